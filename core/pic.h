@@ -1,0 +1,105 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "core/modelos.h"
+
+namespace picaro {
+
+// Indices of `regfich`.
+enum : int { INDF = 0, TMR0 = 1, PCL = 2, STATUS = 3, FSR = 4, PUERTO5 = 5, PUERTO6 = 6, PUERTO7 = 7 };
+// Indices of `regesp`.
+enum : int { RPC = 0, RW = 1, ROPTION = 2, RTRISA = 3, RTRISB = 4, RTRISC = 5 };
+
+inline constexpr int16_t vacia = -1;  // empty program cell
+inline constexpr int32_t milmillones = 1'000'000'000;
+
+// The whole simulated chip: one value, so that two simulators can coexist.
+// Field names follow the machine's own vocabulary; every register cell holds
+// an 8-bit value in a 16-bit signed cell.
+struct Pic {
+    // Current model parameters (a copy of one row of `modelos`).
+    int16_t ultdir = 0;
+    int16_t mascfsr = 0;
+    int16_t mascopt = 0;
+    int16_t masc5 = 0;
+    int16_t masc6 = 0;
+    bool conportc = false;
+    bool serie5x = false;
+    int modelo = -1;  // row of `modelos`
+
+    std::array<int16_t, 2048> memprog{};
+    std::array<int16_t, 2048> marcasbreak{};
+
+    std::array<int16_t, 16> regfich{};
+    std::array<std::array<int16_t, 16>, 4> regbanco{};
+    std::array<int16_t, 6> regesp{};  // PC, W, OPTION, TRISA, TRISB, TRISC
+    std::array<int16_t, 2> pila{};    // cell 0 is the top
+
+    int16_t valpd = 0;
+    int16_t valto = 0;
+    int16_t valgpwuf = 0;
+
+    bool dormido = false;
+    bool ejecutando = false;
+    bool primerciclo = false;
+    bool trasbreak = false;
+
+    int32_t contciclos = 0;
+    int32_t contwdt = 0;
+    int32_t periodowdt = 0;
+    int16_t contpre = 0;
+    int32_t contfase = 0;  // wider than 16 bits: long T0CKI periods fit
+    int32_t ciclosflanco = 0;
+    int32_t frectocki = 0;
+    int16_t dirmarca = 0;
+
+    int16_t pinesa = 0;
+    int16_t pinesb = 0;
+    int16_t pinesc = 0;
+
+    // Model parameters from the table row `pos` (0..6); nothing else changes.
+    void ponmodelo(int pos);
+
+    // Register file (addressing rules, side effects, normalisation).
+    int banco() const;
+    int pagina() const;
+    int leereg(int f);
+    void escreg(int f, int d, int valor);
+    void ponmascaras();
+
+    // Execution of one fetched word; PC already points past it.
+    void ejecutarins(int16_t palabra);
+
+    // Timer 0 and watchdog.
+    int divisor(int sel) const;  // 0 watchdog, non-zero Timer 0
+    bool cuentaevento();          // one prescaler event; true if TMR0 advanced
+    void cuentatmr0();            // one instruction cycle of Timer 0
+
+    // Every reset goes through here.
+    void resetpic(int pd, int to, int gpwuf);
+    // The register clearing of the power-on reset, then resetpic(1, 1, 0).
+    void poweron();
+
+    // Fetch and execute the word at PC (steps 5 to 9.1 of the step button).
+    // Returns false when the cell was empty (nothing executed). Does not look
+    // at `dormido`: the caller tests it first.
+    bool ejecutapaso();
+
+    int16_t& pc() { return regesp[RPC]; }
+    int16_t pc() const { return regesp[RPC]; }
+    int16_t& w() { return regesp[RW]; }
+    int16_t& option() { return regesp[ROPTION]; }
+    int16_t option() const { return regesp[ROPTION]; }
+};
+
+// Bit helpers used everywhere in the core.
+inline void ponbit(int16_t& valor, int bit, int estado) {
+    if (estado != 0)
+        valor = static_cast<int16_t>(valor | (1 << bit));
+    else
+        valor = static_cast<int16_t>(valor & (255 - (1 << bit)));
+}
+inline int valbit(int valor, int bit) { return (valor & (1 << bit)) != 0 ? 1 : 0; }
+
+}  // namespace picaro
