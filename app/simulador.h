@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "app/controles.h"
+#include "app/ventana.h"
+#include "core/pic.h"
+
+namespace picaro {
+
+// The application without a toolkit: one chip, the controls the logic reads
+// and writes, the two documents, and every command of the window. It reaches
+// the window only through `Ventana`. Each public command is what one user
+// action does; commands that the logic runs on itself (a row selection, a
+// text set by the program) go through the same functions, so the chains of
+// behaviour are explicit here and never rely on toolkit signals.
+class Simulador {
+public:
+    explicit Simulador(Ventana& ventana);
+
+    Pic& pic() { return pic_; }
+    const Pic& pic() const { return pic_; }
+    Controles& controles() { return c_; }
+    const Controles& controles() const { return c_; }
+    Ventana& ventana() { return v_; }
+
+    // Selected row of the program-memory list `MP` (-1 none).
+    int filamp() const { return filamp_; }
+
+    // Documents.
+    const std::string& fichhex() const { return fichhex_; }
+    const std::string& fichasm() const { return fichasm_; }
+    bool modhex() const { return modhex_; }
+    bool modasm() const { return modasm_; }
+
+    // --- Start-up and model ---
+    void arranque();                 // the window's load event
+    void eligemodelo(int pos);       // choosing an entry of `PIC`
+
+    // --- Run control ---
+    void eje1();                     // one step
+    void ejecutar();                 // run, or stop a run in progress
+    void breakclick();
+    void cicloscero();               // double click on `ciclos`
+
+    // --- Resets ---
+    void por();
+    void mclr();
+    void wdt();
+    void cmclr(bool marcado);
+
+    // --- Timer 0 and watchdog ---
+    void tocki();
+    void ponfr(const std::string& texto);     // `FR` change (also set by the program)
+    void ponfrec(const std::string& texto);   // `FREC` text typed by the user
+    void watchdog(bool marcado);
+    void fextclick(bool marcado);
+
+    // --- Pins --- port 'A', 'B' (also GPIO) or 'C'.
+    void pinclick(char puerto, int bit, bool marcado);
+
+    // --- Refresh: the simulation side (normalisation, periods, enabling,
+    // output pins following their latches), then the window's regen.
+    void regen();
+
+    // --- Documents ---
+    void borrar();
+    void cargar();
+    void salvar();
+    void salvar16c84();
+    void borrarasm();
+    void cargarasm();
+    void salvarasm();
+    void fin();
+    void cierre();                   // the window is about to close
+    void fuentecambia();             // any change of the `source` text
+    // Open a file at start as if chosen in the load dialog (.hex or .asm).
+    void abreinicial(const std::string& ruta);
+
+    // --- Assembler and regeneration ---
+    void ensamblar();
+    void desensamblar();
+
+    // --- Program-word editor ---
+    void seleccionamp(int fila);     // programmatic selection: runs the row click
+    void mpclick(int fila);
+    void mpdobleclick(int fila);
+    void ponedirec(const std::string& texto);  // `direc` change
+    void poneins(const std::string& texto);    // `INS` change
+    void insintro();                 // Enter key in `INS`
+    void entrarins();
+    void borrarinsclick();
+    void lstclick(int caret, const std::string& listado);
+    void mapaclick(double y);
+    void vismp(bool marcado);
+
+    // --- Register editor ---
+    void mdpclick(int fila);
+    void mdclick(int banco, int fila);
+    void reclick(int fila);
+    void ponedirdat(const std::string& texto);
+    void ponedat(const std::string& texto);    // `dat` change
+    void datintro();
+    void entrardatclick();
+
+private:
+    Pic pic_;
+    Controles c_;
+    Ventana& v_;
+    int filamp_ = -1;
+
+    std::string fichhex_;
+    std::string fichasm_;
+    bool modhex_ = false;
+    bool modasm_ = false;
+
+    double frec_ = 4000;   // value of FREC's text, kept current with it
+    double fr_ = 0;        // value of FR's text
+};
+
+}  // namespace picaro
