@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace picaro {
+
+struct Simbolo {
+    std::string nombre;  // upper case
+    // 16-bit in the language; wider only for values the source cannot hold
+    // (a number of more than four significant digits, an address past 7FFF),
+    // which then fail every range check where they are used.
+    int valor = 0;
+};
+
+// The symbol table `simbolos` of one run: entries in order of definition,
+// names unique, lookup by exact name.
+class Simbolos {
+public:
+    // Appends the entry; false (and nothing added) when the name exists.
+    bool define(std::string nombre, int valor);
+    const Simbolo* busca(std::string_view nombre) const;
+    const std::vector<Simbolo>& lista() const { return lista_; }
+    bool empty() const { return lista_.empty(); }
+
+private:
+    std::vector<Simbolo> lista_;
+    std::unordered_map<std::string, size_t> indice_;
+};
+
+// True when the text cannot name a label: it begins with a decimal digit,
+// contains a comma, or is exactly "W".
+bool etiquetamala(std::string_view etiqueta);
+
+// The value of a symbol in upper-case hexadecimal without leading zeros; a
+// negative value as its four-digit 16-bit pattern (-1 is "FFFF").
+std::string hexsimbolo(int valor);
+
+// An operand resolved against the table: a number (hexadecimal, beginning
+// with a decimal digit) unchanged, a symbol's name its value (hexsimbolo),
+// anything else the empty text.
+std::string valorsimbolo(std::string_view operando, const Simbolos& simbolos);
+
+}  // namespace picaro
