@@ -8,6 +8,8 @@
 
 namespace picaro {
 
+struct Informe;  // documents
+
 // The application without a toolkit: one chip, the controls the logic reads
 // and writes, the two documents, and every command of the window. It reaches
 // the window only through `Ventana`. Each public command is what one user
@@ -116,6 +118,25 @@ private:
 
     double frec_ = 4000;   // value of FREC's text, kept current with it
     double fr_ = 0;        // value of FR's text
+
+    // documents
+    // The paths as the user chose them, for opening and creating the files;
+    // fichhex_/fichasm_ are their lower-case forms, compared and shown.
+    std::string rutahex_;
+    std::string rutaasm_;
+    bool preguntahex(Botones botones);
+    bool preguntaasm(Botones botones, bool borrando = false);
+    std::string eligeguardar(const std::string& filtro, const std::string& extension,
+                             const std::string& fichero, const std::string& ruta);
+    void muestra(const Informe& informe);
+    void etiquetahex();
+    void etiquetaasm();
+    void vaciamemoria();
+    void cargahex(const std::string& ruta, bool conservada);
+    void cargafuente(const std::string& ruta);
+    void ponfuentetexto(const std::string& texto);
+    void paracontinua();
+    void rehaceprograma();
 };
 
 }  // namespace picaro
