@@ -1,0 +1,135 @@
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "files/hex.h"
+#include "files/lineas.h"
+
+namespace picaro {
+
+namespace {
+
+int cifra(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A field's value: its hexadecimal digits up to the first other character;
+// no digit reads as 0. Fields are at most 4 characters wide.
+int leehex(std::string_view campo) {
+    int valor = 0;
+    for (char c : campo) {
+        const int d = cifra(c);
+        if (d < 0) break;
+        valor = valor * 16 + d;
+    }
+    return valor;
+}
+
+// Characters desde..desde+n-1, or what exists of them.
+std::string_view trozo(std::string_view s, size_t desde, size_t n) {
+    if (desde >= s.size()) return {};
+    return s.substr(desde, n);
+}
+
+// n / 2 rounded to the nearest integer, halves to the even one.
+int mitadpar(int n) {
+    int q = n / 2;
+    if ((n & 1) != 0 && (q & 1) != 0) ++q;
+    return q;
+}
+
+constexpr std::array<std::string_view, 6> motivos{
+    "", "Formato incorrecto.", "", "Código de operación no valido.", "Dirección no valida.", "",
+};
+constexpr std::string_view sinfin = "No hay código de fin.";
+constexpr std::string_view malchecksum = "Error de checksum.";
+
+}  // namespace
+
+int16_t extlinfic(std::string& linea, Pic& pic) {
+    if (linea.empty() || linea[0] != ':') return veredicto::formato;
+    linea.erase(0, 1);
+
+    const std::string_view s = linea;
+    const int cuenta = leehex(trozo(s, 0, 2));
+    const int direc = leehex(trozo(s, 2, 4));
+    const int tipo = leehex(trozo(s, 6, 2));
+    const int check = leehex(s.size() >= 2 ? s.substr(s.size() - 2) : s);
+
+    const int ultima = std::clamp<int>(pic.ultdir, 0, static_cast<int>(pic.memprog.size()) - 1);
+    if (direc > 2 * ultima) return veredicto::direccion;
+
+    int suma = cuenta + (direc >> 8) + (direc & 255) + tipo;
+    linea.erase(0, std::min<size_t>(8, linea.size()));
+    if (tipo == 1) return ((check + suma) & 255) == 0 ? veredicto::fin : veredicto::checksum;
+    if (tipo != 0) return veredicto::formato;
+
+    if (linea.size() < 2) return veredicto::lectura;
+    linea.erase(linea.size() - 2);
+    const std::string_view datos = linea;
+    const int dir = mitadpar(direc);
+    const int n = mitadpar(cuenta);
+
+    auto bajo = [&](int j) { return leehex(trozo(datos, 4 * static_cast<size_t>(j), 2)); };
+    auto alto = [&](int j) { return leehex(trozo(datos, 4 * static_cast<size_t>(j) + 2, 2)); };
+    for (int j = 0; j < n; ++j) suma += bajo(j) + alto(j);
+    const int16_t resultado = ((check + suma) & 255) != 0 ? veredicto::checksum : veredicto::aceptado;
+
+    for (int j = 0; j < n; ++j) {
+        if (alto(j) > 0x0F) return veredicto::codigo;
+        if (dir + j >= static_cast<int>(pic.memprog.size())) return veredicto::lectura;
+        pic.memprog[static_cast<size_t>(dir + j)] = static_cast<int16_t>(alto(j) * 256 + bajo(j));
+    }
+    return resultado;
+}
+
+InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic) {
+    InformeCarga r;
+    auto motivo = [&](std::string_view texto) {
+        r.mensajes.push_back({"Error en fichero " + fichhex + ".\r" + std::string(texto), true});
+    };
+    LectorLineas lector(ruta);
+    std::string linea;
+    bool primera = true;
+    for (;;) {
+        const LectorLineas::Estado e = lector.siguiente(linea);
+        // An empty file fails like an unreadable one: its first line is missing.
+        if (e == LectorLineas::Estado::error || (e == LectorLineas::Estado::fin && primera)) {
+            r.fin = FinCarga::error;
+            r.completo = false;
+            r.mensajes = {{std::string(errorlectura)}};
+            return r;
+        }
+        if (e == LectorLineas::Estado::fin) {
+            r.fin = FinCarga::sincodigofin;
+            motivo(sinfin);
+            break;
+        }
+        primera = false;
+        const int16_t v = extlinfic(linea, pic);
+        if (v == veredicto::aceptado) continue;
+        if (v == veredicto::checksum) {
+            r.errorchecksum = true;
+            continue;
+        }
+        if (v == veredicto::fin) {
+            r.fin = FinCarga::codigofin;
+            break;
+        }
+        r.fin = FinCarga::error;
+        r.completo = false;
+        if (v == veredicto::lectura)
+            r.mensajes = {{std::string(errorlectura)}};
+        else
+            motivo(motivos[static_cast<size_t>(v)]);
+        return r;
+    }
+    if (r.errorchecksum) motivo(malchecksum);
+    r.completo = r.mensajes.empty();
+    return r;
+}
+
+}  // namespace picaro

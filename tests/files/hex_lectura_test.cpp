@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "carpeta_temporal.h"
+#include "core/modelos.h"
+#include "files/hex.h"
+
+namespace picaro {
+namespace {
+
+Pic vacio(int ultdir) {
+    Pic p;
+    p.ultdir = static_cast<int16_t>(ultdir);
+    p.memprog.fill(vacia);
+    return p;
+}
+
+// The non-empty cells of the whole memory.
+std::map<int, int> celdas(const Pic& p) {
+    std::map<int, int> m;
+    for (int i = 0; i < 2048; ++i)
+        if (p.memprog[static_cast<size_t>(i)] != vacia) m[i] = p.memprog[static_cast<size_t>(i)];
+    return m;
+}
+
+TEST(Extlinfic, Veredictos) {
+    struct Caso {
+        std::string linea;
+        int ultdir;
+        int16_t veredicto;
+        std::map<int, int> guardadas;
+        const char* por;
+    };
+    namespace v = veredicto;
+    const Caso casos[] = {
+        {":04000000050C2500C6", 2047, v::aceptado, {{0, 0xC05}, {1, 0x025}}, "data record"},
+        {":04000000050c2500c6", 2047, v::aceptado, {{0, 0xC05}, {1, 0x025}}, "lower case"},
+        {":00000001FF", 2047, v::fin, {}, "end record"},
+        {":00000001ff", 511, v::fin, {}, "end record, lower case"},
+        {":00000001FE", 2047, v::checksum, {}, "end record, bad checksum"},
+        {":04000000050C2500C7", 2047, v::checksum, {{0, 0xC05}, {1, 0x025}}, "stored despite checksum"},
+        {":02000000050Cxx", 2047, v::checksum, {{0, 0xC05}}, "checksum without digits reads 0"},
+        {"", 2047, v::formato, {}, "blank line"},
+        {"04000000050C2500C6", 2047, v::formato, {}, "no start code"},
+        {" :00000001FF", 2047, v::formato, {}, "blank before the start code"},
+        {":020000040000FA", 2047, v::formato, {}, "extended linear address"},
+        {":020000021000EC", 2047, v::formato, {}, "extended segment address"},
+        {":04000000050C2510B6", 2047, v::codigo, {{0, 0xC05}}, "high byte 0x10 stops the record"},
+        {":0203FE00FF08F6", 511, v::aceptado, {{511, 0x8FF}}, "last word of 16C54"},
+        {":020400000000FA", 511, v::direccion, {}, "beyond 16C54"},
+        {":020400000000FA", 1023, v::aceptado, {{512, 0}}, "within 16C56"},
+        {":00040001FB", 511, v::direccion, {}, "end record beyond memory"},
+        {":0203FF00FF08F5", 511, v::direccion, {}, "odd address past 2 x ultdir"},
+        {":02000300050CEA", 2047, v::aceptado, {{2, 0xC05}}, "address 3 -> word 2"},
+        {":02000100050CEC", 2047, v::aceptado, {{0, 0xC05}}, "address 1 -> word 0"},
+        {":02000500050CE8", 2047, v::aceptado, {{2, 0xC05}}, "address 5 -> word 2"},
+        {":01000000050A", 2047, v::checksum, {}, "byte count 1 -> no word, its byte not summed"},
+        {":03000000050C25C3", 2047, v::checksum, {{0, 0xC05}, {1, 0x025}}, "byte count 3 -> 2 words"},
+        {":0000000000", 2047, v::aceptado, {}, "empty data record"},
+        {":00000000", 2047, v::lectura, {}, "no room for the checksum"},
+        {":", 2047, v::lectura, {}, "start code alone"},
+        {":040FFE0001000200EC", 2047, v::lectura, {{2047, 0x001}}, "second word would be 2048"},
+        {":100FFE00" + std::string(32, '0') + "F3", 2047, v::lectura, {{2047, 0}}, "full record at 2047"},
+        {":1000000000", 2047, v::checksum, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}},
+         "missing data reads as 0"},
+    };
+    for (const Caso& c : casos) {
+        Pic p = vacio(c.ultdir);
+        std::string linea = c.linea;
+        EXPECT_EQ(extlinfic(linea, p), c.veredicto) << c.por;
+        EXPECT_EQ(celdas(p), c.guardadas) << c.por;
+    }
+}
+
+TEST(Extlinfic, ConsumeLaLinea) {
+    Pic p = vacio(2047);
+    std::string linea = ":04000000050C2500C6";
+    extlinfic(linea, p);
+    EXPECT_EQ(linea, "050C2500");
+}
+
+class Carga : public ::testing::Test {
+protected:
+    InformeCarga lee(const std::string& contenido, Pic& p) {
+        const std::string ruta = dir / "prog.hex";
+        prueba::escribe(ruta, contenido);
+        return carga(ruta, "c:\\pic\\prog.hex", p);
+    }
+    static Mensaje motivo(const std::string& texto) {
+        return {"Error en fichero c:\\pic\\prog.hex.\r" + texto, true};
+    }
+    prueba::CarpetaTemporal dir;
+};
+
+TEST_F(Carga, Mensajes) {
+    struct Caso {
+        std::string contenido;
+        std::vector<Mensaje> mensajes;
+        FinCarga fin;
+        std::map<int, int> guardadas;
+        const char* por;
+    };
+    const std::string d = ":04000000050C2500C6\r\n";
+    const std::map<int, int> dos{{0, 0xC05}, {1, 0x025}};
+    const std::string malo = ":04000000050C2500C7\r\n";
+    const std::string fin = ":00000001FF\r\n";
+    const Mensaje sinfin = motivo("No hay código de fin.");
+    const Mensaje checksum = motivo("Error de checksum.");
+    const Mensaje lectura{"Error en lectura", false};
+    const Caso casos[] = {
+        {d + fin, {}, FinCarga::codigofin, dos, "clean file"},
+        {d + fin + "basura\r\n", {}, FinCarga::codigofin, dos, "nothing read after the end record"},
+        {":04000000050C2500C6\n:00000001FF", {}, FinCarga::codigofin, dos, "LF, no final line end"},
+        {":04000000050C2500C6\r:00000001FF\r", {}, FinCarga::codigofin, dos, "lone CR"},
+        {d, {sinfin}, FinCarga::sincodigofin, dos, "no end record"},
+        {malo + fin, {checksum}, FinCarga::codigofin, dos, "bad checksum, stored"},
+        {malo + malo + fin, {checksum}, FinCarga::codigofin, dos, "checksum shown once"},
+        {":00000001FE\r\n" + d, {sinfin, checksum}, FinCarga::sincodigofin, dos,
+         "bad end record does not end the reading"},
+        {d + "\r\n" + fin, {motivo("Formato incorrecto.")}, FinCarga::error, dos, "blank line"},
+        {malo + ":020000040000FA\r\n" + fin, {motivo("Formato incorrecto.")}, FinCarga::error, dos,
+         "a stop hides the checksum error"},
+        {":040000000530850042\r\n" + fin, {motivo("Código de operación no valido.")}, FinCarga::error, {},
+         "a 16C84 export"},
+        {d + ":021000000000EE\r\n" + fin, {motivo("Dirección no valida.")}, FinCarga::error, dos,
+         "beyond 16C54"},
+        {"", {lectura}, FinCarga::error, {}, "empty file"},
+        {d + ":00000000\r\n" + fin, {lectura}, FinCarga::error, dos, "record without checksum"},
+        {std::string("\0\x01\xff:\r\n", 6), {motivo("Formato incorrecto.")}, FinCarga::error, {}, "binary"},
+        {":" + std::string(3u << 20, '0') + "\r\n" + fin, {}, FinCarga::codigofin, {}, "a 3 MB record"},
+    };
+    for (const Caso& c : casos) {
+        Pic p = vacio(511);
+        const InformeCarga r = lee(c.contenido, p);
+        EXPECT_EQ(r.mensajes, c.mensajes) << c.por;
+        EXPECT_EQ(r.fin, c.fin) << c.por;
+        EXPECT_EQ(r.completo, c.mensajes.empty()) << c.por;
+        EXPECT_EQ(celdas(p), c.guardadas) << c.por;
+    }
+}
+
+TEST_F(Carga, FicherosQueNoSePuedenLeer) {
+    const std::vector<Mensaje> lectura{{"Error en lectura", false}};
+    Pic p = vacio(2047);
+    EXPECT_EQ(carga(dir / "no.hex", "no.hex", p).mensajes, lectura);
+    EXPECT_EQ(carga(dir.ruta().string(), "x", p).mensajes, lectura);
+    EXPECT_EQ(celdas(p), (std::map<int, int>{}));
+}
+
+TEST_F(Carga, CargaSobreLaMemoriaQueHay) {
+    Pic p = vacio(2047);
+    p.memprog[5] = 0x123;
+    p.memprog[0] = 0x456;
+    lee(":04000000050C2500C6\r\n:00000001FF\r\n", p);
+    EXPECT_EQ(celdas(p), (std::map<int, int>{{0, 0xC05}, {1, 0x025}, {5, 0x123}}));
+}
+
+// What salva writes, carga reads back, for every model, without a message.
+TEST_F(Carga, LeeLoQueSalvaEscribe) {
+    std::mt19937 azar(12);
+    for (const Modelo& m : modelos) {
+        Pic p = vacio(m.ultdir);
+        for (int i = 0; i <= m.ultdir; ++i)
+            if (azar() % 3 != 0) p.memprog[static_cast<size_t>(i)] = static_cast<int16_t>(azar() % 4096);
+        const std::string ruta = dir / "ida.hex";
+        ASSERT_TRUE(salva(ruta, p).completo);
+        Pic q = vacio(m.ultdir);
+        const InformeCarga r = carga(ruta, "ida.hex", q);
+        EXPECT_TRUE(r.mensajes.empty()) << m.nombre;
+        EXPECT_EQ(celdas(q), celdas(p)) << m.nombre;
+    }
+}
+
+}  // namespace
+}  // namespace picaro
