@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/ventana.h"
+
+namespace picaro {
+struct Pic;
+}
+
+namespace picaro::cli {
+
+// The window of picaro-cli: nothing is displayed, messages go to standard
+// error, questions answer No and file dialogs answer the file named on the
+// command line, once each, so that no command can loop on them.
+class Consola : public Ventana {
+public:
+    // Messages are kept here; when `eco` they are also printed at once.
+    std::vector<std::string> mensajes;
+    bool eco = true;
+
+    // The files the open and save dialogs answer, once each.
+    std::string abrir, guardar;
+
+    // The source and listing text boxes.
+    std::string textofuente, textolistado;
+    int selinicio = -1;
+
+    // Watchdog overflows seen, and the cycle count of the chip when the last
+    // one was announced (before its reset cleared the count).
+    int64_t desbordes = 0;
+    int32_t ciclosdesborde = 0;
+    const Pic* pic = nullptr;
+
+    void regen() override {}
+    void actualizacontroles() override {}
+    void pintamapa() override {}
+    void marcapc(int, bool) override {}
+    void rehacelista() override {}
+    void rehacefila(int) override {}
+    void seleccionfila() override {}
+    int filasseleccionadas() override { return 1; }
+    void adaptamodelo() override {}
+    void dimensionalistas() override {}
+
+    Respuesta mensaje(const std::string& texto, Botones botones, bool derecha) override;
+    std::string dialogoabrir(const Dialogo& d) override;
+    std::string dialogoguardar(const Dialogo& d) override;
+
+    void pitido() override {}
+    void procesaeventos() override {}
+
+    std::string fuente() override { return textofuente; }
+    void ponfuente(const std::string& texto) override { textofuente = texto; }
+    void ponlistado(const std::string& texto) override { textolistado = texto; }
+    void seleccionafuente(int inicio, int) override { selinicio = inicio; }
+    void focofuente() override {}
+    void foco(const std::string&) override {}
+    void termina() override {}
+};
+
+// A message as a console shows it: each "\r" line break becomes a newline.
+std::string consolatexto(const std::string& texto);
+
+}  // namespace picaro::cli

@@ -1,0 +1,188 @@
+#include "cli/opciones.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace picaro::cli {
+
+namespace {
+
+const char texto_uso[] =
+    "Uso:\n"
+    "  picaro-cli asm FUENTE.asm [-m MODELO] [-o SALIDA.hex] [-l LISTADO.lst]\n"
+    "  picaro-cli dis FICHERO.hex [-m MODELO] [--fuente]\n"
+    "  picaro-cli hex84 FICHERO.hex -o SALIDA.hex [-m MODELO]\n"
+    "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS | --ciclos N] [--frec KHZ]\n"
+    "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza]\n"
+    "\n"
+    "Órdenes:\n"
+    "  asm    ensambla FUENTE.asm y escribe el fichero HEX (por defecto FUENTE.hex)\n"
+    "  dis    carga el fichero HEX y muestra la lista de la memoria de programa\n"
+    "  hex84  escribe el programa traducido al código del 16C84\n"
+    "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
+    "         encendido, ejecuta y muestra el estado final\n"
+    "\n"
+    "Opciones:\n"
+    "  -m MODELO      16C54, 16C55, 16C56, 16C57, 16C58, 12C508 o 12C509 (por defecto 16C57)\n"
+    "  -o SALIDA      fichero HEX que se escribe\n"
+    "  -l LISTADO     fichero donde se escribe el listado del ensamblador\n"
+    "  --fuente       muestra el código fuente regenerado en lugar de la lista\n"
+    "  -n PASOS       número de instrucciones que se ejecutan (por defecto 1000)\n"
+    "  --ciclos N     ejecuta hasta que hayan pasado N ciclos de instrucción\n"
+    "  --frec KHZ     frecuencia del sistema en kHz (por defecto 4000)\n"
+    "  --fr HZ        frecuencia de la señal de T0CKI en Hz (0: ninguna)\n"
+    "  --wdt          activa el watchdog\n"
+    "  --pin P=N      nivel de un pin de entrada: puerto A, B (o GPIO) o C, número de bit\n"
+    "                 y nivel 0 o 1 (por ejemplo --pin B0=1); se puede repetir\n"
+    "  --traza        muestra una línea de estado tras cada instrucción\n"
+    "  --help         muestra esta ayuda\n"
+    "\n"
+    "Estado de salida: 0 correcto, 1 entrada errónea, 2 uso incorrecto.\n";
+
+bool entero(const std::string& t, int64_t& v) {
+    if (t.empty() || t.size() > 19) return false;
+    for (char c : t)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc() && p == t.data() + t.size();
+}
+
+// A non-negative decimal number: digits with at most one point.
+bool decimal(const std::string& t) {
+    if (t.empty() || t.size() > 20) return false;
+    int puntos = 0, cifras = 0;
+    for (char c : t) {
+        if (c == '.')
+            ++puntos;
+        else if (std::isdigit(static_cast<unsigned char>(c)))
+            ++cifras;
+        else
+            return false;
+    }
+    return puntos <= 1 && cifras > 0;
+}
+
+std::optional<Pin> leepin(const std::string& t) {
+    Pin p;
+    p.texto = t;
+    std::string s;
+    for (char c : t) s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    size_t i;
+    int bits;
+    if (s.rfind("GPIO", 0) == 0) {
+        p.puerto = 'B';
+        i = 4;
+        bits = 6;
+    } else if (!s.empty() && (s[0] == 'A' || s[0] == 'B' || s[0] == 'C')) {
+        p.puerto = s[0];
+        i = 1;
+        bits = s[0] == 'A' ? 4 : 8;
+    } else {
+        return std::nullopt;
+    }
+    if (s.size() != i + 3 || s[i + 1] != '=' || !std::isdigit(static_cast<unsigned char>(s[i])))
+        return std::nullopt;
+    p.bit = s[i] - '0';
+    if (p.bit >= bits || (s[i + 2] != '0' && s[i + 2] != '1')) return std::nullopt;
+    p.nivel = s[i + 2] == '1';
+    return p;
+}
+
+struct Sub_ {
+    const char* nombre;
+    Sub sub;
+};
+constexpr Sub_ subordenes[] = {
+    {"asm", Sub::asm_}, {"dis", Sub::dis}, {"hex84", Sub::hex84}, {"run", Sub::run}};
+
+// Which options each command takes.
+bool admite(Sub s, const std::string& op) {
+    if (op == "-m") return true;
+    switch (s) {
+        case Sub::asm_: return op == "-o" || op == "-l";
+        case Sub::dis: return op == "--fuente";
+        case Sub::hex84: return op == "-o";
+        case Sub::run:
+            return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" ||
+                   op == "--pin" || op == "--traza";
+        default: return false;
+    }
+}
+
+bool convalor(const std::string& op) {
+    return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--ciclos" || op == "--frec" ||
+           op == "--fr" || op == "--pin";
+}
+
+Lectura mal(std::string e) { return {std::nullopt, std::move(e)}; }
+
+}  // namespace
+
+const char* uso() { return texto_uso; }
+
+Lectura leeorden(const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") return {Orden{}, ""};
+    if (args.empty()) return mal("Falta la orden.");
+    Orden o;
+    bool conocida = false;
+    for (const auto& s : subordenes)
+        if (args[0] == s.nombre) {
+            o.sub = s.sub;
+            conocida = true;
+        }
+    if (!conocida) return mal("Orden desconocida: " + args[0]);
+
+    bool conpasos = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() > 1 && a[0] == '-') {
+            if (!admite(o.sub, a)) return mal("Opción desconocida para " + args[0] + ": " + a);
+            std::string v;
+            if (convalor(a)) {
+                if (i + 1 >= args.size()) return mal("Falta el valor de " + a);
+                v = args[++i];
+            }
+            if (a == "-m") {
+                o.modelo = v;
+            } else if (a == "-o") {
+                o.salida = v;
+            } else if (a == "-l") {
+                o.listado = v;
+            } else if (a == "--fuente") {
+                o.fuente = true;
+            } else if (a == "-n") {
+                if (!entero(v, o.pasos)) return mal("Número de pasos no válido: " + v);
+                conpasos = true;
+            } else if (a == "--ciclos") {
+                int64_t c;
+                if (!entero(v, c)) return mal("Número de ciclos no válido: " + v);
+                o.ciclos = c;
+            } else if (a == "--frec") {
+                if (!decimal(v)) return mal("Frecuencia no válida: " + v);
+                o.frec = v;
+            } else if (a == "--fr") {
+                if (!decimal(v)) return mal("Frecuencia no válida: " + v);
+                o.fr = v;
+            } else if (a == "--wdt") {
+                o.wdt = true;
+            } else if (a == "--pin") {
+                auto p = leepin(v);
+                if (!p) return mal("Pin no válido: " + v + " (por ejemplo A0=1, B7=0, GPIO3=1)");
+                o.pines.push_back(*p);
+            } else if (a == "--traza") {
+                o.traza = true;
+            }
+        } else if (o.fichero.empty()) {
+            o.fichero = a;
+        } else {
+            return mal("Sobra el argumento: " + a);
+        }
+    }
+    if (o.fichero.empty()) return mal("Falta el fichero.");
+    if (conpasos && o.ciclos) return mal("-n y --ciclos no pueden ir juntos.");
+    if (o.sub == Sub::hex84 && o.salida.empty()) return mal("hex84 necesita -o SALIDA.hex");
+    return {o, ""};
+}
+
+}  // namespace picaro::cli

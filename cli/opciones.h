@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace picaro::cli {
+
+enum class Sub { ayuda, asm_, dis, hex84, run };
+
+// A pin level given with --pin: port 'A', 'B' or 'C', bit, level.
+struct Pin {
+    char puerto = 'A';
+    int bit = 0;
+    bool nivel = false;
+    std::string texto;  // as written, for messages
+};
+
+// The command line, checked for shape only: names of files and models are
+// checked by the commands that use them.
+struct Orden {
+    Sub sub = Sub::ayuda;
+    std::string fichero;
+    std::string modelo = "16C57";
+    std::string salida;    // -o
+    std::string listado;   // -l
+    bool fuente = false;   // dis --fuente
+    int64_t pasos = 1000;  // -n
+    std::optional<int64_t> ciclos;
+    std::optional<std::string> frec, fr;
+    bool wdt = false;
+    std::vector<Pin> pines;
+    bool traza = false;
+};
+
+// The parsed line, or the reason it is bad usage.
+struct Lectura {
+    std::optional<Orden> orden;
+    std::string error;
+};
+
+Lectura leeorden(const std::vector<std::string>& args);
+
+// The usage text, in Spanish, ended by a line break.
+const char* uso();
+
+}  // namespace picaro::cli

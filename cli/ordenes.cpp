@@ -1,0 +1,224 @@
+#include "cli/ordenes.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "app/simulador.h"
+#include "asm/ensamblador.h"
+#include "cli/consola.h"
+#include "cli/estado.h"
+#include "disasm/listado.h"
+#include "files/escritura.h"
+
+namespace picaro::cli {
+
+namespace {
+
+bool terminaen(const std::string& s, const std::string& ext) {
+    if (s.size() < ext.size()) return false;
+    for (size_t i = 0; i < ext.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - ext.size() + i])) != ext[i]) return false;
+    return true;
+}
+
+// The HEX name beside a source: its extension replaced by ".hex".
+std::string conhex(const std::string& fuente) {
+    const size_t barra = fuente.find_last_of('/');
+    const size_t punto = fuente.find_last_of('.');
+    if (punto == std::string::npos || (barra != std::string::npos && punto < barra))
+        return fuente + ".hex";
+    return fuente.substr(0, punto) + ".hex";
+}
+
+// The reader's messages that mean it stopped before the end of the file.
+bool lecturadetenida(const std::vector<std::string>& mensajes, size_t desde) {
+    static const char* const paradas[] = {"Formato incorrecto.", "Código de operación no valido.",
+                                          "Dirección no valida.", "Error en lectura"};
+    for (size_t i = desde; i < mensajes.size(); ++i)
+        for (const char* p : paradas)
+            if (mensajes[i].find(p) != std::string::npos) return true;
+    return false;
+}
+
+// One console simulator with the model of the command line chosen.
+struct Sesion {
+    Consola v;
+    Simulador s{v};
+    bool valida = false;
+
+    explicit Sesion(const Orden& o) {
+        v.pic = &s.pic();
+        s.arranque();
+        std::string nombre;
+        for (char c : o.modelo) nombre += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const int pos = buscamodelo(nombre);
+        if (pos < 0) {
+            std::fprintf(stderr, "picaro-cli: modelo desconocido: %s\n", o.modelo.c_str());
+            return;
+        }
+        if (pos != s.pic().modelo) s.eligemodelo(pos);
+        valida = true;
+    }
+
+    // Loads a HEX file into empty memory as the load dialog does; false when
+    // the reader stopped on an error (its messages are already printed).
+    bool cargahex(const std::string& ruta) {
+        const size_t n = v.mensajes.size();
+        v.abrir = ruta;
+        s.abreinicial(ruta);
+        return !lecturadetenida(v.mensajes, n);
+    }
+
+    // Loads and assembles a source; on an error prints FUENTE:LINEA: texto.
+    bool ensamblafuente(const std::string& ruta) {
+        size_t n = v.mensajes.size();
+        v.abrir = ruta;
+        s.abreinicial(ruta);
+        if (v.mensajes.size() > n) return false;
+        v.eco = false;
+        n = v.mensajes.size();
+        s.ensamblar();
+        v.eco = true;
+        if (v.mensajes.size() == n) return true;
+        // The same pure assembly of the same text names the line exactly.
+        const Ensamblado e = ensambla(v.textofuente, s.pic().ultdir);
+        const int linea = e.error ? e.error->linea : 0;
+        std::fprintf(stderr, "%s:%d: %s\n", ruta.c_str(), linea, consolatexto(v.mensajes[n]).c_str());
+        return false;
+    }
+
+    // Runs a save command whose dialog answers `ruta`; false on a failure.
+    template <class Orden_>
+    bool guarda(const std::string& ruta, Orden_ orden) {
+        const size_t n = v.mensajes.size();
+        v.guardar = ruta;
+        (s.*orden)();
+        v.guardar.clear();
+        return v.mensajes.size() == n;
+    }
+};
+
+}  // namespace
+
+int ordenasm(const Orden& o) {
+    Sesion x(o);
+    if (!x.valida) return usomalo;
+    if (!x.ensamblafuente(o.fichero)) return entradamala;
+    if (!x.guarda(o.salida.empty() ? conhex(o.fichero) : o.salida, &Simulador::salvar)) return entradamala;
+    if (!o.listado.empty() && !escribeseguro(o.listado, x.v.textolistado)) {
+        std::fprintf(stderr, "Error en escritura\n");
+        return entradamala;
+    }
+    return correcto;
+}
+
+int ordendis(const Orden& o) {
+    Sesion x(o);
+    if (!x.valida) return usomalo;
+    const bool bien = x.cargahex(o.fichero);
+    std::string salida;
+    if (o.fuente) {
+        x.v.eco = true;
+        x.s.desensamblar();
+        salida = consolatexto(x.v.textofuente);
+    } else {
+        const int ultdir = x.s.pic().ultdir;
+        salida.reserve(static_cast<size_t>(ultdir + 1) * 24);
+        for (int a = 0; a <= ultdir; ++a) salida += lineaprog(x.s.pic(), a) + '\n';
+    }
+    std::fwrite(salida.data(), 1, salida.size(), stdout);
+    return bien ? correcto : entradamala;
+}
+
+int ordenhex84(const Orden& o) {
+    Sesion x(o);
+    if (!x.valida) return usomalo;
+    if (!x.cargahex(o.fichero)) return entradamala;
+    return x.guarda(o.salida, &Simulador::salvar16c84) ? correcto : entradamala;
+}
+
+namespace {
+
+// Cycles from count a to count b of `contciclos`, across its wrap.
+int64_t entre(int32_t a, int32_t b) { return b >= a ? b - a : int64_t{b} + milmillones - a; }
+
+bool pinexiste(const Pic& p, const Pin& pin) {
+    switch (pin.puerto) {
+        case 'A': return p.serie5x;
+        case 'B': return p.serie5x || pin.bit < 6;
+        default: return p.conportc;
+    }
+}
+
+}  // namespace
+
+int ordenrun(const Orden& o) {
+    Sesion x(o);
+    if (!x.valida) return usomalo;
+    Pic& p = x.s.pic();
+    for (const Pin& pin : o.pines)
+        if (!pinexiste(p, pin)) {
+            std::fprintf(stderr, "picaro-cli: el %s no tiene el pin %s\n", o.modelo.c_str(), pin.texto.c_str());
+            return usomalo;
+        }
+    if (terminaen(o.fichero, ".asm") ? !x.ensamblafuente(o.fichero) : !x.cargahex(o.fichero))
+        return entradamala;
+
+    x.s.por();
+    if (o.frec) x.s.ponfrec(*o.frec);
+    if (o.fr) x.s.ponfr(*o.fr);
+    if (o.wdt) x.s.watchdog(true);
+    for (const Pin& pin : o.pines) x.s.pinclick(pin.puerto, pin.bit, pin.nivel);
+
+    std::string traza;
+    int64_t total = 0;  // cycles run, without the wrap of the count
+    auto paso = [&] {
+        const int dir = p.pc();
+        const int16_t palabra = p.memprog[dir & 2047];
+        const bool dormido = p.dormido;
+        const int32_t antes = p.contciclos;
+        const int64_t desbordes = x.v.desbordes;
+        x.s.eje1();
+        // A watchdog reset clears the count: add what ran before it.
+        total += x.v.desbordes != desbordes ? entre(antes, x.v.ciclosdesborde) + p.contciclos
+                                            : entre(antes, p.contciclos);
+        if (o.traza) {
+            traza = lineatraza(p, dir, palabra, dormido);
+            traza += '\n';
+            std::fwrite(traza.data(), 1, traza.size(), stdout);
+        }
+    };
+
+    if (o.ciclos) {
+        // Only a reset wakes a sleeping chip and a whole lap of empty cells
+        // counts nothing: either would never reach the count.
+        int vacios = 0;
+        while (total < *o.ciclos) {
+            if (p.dormido) {
+                std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %lld ciclos\n",
+                             static_cast<long long>(total));
+                break;
+            }
+            const int64_t t = total;
+            paso();
+            vacios = total == t ? vacios + 1 : 0;
+            if (vacios > 2048) {
+                std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %lld ciclos\n",
+                             static_cast<long long>(total));
+                break;
+            }
+        }
+    } else {
+        for (int64_t i = 0; i < o.pasos; ++i) {
+            // Steps of a sleeping chip change nothing at all.
+            if (p.dormido && !o.traza) break;
+            paso();
+        }
+    }
+    const std::string estado = lineasestado(p);
+    std::fwrite(estado.data(), 1, estado.size(), stdout);
+    return correcto;
+}
+
+}  // namespace picaro::cli
