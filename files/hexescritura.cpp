@@ -23,7 +23,12 @@ std::string crealin(int dir, const Bufferhex& buffer) {
     const int ah = (a >> 8) & 0xFF;
     const int al = a & 0xFF;
     suma += 2 * n + ah + al;
-    return ":" + hexa(2 * n, 2) + hexa(ah, 2) + hexa(al, 2) + "00" + datos + hexa((256 - suma) & 255, 2);
+    std::string linea(1, ':');
+    linea.reserve(11 + datos.size());
+    for (int byte : {2 * n, ah, al, 0}) linea += hexa(byte, 2);
+    linea += datos;
+    linea += hexa((256 - suma) & 255, 2);
+    return linea;
 }
 
 std::string crealinhxx(int dir, Bufferhex& buffer) {

@@ -89,7 +89,11 @@ int16_t extlinfic(std::string& linea, Pic& pic) {
 InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic) {
     InformeCarga r;
     auto motivo = [&](std::string_view texto) {
-        r.mensajes.push_back({"Error en fichero " + fichhex + ".\r" + std::string(texto), true});
+        std::string m = "Error en fichero ";
+        m += fichhex;
+        m += ".\r";
+        m += texto;
+        r.mensajes.push_back({std::move(m), true});
     };
     LectorLineas lector(ruta);
     std::string linea;
