@@ -85,6 +85,7 @@ private:
 
     bool parte() {
         filadelinea_.assign(lineas_.size(), -1);
+        filas_.reserve(lineas_.size());
         for (size_t n = 0; n < lineas_.size(); ++n) {
             const int numlinea = n < INT_MAX ? static_cast<int>(n + 1) : INT_MAX;
             std::optional<Sentencia> s = partelinea(linea(n), numlinea);

@@ -1,0 +1,13 @@
+STATUS: EQU 3
+Z: EQU 2
+X: ORG STATUS
+bsf STATUS,Z
+addwf 0C,
+ORG 8000
+L:
+ORG 123456789
+M:
+BIG: EQU 10005
+movlw BIG
+end
+X: nop
