@@ -9,7 +9,8 @@
 
 namespace picaro {
 
-LectorLineas::LectorLineas(const std::string& ruta, size_t limite) : limite_(limite) {
+LectorLineas::LectorLineas(const std::string& ruta, size_t limite)
+    : limite_(limite), buf_(new char[tambuf]) {
     // Non-blocking open, so a pipe without writer cannot hang us before the
     // type check below.
     fd_ = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -29,7 +30,7 @@ bool LectorLineas::rellena() {
     pos_ = 0;
     len_ = 0;
     for (;;) {
-        const ssize_t n = ::read(fd_, buf_, sizeof buf_);
+        const ssize_t n = ::read(fd_, buf_.get(), tambuf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         len_ = static_cast<size_t>(n);
@@ -56,7 +57,7 @@ LectorLineas::Estado LectorLineas::siguiente(std::string& linea) {
                 continue;
             }
         }
-        const char* inicio = buf_ + pos_;
+        const char* inicio = buf_.get() + pos_;
         const size_t resto = len_ - pos_;
         const char* cr = static_cast<const char*>(std::memchr(inicio, '\r', resto));
         const char* lf = static_cast<const char*>(std::memchr(inicio, '\n', cr ? size_t(cr - inicio) : resto));

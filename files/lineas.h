@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace picaro {
@@ -31,7 +32,8 @@ private:
     size_t limite_;
     bool fallo_ = false;
     bool tras_cr_ = false;  // a LF right after a CR belongs to its line end
-    char buf_[65536];
+    static constexpr size_t tambuf = 65536;
+    std::unique_ptr<char[]> buf_;
     size_t pos_ = 0;
     size_t len_ = 0;
 };
