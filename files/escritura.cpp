@@ -83,9 +83,10 @@ bool escribeseguro(const std::string& ruta, std::string_view datos) {
     if (fd < 0) return false;
     bool bien = true;
     if (existe) {
-        bien = ::fchmod(fd, antes.st_mode & 07777) == 0;
-        // Owner and group are kept where the privileges allow it.
+        // Owner and group are kept where the privileges allow it; the mode
+        // goes after, as a change of owner may clear some of its bits.
         [[maybe_unused]] const int propietario = ::fchown(fd, antes.st_uid, antes.st_gid);
+        bien = ::fchmod(fd, antes.st_mode & 07777) == 0;
     }
     bien = bien && escribetodo(fd, datos);
     // A full device may only report at these two steps.
