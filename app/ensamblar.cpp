@@ -1,0 +1,50 @@
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <string>
+
+#include "app/simulador.h"
+#include "asm/ensamblador.h"
+#include "disasm/listado.h"
+
+namespace picaro {
+
+namespace {
+
+int posicion(size_t n) { return static_cast<int>(std::min<size_t>(n, INT_MAX)); }
+
+}  // namespace
+
+void Simulador::ensamblar() {
+    std::string texto = v_.fuente();
+    if (texto.size() < 2 || texto.compare(texto.size() - 2, 2, "\r\n") != 0) {
+        texto += "\r\n";
+        ponfuentetexto(texto);
+    }
+
+    const Ensamblado r = ensambla(texto, pic_.ultdir);
+    if (!r.correcto()) {
+        const ErrorEnsamblado& e = *r.error;
+        if (e.borralistado) v_.ponlistado("");
+        v_.mensaje(e.mensaje, Botones::aceptar, false);
+        // The text box counts characters as UTF-16 code units.
+        v_.seleccionafuente(posicion(e.iniciou16), posicion(e.longitudu16));
+        v_.focofuente();
+        return;
+    }
+
+    std::copy(r.memoria.begin(), r.memoria.end(), pic_.memprog.begin());
+    v_.ponlistado(r.listado);
+    pic_.marcasbreak.fill(0);
+    modhex_ = true;
+    listaprog();
+}
+
+void Simulador::desensamblar() {
+    if (!preguntaasm(Botones::sinocancelar)) return;
+    ponfuentetexto("");
+    ponfuentetexto(fuenteregenerada(pic_));
+    modasm_ = true;
+}
+
+}  // namespace picaro

@@ -1,0 +1,670 @@
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/simulador.h"
+#include "app/ventana_falsa.h"
+#include "files/carpeta_temporal.h"
+#include "files/fuente.h"
+#include "files/hex.h"
+
+namespace picaro {
+namespace {
+
+namespace fs = std::filesystem;
+using prueba::escribe;
+using prueba::lee;
+
+const std::string filtrohex = "Archivos hexadecimales (*.hex)|*.hex|Todos los archivos (*.*)|*.*";
+const std::string filtroasmguardar = "Archivos de ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
+const std::string filtroasmabrir = "Archivos en ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
+const std::string preguntahex = " (HEX)\rHa sido modificado.\r¿Desea salvarlo?";
+const std::string preguntaasm = " (ASM)\rHa sido modificado.\r¿Desea salvarlo?";
+
+// The temporary folder's name has capitals: what the document keeps is the
+// whole path in lower case.
+std::string minus(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return s;
+}
+
+// A HEX file holding `palabras` from address 0.
+std::string hexde(std::vector<int16_t> palabras) {
+    Pic p;
+    p.ponmodelo(modelo16C57);
+    p.memprog.fill(vacia);
+    std::copy(palabras.begin(), palabras.end(), p.memprog.begin());
+    return textohex(p);
+}
+
+class Documentos : public ::testing::Test {
+protected:
+    VentanaFalsa v;
+    Simulador sim{v};
+    prueba::CarpetaTemporal dir;
+
+    void SetUp() override {
+        sim.arranque();
+        olvida();
+    }
+
+    void olvida() {
+        v.mensajes.clear();
+        v.abiertos.clear();
+        v.guardados.clear();
+        v.llamadas.clear();
+        v.listas = v.mapas = 0;
+    }
+
+    Pic& pic() { return sim.pic(); }
+
+    // Program memory changed by the assembler; the source is left as it was.
+    void modificahex() {
+        v.textofuente = "movlw 05\r\nmovwf 06\r\n";
+        sim.ensamblar();
+        ASSERT_TRUE(sim.modhex());
+    }
+    void modificaasm(const std::string& texto = "nop") {
+        v.textofuente = texto;
+        sim.fuentecambia();
+        ASSERT_TRUE(sim.modasm());
+    }
+    // Saves the HEX document as `nombre` in the folder.
+    void guardahex(const std::string& nombre) {
+        v.rutasguardar = {dir / nombre};
+        sim.salvar();
+        ASSERT_EQ(sim.fichhex(), minus(dir / nombre));
+    }
+    std::vector<std::string> textos() const {
+        std::vector<std::string> t;
+        for (const auto& m : v.mensajes) t.push_back(m.texto);
+        return t;
+    }
+};
+
+// --- The save questions ---
+
+TEST_F(Documentos, CancelarLaPreguntaHexNoCambiaNada) {
+    const std::vector<std::pair<const char*, void (Simulador::*)()>> ordenes{
+        {"borrar", &Simulador::borrar}, {"cargar", &Simulador::cargar}, {"fin", &Simulador::fin}};
+    modificahex();
+    pic().marcasbreak[1] = 1;
+    const auto memoria = pic().memprog;
+    for (const auto& [nombre, orden] : ordenes) {
+        SCOPED_TRACE(nombre);
+        olvida();
+        v.respuestas = {Respuesta::cancelar};
+        (sim.*orden)();
+        ASSERT_EQ(v.mensajes.size(), 1u);
+        EXPECT_EQ(v.mensajes[0].texto, preguntahex) << "no file: the text begins with the blank";
+        EXPECT_EQ(v.mensajes[0].botones, Botones::sinocancelar);
+        EXPECT_FALSE(v.mensajes[0].derecha);
+        EXPECT_TRUE(v.abiertos.empty() && v.guardados.empty());
+        EXPECT_EQ(pic().memprog, memoria);
+        EXPECT_EQ(pic().marcasbreak[1], 1);
+        EXPECT_TRUE(sim.modhex());
+        EXPECT_EQ(v.listas, 0);
+        EXPECT_FALSE(v.terminado);
+    }
+}
+
+TEST_F(Documentos, CancelarLaPreguntaAsmNoCambiaNada) {
+    struct Caso {
+        const char* nombre;
+        void (Simulador::*orden)();
+        std::string pregunta;
+    };
+    const std::vector<Caso> casos{
+        {"borrarasm", &Simulador::borrarasm, " (ASM) ha sido modificado.\r¿Desea salvarlo?"},
+        {"cargarasm", &Simulador::cargarasm, preguntaasm},
+        {"desensamblar", &Simulador::desensamblar, preguntaasm},
+        {"fin", &Simulador::fin, preguntaasm},
+    };
+    pic().memprog[0] = 0xC05;
+    modificaasm("movlw 01");
+    v.textolistado = "listado";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        olvida();
+        v.respuestas = {Respuesta::cancelar};
+        (sim.*c.orden)();
+        ASSERT_EQ(textos(), std::vector<std::string>{c.pregunta});
+        EXPECT_EQ(v.mensajes[0].botones, Botones::sinocancelar);
+        EXPECT_TRUE(v.abiertos.empty() && v.guardados.empty());
+        EXPECT_EQ(v.textofuente, "movlw 01");
+        EXPECT_EQ(v.textolistado, "listado");
+        EXPECT_TRUE(sim.modasm());
+        EXPECT_FALSE(v.terminado);
+    }
+}
+
+TEST_F(Documentos, NoSigueSinGuardar) {
+    guardahex("a.hex");
+    modificahex();
+    pic().marcasbreak[1] = 1;
+    pic().pc() = 5;
+    olvida();
+    v.respuestas = {Respuesta::no};
+    sim.borrar();
+    ASSERT_EQ(textos(), std::vector<std::string>{minus(dir / "a.hex") + preguntahex});
+    EXPECT_TRUE(v.guardados.empty());
+    EXPECT_TRUE(std::all_of(pic().memprog.begin(), pic().memprog.end(), [](int16_t c) { return c == vacia; }));
+    EXPECT_EQ(pic().marcasbreak[1], 0);
+    EXPECT_FALSE(sim.modhex());
+    EXPECT_EQ(sim.fichhex(), "");
+    EXPECT_EQ(sim.controles().FILHEX.texto, "[sin nombre]");
+    EXPECT_EQ(sim.controles().FILHEX.tooltip, "");
+    EXPECT_EQ(v.listas, 1);
+    EXPECT_GE(v.mapas, 1);
+    EXPECT_EQ(pic().pc(), pic().ultdir) << "power-on reset";
+}
+
+TEST_F(Documentos, SiGuardaYSigueAunqueSeCanceleElDialogo) {
+    for (const bool conruta : {true, false}) {
+        SCOPED_TRACE(conruta ? "saved" : "dialog cancelled");
+        modificahex();
+        const std::string esperado = textohex(pic());
+        const std::string ruta = dir / (conruta ? "si.hex" : "no.hex");
+        olvida();
+        v.respuestas = {Respuesta::si};
+        v.rutasguardar = {conruta ? ruta : ""};
+        sim.borrar();
+        ASSERT_EQ(v.guardados.size(), 1u);
+        EXPECT_EQ(v.guardados[0].filtro, filtrohex);
+        EXPECT_EQ(fs::exists(ruta), conruta);
+        if (conruta) {
+            EXPECT_EQ(lee(ruta), esperado);
+        }
+        EXPECT_EQ(pic().memprog[0], vacia) << "the clear went on";
+        EXPECT_FALSE(sim.modhex());
+        EXPECT_EQ(v.listas, 1);
+    }
+}
+
+TEST_F(Documentos, SiGuardaLaFuenteYSigue) {
+    modificaasm("movlw 07");
+    v.respuestas = {Respuesta::si};
+    v.rutasguardar = {dir / "f.asm"};
+    v.rutasabrir = {""};
+    sim.cargarasm();
+    EXPECT_EQ(v.llamadas, (std::vector<std::string>{"mensaje", "guardar", "abrir"}));
+    EXPECT_EQ(lee(dir / "f.asm"), "movlw 07\r\n");
+    EXPECT_EQ(v.textofuente, "");
+    EXPECT_EQ(sim.controles().FILASM.texto, "[sin nombre]");
+    EXPECT_FALSE(sim.modasm());
+}
+
+TEST_F(Documentos, FinPreguntaPorElProgramaYLuegoPorLaFuente) {
+    struct Caso {
+        const char* nombre;
+        std::vector<Respuesta> respuestas;
+        size_t preguntas;
+        bool termina;
+    };
+    const std::vector<Caso> casos{
+        {"no, no", {Respuesta::no, Respuesta::no}, 2, true},
+        {"no, cancel", {Respuesta::no, Respuesta::cancelar}, 2, false},
+        {"cancel", {Respuesta::cancelar}, 1, false},
+        {"yes with the dialog cancelled, no", {Respuesta::si, Respuesta::no}, 2, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modificahex();
+        modificaasm();
+        olvida();
+        v.terminado = false;
+        v.respuestas.assign(c.respuestas.begin(), c.respuestas.end());
+        sim.fin();
+        const std::vector<std::string> todas{preguntahex, preguntaasm};
+        EXPECT_EQ(textos(), std::vector<std::string>(todas.begin(), todas.begin() + c.preguntas));
+        EXPECT_EQ(v.terminado, c.termina);
+    }
+}
+
+TEST_F(Documentos, CierrePreguntaConSiYNoYNoSePuedeCancelar) {
+    modificahex();
+    modificaasm();
+    sim.cierre();  // unanswered boxes: nothing to cancel, both are asked
+    ASSERT_EQ(textos(), (std::vector<std::string>{preguntahex, preguntaasm}));
+    EXPECT_EQ(v.mensajes[0].botones, Botones::sino);
+    EXPECT_EQ(v.mensajes[1].botones, Botones::sino);
+
+    olvida();
+    v.respuestas = {Respuesta::si, Respuesta::si};
+    v.rutasguardar = {dir / "p.hex", dir / "f.asm"};
+    sim.cierre();
+    EXPECT_EQ(lee(dir / "p.hex"), textohex(pic()));
+    EXPECT_EQ(lee(dir / "f.asm"), "nop\r\n");
+    EXPECT_FALSE(sim.modhex());
+    EXPECT_FALSE(sim.modasm());
+}
+
+// The questions of the closing sequence come after the run has stopped.
+class VentanaEspia : public VentanaFalsa {
+public:
+    const Pic* pic = nullptr;
+    std::vector<bool> corriendo;
+    Respuesta mensaje(const std::string& texto, Botones botones, bool derecha) override {
+        corriendo.push_back(pic->ejecutando);
+        return VentanaFalsa::mensaje(texto, botones, derecha);
+    }
+};
+
+TEST(Cierre, ParaLaEjecucionAntesDePreguntar) {
+    VentanaEspia v;
+    Simulador sim{v};
+    v.pic = &sim.pic();
+    sim.arranque();
+    sim.pic().memprog[0] = 0xA00;  // goto 0
+    v.textofuente = "nop";
+    sim.fuentecambia();
+    v.alprocesar = [&] {
+        if (v.eventos == 20) sim.cierre();
+        if (v.eventos > 10000) sim.pic().ejecutando = false;  // a failing test must end
+    };
+    sim.ejecutar();
+    EXPECT_EQ(v.eventos, 20);
+    EXPECT_EQ(v.corriendo, std::vector<bool>{false});
+    EXPECT_EQ(sim.controles().ejecutar.texto, "Ejecu&tar");
+    EXPECT_TRUE(sim.controles().eje1.habilitado);
+}
+
+// --- Save commands ---
+
+TEST_F(Documentos, SalvarUsaElNombreElegidoYLoMuestraEnMinusculas) {
+    modificahex();
+    const std::string ruta = dir / "Prog.HEX";
+    v.rutasguardar = {ruta};
+    sim.salvar();
+    ASSERT_EQ(v.guardados.size(), 1u);
+    EXPECT_EQ(v.guardados[0].filtro, filtrohex);
+    EXPECT_EQ(v.guardados[0].extension, "hex");
+    EXPECT_EQ(v.guardados[0].inicial, "");
+    EXPECT_EQ(lee(ruta), textohex(pic()));
+    EXPECT_FALSE(fs::exists(dir / "prog.hex")) << "created with the chosen letter case";
+    EXPECT_EQ(sim.fichhex(), minus(ruta));
+    EXPECT_EQ(sim.controles().FILHEX.texto, "prog.hex");
+    EXPECT_EQ(sim.controles().FILHEX.tooltip, minus(ruta));
+    EXPECT_FALSE(sim.modhex());
+    EXPECT_TRUE(v.mensajes.empty());
+
+    // The next save proposes the file and replaces it without a question.
+    modificahex();
+    pic().memprog[5] = 0x123;
+    v.rutasguardar = {ruta};
+    sim.salvar();
+    EXPECT_EQ(v.guardados[1].inicial, ruta);
+    EXPECT_TRUE(v.mensajes.empty());
+    EXPECT_EQ(lee(ruta), textohex(pic()));
+}
+
+TEST_F(Documentos, ElegirUnFicheroQueYaExiste) {
+    struct Caso {
+        const char* nombre;
+        Respuesta respuesta;
+        std::string luego;      // second choice after No
+        bool reemplazado;       // otro.hex rewritten
+        std::string documento;  // the document's file afterwards
+    };
+    const std::vector<Caso> casos{
+        {"yes", Respuesta::si, "", true, "otro.hex"},
+        {"cancel", Respuesta::cancelar, "", false, "a.hex"},
+        {"no, then a new name", Respuesta::no, "nuevo.hex", false, "nuevo.hex"},
+        {"no, then the dialog cancelled", Respuesta::no, "", false, "a.hex"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::remove(dir / "nuevo.hex");
+        fs::remove(dir / "a.hex");
+        escribe(dir / "otro.hex", "otro");
+        guardahex("a.hex");
+        modificahex();
+        olvida();
+        v.respuestas = {c.respuesta};
+        v.rutasguardar = {dir / "otro.hex"};
+        if (c.respuesta == Respuesta::no) v.rutasguardar.push_back(c.luego.empty() ? "" : dir / c.luego);
+        sim.salvar();
+        ASSERT_EQ(textos(), std::vector<std::string>{dir / "otro.hex" + " ya existe.\r¿Desea reemplazarlo?"});
+        EXPECT_EQ(v.mensajes[0].botones, Botones::sinocancelar);
+        if (c.respuesta == Respuesta::no) {
+            ASSERT_EQ(v.guardados.size(), 2u);
+            EXPECT_EQ(v.guardados[1].inicial, dir / "a.hex") << "the dialog starts again at the document";
+        }
+        EXPECT_EQ(lee(dir / "otro.hex") != "otro", c.reemplazado);
+        EXPECT_EQ(sim.fichhex(), minus(dir / c.documento));
+        EXPECT_EQ(sim.modhex(), c.documento == "a.hex");
+    }
+}
+
+// Letter case tells files apart here: another spelling of the document's name
+// may be another file, and replacing it is asked.
+TEST_F(Documentos, OtraGrafiaDelNombreEsOtroFichero) {
+    guardahex("Prog.hex");
+    escribe(dir / "prog.hex", "distinto");
+    v.rutasguardar = {dir / "prog.hex"};
+    sim.salvar();
+    ASSERT_EQ(v.mensajes.size(), 1u);
+    EXPECT_EQ(lee(dir / "prog.hex"), "distinto");
+
+    olvida();
+    fs::create_symlink(dir / "Prog.hex", dir / "enlace.hex");
+    v.rutasguardar = {dir / "Prog.hex", dir / "enlace.hex"};
+    sim.salvar();
+    sim.salvar();
+    EXPECT_TRUE(v.mensajes.empty()) << "the document's own file, by its name or a link to it";
+}
+
+TEST_F(Documentos, ExportarA16C84NombraElFicheroExportado) {
+    for (const bool modificado : {true, false}) {
+        SCOPED_TRACE(modificado ? "modified" : "saved");
+        modificahex();
+        if (!modificado) guardahex("p.hex");
+        olvida();
+        const std::string ruta = dir / "Prog84.hex";
+        v.rutasguardar = {ruta};
+        sim.salvar16c84();
+        ASSERT_EQ(v.guardados.size(), 1u);
+        EXPECT_EQ(v.guardados[0].filtro, filtrohex);
+        EXPECT_EQ(v.guardados[0].extension, "hex");
+        EXPECT_EQ(lee(ruta), textohex(pic(), true));
+        EXPECT_EQ(sim.controles().FILHEX.texto, "prog84.hex");
+        EXPECT_EQ(sim.fichhex(), minus(ruta));
+        EXPECT_EQ(sim.modhex(), modificado);
+
+        v.rutasguardar = {""};
+        sim.salvar();
+        EXPECT_EQ(v.guardados[1].inicial, ruta) << "a later save proposes the exported file";
+        fs::remove(ruta);
+    }
+}
+
+TEST_F(Documentos, ErrorEnEscrituraConservaLaMarcaDeModificado) {
+    for (const std::string& ruta : {dir / "falta/p.hex", std::string("/dev/full")}) {
+        SCOPED_TRACE(ruta);
+        modificahex();
+        modificaasm();
+        olvida();
+        v.respuestas = {Respuesta::si, Respuesta::si};  // /dev/full exists
+        v.rutasguardar = {ruta, ruta};
+        sim.salvar();
+        sim.salvarasm();
+        std::vector<VentanaFalsa::Mensaje> avisos;
+        for (const auto& m : v.mensajes)
+            if (m.botones == Botones::aceptar) avisos.push_back(m);
+        ASSERT_EQ(avisos.size(), 2u);
+        for (const auto& m : avisos) {
+            EXPECT_EQ(m.texto, "Error en escritura");
+            EXPECT_FALSE(m.derecha);
+        }
+        EXPECT_TRUE(sim.modhex());
+        EXPECT_TRUE(sim.modasm());
+        EXPECT_EQ(sim.controles().FILHEX.texto, nomfich(ruta)) << "the label names the new file";
+        EXPECT_EQ(sim.controles().FILASM.texto, nomfich(ruta));
+    }
+}
+
+// A write that fails half way (here the file-size limit) leaves the old file.
+TEST_F(Documentos, UnaEscrituraFallidaDejaElFicheroAnterior) {
+    guardahex("p.hex");
+    v.textofuente = "nop";
+    v.rutasguardar = {dir / "f.asm"};
+    sim.salvarasm();
+    const std::string hexantes = lee(dir / "p.hex");
+    const std::string asmantes = lee(dir / "f.asm");
+    ASSERT_FALSE(hexantes.empty());
+    modificahex();
+    for (int a = 0; a < 200; ++a) pic().memprog[a] = 0x123;
+    modificaasm(std::string(500, 'x'));
+    olvida();
+
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    auto senal = signal(SIGXFSZ, SIG_IGN);
+    rlimit poco = antes;
+    poco.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &poco), 0);
+    v.rutasguardar = {dir / "p.hex", dir / "f.asm"};
+    sim.salvar();
+    sim.salvarasm();
+    setrlimit(RLIMIT_FSIZE, &antes);
+    signal(SIGXFSZ, senal);
+
+    EXPECT_EQ(textos(), (std::vector<std::string>{"Error en escritura", "Error en escritura"}));
+    EXPECT_EQ(lee(dir / "p.hex"), hexantes);
+    EXPECT_EQ(lee(dir / "f.asm"), asmantes);
+    EXPECT_TRUE(sim.modhex());
+    EXPECT_TRUE(sim.modasm());
+}
+
+TEST_F(Documentos, LaFuenteGuardadaSeLeeIgual) {
+    const std::vector<std::string> textos{
+        "",
+        "movlw 05\r\n",
+        "; canción del año: ñ, ü, é\r\n\tnop",
+        "a\r\n\r\n\r\nb",
+    };
+    for (const auto& texto : textos) {
+        SCOPED_TRACE(texto);
+        v.textofuente = texto;
+        sim.fuentecambia();
+        const std::string ruta = dir / "Fuente.asm";
+        v.rutasguardar = {ruta};
+        sim.salvarasm();
+        EXPECT_EQ(v.guardados.back().filtro, filtroasmguardar);
+        EXPECT_EQ(v.guardados.back().extension, "asm");
+        EXPECT_EQ(lee(ruta), texto + "\r\n");
+        EXPECT_FALSE(sim.modasm());
+        EXPECT_EQ(sim.controles().FILASM.texto, "fuente.asm");
+
+        sim.borrarasm();
+        EXPECT_EQ(v.textofuente, "");
+        v.rutasabrir = {ruta};
+        sim.cargarasm();
+        EXPECT_EQ(v.abiertos.back().filtro, filtroasmabrir);
+        EXPECT_EQ(v.abiertos.back().extension, "asm");
+        EXPECT_EQ(v.abiertos.back().inicial, "");
+        EXPECT_EQ(v.textofuente, texto);
+        EXPECT_FALSE(sim.modasm());
+        EXPECT_EQ(sim.fichasm(), minus(ruta));
+        EXPECT_EQ(sim.controles().FILASM.texto, "fuente.asm");
+        EXPECT_EQ(sim.controles().FILASM.tooltip, minus(ruta));
+        EXPECT_TRUE(v.mensajes.empty());
+        fs::remove(ruta);
+    }
+}
+
+TEST_F(Documentos, ElListadoSeVaciaSoloAlBorrarLaFuente) {
+    escribe(dir / "f.asm", "nop\r\n");
+    v.textolistado = "listado";
+    v.rutasabrir = {dir / "f.asm"};
+    sim.cargarasm();
+    EXPECT_EQ(v.textolistado, "listado");
+    sim.borrarasm();
+    EXPECT_EQ(v.textolistado, "");
+    EXPECT_EQ(sim.controles().FILASM.texto, "[sin nombre]");
+    EXPECT_EQ(sim.fichasm(), "");
+}
+
+// --- Loading program memory ---
+
+TEST_F(Documentos, CargarPreguntaSiBorrarLaMemoria) {
+    struct Caso {
+        const char* nombre;
+        bool vieja;           // memory holds a program before the load
+        Respuesta respuesta;  // to "¿Desea borrar ...?"
+        std::string fichero;  // chosen in the dialog ("" cancelled)
+        int16_t en100;        // cell 0x100 afterwards
+        bool modhex;
+    };
+    const std::vector<Caso> casos{
+        {"empty memory", false, Respuesta::no, "Prog.HEX", vacia, false},
+        {"yes", true, Respuesta::si, "Prog.HEX", vacia, false},
+        {"no: loaded over", true, Respuesta::no, "Prog.HEX", 0x321, true},
+        {"yes, dialog cancelled", true, Respuesta::si, "", vacia, false},
+        {"no, dialog cancelled", true, Respuesta::no, "", 0x321, true},
+    };
+    escribe(dir / "Prog.HEX", hexde({0xC05, 0x025}));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::remove(dir / "antes.hex");
+        guardahex("antes.hex");
+        pic().memprog.fill(vacia);
+        pic().marcasbreak.fill(0);
+        if (c.vieja) {
+            pic().memprog[0x100] = 0x321;
+            pic().marcasbreak[0x100] = 1;
+        }
+        pic().pc() = 5;
+        olvida();
+        v.respuestas = {c.respuesta};
+        v.rutasabrir = {c.fichero.empty() ? "" : dir / c.fichero};
+        sim.cargar();
+        if (c.vieja) {
+            ASSERT_EQ(textos(), std::vector<std::string>{"¿Desea borrar la memoria de programa?"});
+            EXPECT_EQ(v.mensajes[0].botones, Botones::sino);
+        } else {
+            EXPECT_TRUE(v.mensajes.empty());
+        }
+        ASSERT_EQ(v.abiertos.size(), 1u);
+        EXPECT_EQ(v.abiertos[0].filtro, filtrohex);
+        EXPECT_EQ(v.abiertos[0].extension, "hex");
+        EXPECT_EQ(v.abiertos[0].inicial, "");
+        EXPECT_EQ(pic().memprog[0x100], c.en100);
+        EXPECT_EQ(pic().marcasbreak[0x100], c.en100 == vacia ? 0 : 1);
+        EXPECT_EQ(pic().memprog[0], c.fichero.empty() ? vacia : 0xC05);
+        EXPECT_EQ(sim.modhex(), c.modhex);
+        EXPECT_EQ(sim.controles().FILHEX.texto, c.fichero.empty() ? "[sin nombre]" : "prog.hex");
+        EXPECT_EQ(sim.fichhex(), c.fichero.empty() ? "" : minus(dir / c.fichero));
+        EXPECT_EQ(v.listas, 1);
+        EXPECT_EQ(pic().pc(), pic().ultdir) << "power-on reset";
+    }
+}
+
+TEST_F(Documentos, LosMensajesDelLectorVanAlineadosALaDerecha) {
+    struct Caso {
+        const char* nombre;
+        std::string contenido;
+        std::vector<std::string> motivos;
+        int16_t en0;
+    };
+    const std::vector<Caso> casos{
+        {"bad format", "hola\r\n", {"Formato incorrecto."}, vacia},
+        {"bad checksum, no end", ":02000000050CE0\r\n", {"No hay código de fin.", "Error de checksum."}, 0xC05},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string ruta = dir / "Malo.HEX";
+        escribe(ruta, c.contenido);
+        olvida();
+        pic().memprog.fill(vacia);
+        v.rutasabrir = {ruta};
+        sim.cargar();
+        ASSERT_EQ(v.mensajes.size(), c.motivos.size());
+        for (size_t i = 0; i < c.motivos.size(); ++i) {
+            EXPECT_EQ(v.mensajes[i].texto, "Error en fichero " + minus(ruta) + ".\r" + c.motivos[i]);
+            EXPECT_EQ(v.mensajes[i].botones, Botones::aceptar);
+            EXPECT_TRUE(v.mensajes[i].derecha);
+        }
+        EXPECT_EQ(pic().memprog[0], c.en0);
+        EXPECT_EQ(sim.controles().FILHEX.texto, "malo.hex");
+        EXPECT_FALSE(sim.modhex());
+        EXPECT_EQ(v.listas, 1) << "the list is rebuilt after a failed read";
+    }
+}
+
+TEST_F(Documentos, FicherosQueNoSePuedenLeer) {
+    escribe(dir / "vacio.hex", "");
+    escribe(dir / "vacio.asm", "");
+    for (const std::string nombre : {"falta.hex", "vacio.hex", "falta.asm", "vacio.asm"}) {
+        SCOPED_TRACE(nombre);
+        const bool hex = nombre.ends_with(".hex");
+        v.textofuente = "previo";
+        olvida();
+        v.rutasabrir = {dir / nombre};
+        if (hex)
+            sim.cargar();
+        else
+            sim.cargarasm();
+        EXPECT_EQ(textos(), std::vector<std::string>{"Error en lectura"});
+        EXPECT_FALSE(v.mensajes[0].derecha);
+        const Control& etiqueta = hex ? sim.controles().FILHEX : sim.controles().FILASM;
+        EXPECT_EQ(etiqueta.texto, nombre) << "the file is named all the same";
+        if (hex) {
+            EXPECT_EQ(v.listas, 1);
+        } else {
+            EXPECT_EQ(v.textofuente, "");
+            EXPECT_FALSE(sim.modasm());
+        }
+    }
+}
+
+// --- Loading and clearing during a continuous run ---
+
+TEST_F(Documentos, CargarOBorrarDuranteUnaEjecucion) {
+    const std::string ruta = dir / "b.hex";
+    escribe(ruta, hexde({0xC5A, 0x028, 0xA02}));  // movlw 5A; movwf 08; goto 2
+    struct Caso {
+        const char* nombre;
+        std::function<void()> orden;
+        int16_t en8;
+    };
+    const std::vector<Caso> casos{
+        {"cargar",
+         [&] {
+             v.respuestas = {Respuesta::si};
+             v.rutasabrir = {ruta};
+             sim.cargar();
+         },
+         0x5A},
+        {"borrar", [&] { sim.borrar(); }, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        pic().memprog.fill(vacia);
+        pic().memprog[0] = 0xA00;  // goto 0
+        pic().regfich[8] = 0;
+        v.eventos = 0;
+        v.alprocesar = [&] {
+            if (v.eventos == 50) c.orden();
+            if (v.eventos == 200) sim.ejecutar();       // the stop click
+            if (v.eventos > 10000) pic().ejecutando = false;  // a failing test must end
+        };
+        sim.ejecutar();
+        v.alprocesar = nullptr;
+        EXPECT_EQ(v.eventos, 200);
+        EXPECT_FALSE(pic().ejecutando);
+        EXPECT_EQ(pic().regfich[8], c.en8) << "the run went on from the reset with the new memory";
+        EXPECT_EQ(pic().memprog[0], c.en8 ? 0xC5A : vacia);
+    }
+}
+
+// --- A file named on the command line ---
+
+TEST_F(Documentos, AbrirAlArrancar) {
+    escribe(dir / "Prog.HEX", hexde({0xC05}));
+    escribe(dir / "f.asm", "nop\r\nsleep");
+    sim.abreinicial(dir / "Prog.HEX");
+    sim.abreinicial(dir / "f.asm");
+    EXPECT_TRUE(v.mensajes.empty() && v.abiertos.empty());
+    EXPECT_EQ(pic().memprog[0], 0xC05);
+    EXPECT_EQ(sim.controles().FILHEX.texto, "prog.hex");
+    EXPECT_EQ(sim.fichhex(), minus(dir / "Prog.HEX"));
+    EXPECT_FALSE(sim.modhex());
+    EXPECT_EQ(v.listas, 1);
+    EXPECT_EQ(pic().pc(), pic().ultdir);
+    EXPECT_EQ(v.textofuente, "nop\r\nsleep");
+    EXPECT_EQ(sim.controles().FILASM.texto, "f.asm");
+    EXPECT_FALSE(sim.modasm());
+}
+
+}  // namespace
+}  // namespace picaro
