@@ -81,9 +81,36 @@ struct Decodificada {
     uint16_t k = 0;   // literal, or GOTO's 9-bit address
 };
 
-// Decode of a word 0..0xFFF, from a table built once from `instrucciones`.
-// Any other value (empty cell -1, words above 0xFFF) gives Op::Ninguna.
-const Decodificada& decodifica(int palabra);
+// The decode of one word 0..0xFFF from `instrucciones`; Op::Ninguna for the
+// unassigned words.
+constexpr Decodificada calculadecodificacion(int w) {
+    Decodificada d;
+    d.f = static_cast<uint8_t>(w & 0x1F);
+    d.d = static_cast<uint8_t>((w >> 5) & 1);
+    d.b = static_cast<uint8_t>((w >> 5) & 7);
+    d.k = static_cast<uint16_t>(w & 0xFF);
+    for (const Instruccion& ins : instrucciones) {
+        if ((w & ins.mascara) != ins.base) continue;
+        if (ins.operando == Operando::puerto && (w & 7) < 5) continue;  // TRIS 5..7 only
+        d.op = ins.op;
+        if (ins.operando == Operando::direccion) d.k = static_cast<uint16_t>(w & 0x1FF);
+        if (ins.operando == Operando::puerto) d.f = static_cast<uint8_t>(w & 7);
+        break;
+    }
+    return d;
+}
+
+// Every word 0..0xFFF decoded from `instrucciones`, built at compile time so
+// that execution reads it without a call or an initialisation guard.
+extern const std::array<Decodificada, 4096> tabladecodificacion;
+inline constexpr Decodificada decodificadaninguna{};
+
+// Decode of a word 0..0xFFF. Any other value (empty cell -1, words above
+// 0xFFF) gives Op::Ninguna.
+inline const Decodificada& decodifica(int palabra) {
+    return static_cast<unsigned>(palabra) <= 0xFFFu ? tabladecodificacion[palabra]
+                                                     : decodificadaninguna;
+}
 
 // The table row of an operation; nullptr for Op::Ninguna.
 const Instruccion* instruccion(Op op);

@@ -13,6 +13,11 @@ enum : int { RPC = 0, RW = 1, ROPTION = 2, RTRISA = 3, RTRISB = 4, RTRISC = 5 };
 
 inline constexpr int16_t vacia = -1;  // empty program cell
 inline constexpr int32_t milmillones = 1'000'000'000;
+// `contwdt` stops growing here. The longest watchdog period (20000 kHz, 1:128)
+// is about 11.5 million cycles, so a held count still overflows any period,
+// and runs of billions of cycles with the watchdog off cannot overflow it.
+// Computed periods are capped at the same value.
+inline constexpr int32_t techociclos = 1 << 30;
 
 // The whole simulated chip: one value, so that two simulators can coexist.
 // Field names follow the machine's own vocabulary; every register cell holds
@@ -75,6 +80,23 @@ struct Pic {
     int divisor(int sel) const;  // 0 watchdog, non-zero Timer 0
     bool cuentaevento();          // one prescaler event; true if TMR0 advanced
     void cuentatmr0();            // one instruction cycle of Timer 0
+
+    // The watchdog test of the step: awake and the count at the period. When
+    // true the count is cleared; the caller shows the message and resets
+    // with resetpic(valpd, 0, valgpwuf).
+    bool wdtdesborda();
+    // The refresh-time periods: `periodowdt` while the watchdog is on,
+    // `ciclosflanco` while T0CS is 1 and the T0CKI frequency is not 0.
+    // frec_khz is the system frequency in kHz, fr_hz the T0CKI one in Hz.
+    void calculaperiodos(double frec_khz, bool watchdog, double fr_hz);
+
+    // Output pins take their latch bits (ports A, B/GPIO and C, as the pin
+    // boxes do). Returns the port B/GPIO pins whose level changed: the caller
+    // applies despiertaporpin to each, lowest bit first.
+    int siguelatches();
+    // Wake-up on pin change (12C50x asleep, /GPWU clear, GP0, GP1 or GP3):
+    // resets with GPWUF = 1 and returns true; otherwise does nothing.
+    bool despiertaporpin(int bit);
 
     // Every reset goes through here.
     void resetpic(int pd, int to, int gpwuf);

@@ -1,0 +1,342 @@
+#include "core/ejecucion.h"
+
+#include "core/registros.h"
+#include "core/temporizador.h"
+
+namespace picaro {
+
+namespace nucleo {
+
+namespace {
+
+// The register a word names, known from the word alone. Only `reglas`
+// (f 0..7: INDF, TMR0, PCL, STATUS, FSR, ports, file 7) needs the full rules.
+enum Clase { reglas, comun, bancada };
+
+constexpr Clase clase(int f) { return f >= 16 ? bancada : f >= 8 ? comun : reglas; }
+
+template <Clase c>
+inline int lee(Pic& p, int f) {
+    if constexpr (c == comun) return p.regfich[f];
+    else if constexpr (c == bancada) return p.regbanco[banco(p)][f - 16];
+    else return leereg(p, f);
+}
+
+template <Clase c, int d>
+inline void guarda(Pic& p, int f, int valor) {
+    const auto v = static_cast<int16_t>(valor);
+    if constexpr (d == 0) p.regesp[RW] = v;
+    else if constexpr (c == comun) p.regfich[f] = v;
+    else if constexpr (c == bancada) p.regbanco[banco(p)][f - 16] = v;
+    else escreg(p, f, 1, valor);
+}
+
+// End of every instruction. contwdt is held at its ceiling (see techociclos).
+inline bool fin(Pic& p) {
+    if (p.contciclos >= milmillones) [[unlikely]]
+        p.contciclos -= milmillones;
+    if (p.contwdt > techociclos) [[unlikely]]
+        p.contwdt = techociclos;
+    return true;
+}
+
+// An extra cycle of a skip, GOTO, CALL or RETLW: Timer 0 sees it.
+inline void ciclo(Pic& p) {
+    ++p.contciclos;
+    ++p.contwdt;
+    cuentatmr0(p);
+}
+
+inline void ponpcl(Pic& p) { p.regfich[PCL] = static_cast<int16_t>(p.regesp[RPC] & 0xFF); }
+
+inline void salta(Pic& p) {
+    p.regesp[RPC] = static_cast<int16_t>((p.regesp[RPC] + 1) & p.ultdir);
+    ciclo(p);
+    ponpcl(p);
+}
+
+inline int w(const Pic& p) { return p.regesp[RW]; }
+
+// Stores the given STATUS bits (Z 4, DC 2, C 1) in one write.
+inline void banderas(Pic& p, int mascara, int valores) {
+    p.regfich[STATUS] = static_cast<int16_t>((p.regfich[STATUS] & ~mascara & 0xFF) | valores);
+}
+inline int z(int r) { return r == 0 ? 4 : 0; }
+
+// --- Byte operations: flags first, then the result (which wins when the
+// destination is STATUS).
+
+inline int ior(int w, int v) { return w | v; }
+inline int y(int w, int v) { return w & v; }
+inline int xorr(int w, int v) { return w ^ v; }
+inline int mov(int, int v) { return v; }
+inline int com(int, int v) { return ~v; }
+inline int inc(int, int v) { return v + 1; }
+inline int dec(int, int v) { return v - 1; }
+
+template <Clase c, int d, int (*calcula)(int, int)>
+bool conz(Pic& p, const Decodificada& x) {
+    const int r = calcula(w(p), lee<c>(p, x.f)) & 0xFF;
+    banderas(p, 4, z(r));
+    guarda<c, d>(p, x.f, r);
+    return fin(p);
+}
+
+template <Clase c, int d>
+bool subwf(Pic& p, const Decodificada& x) {
+    const int v = lee<c>(p, x.f);
+    const int wv = w(p);
+    const int r = (v - wv) & 0xFF;
+    const int dc = (v & 15) >= (wv & 15) ? 2 : 0;
+    const int cy = v >= wv ? 1 : 0;
+    banderas(p, 7, dc | cy | z(r));
+    guarda<c, d>(p, x.f, r);
+    return fin(p);
+}
+
+template <Clase c, int d>
+bool addwf(Pic& p, const Decodificada& x) {
+    const int v = lee<c>(p, x.f);
+    const int wv = w(p);
+    const int suma = wv + v;
+    const int r = suma & 0xFF;
+    const int dc = ((v & 15) + (wv & 15)) > 15 ? 2 : 0;
+    const int cy = suma > 255 ? 1 : 0;
+    banderas(p, 7, dc | cy | z(r));
+    guarda<c, d>(p, x.f, r);
+    return fin(p);
+}
+
+template <Clase c, int d>
+bool rrf(Pic& p, const Decodificada& x) {
+    const int v = lee<c>(p, x.f) & 0xFF;
+    const int r = ((p.regfich[STATUS] & 1) << 7) | (v >> 1);
+    banderas(p, 1, v & 1);
+    guarda<c, d>(p, x.f, r);
+    return fin(p);
+}
+
+template <Clase c, int d>
+bool rlf(Pic& p, const Decodificada& x) {
+    const int v = lee<c>(p, x.f) & 0xFF;
+    const int r = (v << 1) | (p.regfich[STATUS] & 1);
+    banderas(p, 1, r >> 8);
+    guarda<c, d>(p, x.f, r & 0xFF);
+    return fin(p);
+}
+
+template <Clase c, int d>
+bool swapf(Pic& p, const Decodificada& x) {
+    const int v = lee<c>(p, x.f);
+    guarda<c, d>(p, x.f, ((v & 15) << 4) | ((v & 0xF0) >> 4));
+    return fin(p);
+}
+
+// DECFSZ, INCFSZ: the skip comes before the store.
+template <Clase c, int d, int paso>
+bool cambiasalta(Pic& p, const Decodificada& x) {
+    const int r = (lee<c>(p, x.f) + paso) & 0xFF;
+    if (r == 0) salta(p);
+    guarda<c, d>(p, x.f, r);
+    return fin(p);
+}
+
+template <Clase c>
+bool movwf(Pic& p, const Decodificada& x) {
+    guarda<c, 1>(p, x.f, w(p));
+    return fin(p);
+}
+
+template <Clase c>
+bool clrf(Pic& p, const Decodificada& x) {
+    banderas(p, 4, 4);
+    guarda<c, 1>(p, x.f, 0);
+    return fin(p);
+}
+
+// --- Bit operations: the whole register is read and written back.
+
+template <Clase c, int estado>
+bool ponbitf(Pic& p, const Decodificada& x) {
+    auto v = static_cast<int16_t>(lee<c>(p, x.f));
+    ponbit(v, x.b, estado);
+    guarda<c, 1>(p, x.f, v);
+    return fin(p);
+}
+
+template <Clase c, int saltacon>
+bool pruebabit(Pic& p, const Decodificada& x) {
+    if (valbit(lee<c>(p, x.f), x.b) == saltacon) salta(p);
+    return fin(p);
+}
+
+// --- Literal, control and special operations.
+
+template <int (*calcula)(int, int)>
+bool literalz(Pic& p, const Decodificada& x) {
+    const int r = calcula(w(p), x.k) & 0xFF;
+    p.regesp[RW] = static_cast<int16_t>(r);
+    banderas(p, 4, z(r));
+    return fin(p);
+}
+
+bool movlw(Pic& p, const Decodificada& x) {
+    p.regesp[RW] = static_cast<int16_t>(x.k);
+    return fin(p);
+}
+
+// RETLW takes the top cell whole; cell 1 stays, so returns past the calls
+// made all go to the address it holds.
+bool retlw(Pic& p, const Decodificada& x) {
+    p.regesp[RPC] = p.pila[0];
+    ciclo(p);
+    ponpcl(p);
+    p.pila[0] = p.pila[1];
+    p.regesp[RW] = static_cast<int16_t>(x.k);
+    return fin(p);
+}
+
+// A third nested CALL loses the oldest return address.
+bool call(Pic& p, const Decodificada& x) {
+    p.pila[1] = p.pila[0];
+    p.pila[0] = p.regesp[RPC];
+    ciclo(p);
+    p.regesp[RPC] = static_cast<int16_t>(pagina(p) + x.k);
+    ponpcl(p);
+    return fin(p);
+}
+
+bool gotoo(Pic& p, const Decodificada& x) {
+    p.regesp[RPC] = static_cast<int16_t>(pagina(p) + x.k);
+    ciclo(p);
+    ponpcl(p);
+    return fin(p);
+}
+
+bool nada(Pic& p, const Decodificada&) { return fin(p); }
+
+bool option(Pic& p, const Decodificada&) {
+    p.regesp[ROPTION] = p.regesp[RW];
+    return fin(p);
+}
+
+bool sleep(Pic& p, const Decodificada&) {
+    p.valpd = 0;
+    p.valto = 1;
+    p.regfich[STATUS] = static_cast<int16_t>((p.regfich[STATUS] & 0xE7) | 0x10);
+    p.dormido = true;
+    p.contwdt = 0;
+    return fin(p);
+}
+
+bool clrwdt(Pic& p, const Decodificada&) {
+    p.valto = 1;
+    p.valpd = 1;
+    p.contwdt = 0;
+    return fin(p);
+}
+
+bool tris(Pic& p, const Decodificada& x) {
+    p.regesp[RTRISA + (x.f - 5)] = p.regesp[RW];
+    return fin(p);
+}
+
+bool clrw(Pic& p, const Decodificada&) {
+    banderas(p, 4, 4);
+    p.regesp[RW] = 0;
+    return fin(p);
+}
+
+// --- The table.
+
+// Operations that name a register, for one register kind and destination.
+template <Clase c, int d>
+constexpr Manejador confichero(Op op) {
+    switch (op) {
+        case Op::MOVWF: return movwf<c>;
+        case Op::CLRF: return clrf<c>;
+        case Op::SUBWF: return subwf<c, d>;
+        case Op::DECF: return conz<c, d, dec>;
+        case Op::IORWF: return conz<c, d, ior>;
+        case Op::ANDWF: return conz<c, d, y>;
+        case Op::XORWF: return conz<c, d, xorr>;
+        case Op::ADDWF: return addwf<c, d>;
+        case Op::MOVF: return conz<c, d, mov>;
+        case Op::COMF: return conz<c, d, com>;
+        case Op::INCF: return conz<c, d, inc>;
+        case Op::DECFSZ: return cambiasalta<c, d, -1>;
+        case Op::RRF: return rrf<c, d>;
+        case Op::RLF: return rlf<c, d>;
+        case Op::SWAPF: return swapf<c, d>;
+        case Op::INCFSZ: return cambiasalta<c, d, 1>;
+        case Op::BCF: return ponbitf<c, 0>;
+        case Op::BSF: return ponbitf<c, 1>;
+        case Op::BTFSC: return pruebabit<c, 0>;
+        case Op::BTFSS: return pruebabit<c, 1>;
+        default: return nullptr;
+    }
+}
+
+constexpr Manejador manejador(const Decodificada& x) {
+    switch (x.op) {
+        case Op::NOP: return nada;
+        case Op::OPTION: return option;
+        case Op::SLEEP: return sleep;
+        case Op::CLRWDT: return clrwdt;
+        case Op::TRIS: return tris;
+        case Op::CLRW: return clrw;
+        case Op::RETLW: return retlw;
+        case Op::CALL: return call;
+        case Op::GOTO: return gotoo;
+        case Op::MOVLW: return movlw;
+        case Op::IORLW: return literalz<ior>;
+        case Op::ANDLW: return literalz<y>;
+        case Op::XORLW: return literalz<xorr>;
+        case Op::Ninguna: return nada;  // unassigned words
+        default: break;
+    }
+    // Bit operations keep their bit number in bit 5, so only byte operations
+    // take d from the word; the others store to f (or nowhere).
+    const bool cond = x.op >= Op::SUBWF && x.op <= Op::INCFSZ;
+    const int d = cond ? x.d : 1;
+    switch (clase(x.f) * 2 + d) {
+        case 0: return confichero<reglas, 0>(x.op);
+        case 1: return confichero<reglas, 1>(x.op);
+        case 2: return confichero<comun, 0>(x.op);
+        case 3: return confichero<comun, 1>(x.op);
+        case 4: return confichero<bancada, 0>(x.op);
+        default: return confichero<bancada, 1>(x.op);
+    }
+}
+
+constexpr std::array<Orden, 4096> construye() {
+    std::array<Orden, 4096> t{};
+    for (int w = 0; w < 4096; ++w) {
+        t[w].x = calculadecodificacion(w);
+        t[w].ejecuta = manejador(t[w].x);
+    }
+    return t;
+}
+
+constexpr bool completa(const std::array<Orden, 4096>& t) {
+    for (const Orden& o : t)
+        if (o.ejecuta == nullptr) return false;
+    return true;
+}
+
+}  // namespace
+
+constinit const std::array<Orden, 4096> ordenes = construye();
+static_assert(completa(construye()), "every word needs its routine");
+
+bool fueradetabla(Pic& p) {
+    ++p.contciclos;
+    ++p.contwdt;
+    return fin(p);
+}
+
+}  // namespace nucleo
+
+void Pic::ejecutarins(int16_t palabra) { nucleo::ejecuta(*this, palabra); }
+
+}  // namespace picaro

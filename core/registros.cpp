@@ -1,0 +1,35 @@
+#include "core/registros.h"
+
+namespace picaro {
+
+void Pic::ponmodelo(int pos) {
+    if (pos < 0 || pos >= static_cast<int>(modelos.size())) return;
+    const Modelo& m = modelos[pos];
+    ultdir = m.ultdir;
+    mascfsr = m.mascfsr;
+    mascopt = m.mascopt;
+    masc5 = m.masc5;
+    masc6 = m.masc6;
+    conportc = m.conportc;
+    serie5x = m.serie5x;
+    modelo = pos;
+}
+
+int Pic::banco() const { return nucleo::banco(*this); }
+int Pic::pagina() const { return nucleo::pagina(*this); }
+int Pic::leereg(int f) { return nucleo::leereg(*this, f); }
+void Pic::escreg(int f, int d, int valor) { nucleo::escreg(*this, f, d, valor); }
+
+void Pic::ponmascaras() {
+    regfich[FSR] = static_cast<int16_t>(regfich[FSR] & mascfsr);
+    regfich[PUERTO5] = static_cast<int16_t>(regfich[PUERTO5] & masc5);
+    regfich[PUERTO6] = static_cast<int16_t>(regfich[PUERTO6] & masc6);
+    regesp[ROPTION] = static_cast<int16_t>(regesp[ROPTION] & mascopt);
+    regesp[RTRISA] = static_cast<int16_t>(regesp[RTRISA] & masc5);
+    regesp[RTRISB] = static_cast<int16_t>(regesp[RTRISB] & masc6);
+    ponbit(regfich[STATUS], 3, valpd);
+    ponbit(regfich[STATUS], 4, valto);
+    if (!serie5x) ponbit(regfich[STATUS], 6, 0);
+}
+
+}  // namespace picaro

@@ -1,0 +1,65 @@
+#pragma once
+// Register file access with every rule, inline for execution.
+// Pic::leereg and Pic::escreg are these same functions.
+#include "core/pic.h"
+
+namespace picaro::nucleo {
+
+inline int banco(const Pic& p) { return (p.regfich[FSR] & p.mascfsr) >> 5; }
+
+inline int pagina(const Pic& p) {
+    return (((p.ultdir >> 4) & p.regfich[STATUS] & 0x60) >> 5) * 512;
+}
+
+// INDF resolves through FSR; 0 means INDF reached itself.
+inline int efectiva(const Pic& p, int f) { return f == INDF ? (p.regfich[FSR] & 31) : f; }
+
+inline int leereg(Pic& p, int f) {
+    f = efectiva(p, f & 31);
+    if (f >= 16) return p.regbanco[banco(p)][f - 16];
+    switch (f) {
+        case INDF: return 0;
+        case FSR: return p.regfich[FSR] | (~p.mascfsr & 255);
+        case PUERTO5:  // pins, also into the latch; OSCCAL on the 12C50x
+            if (p.serie5x) p.regfich[PUERTO5] = p.pinesa;
+            break;
+        case PUERTO6: p.regfich[PUERTO6] = p.pinesb; break;
+        case PUERTO7:
+            if (p.conportc) p.regfich[PUERTO7] = p.pinesc;
+            break;
+        default: break;
+    }
+    return p.regfich[f];
+}
+
+inline void escreg(Pic& p, int f, int d, int valor) {
+    const auto v = static_cast<int16_t>(valor);
+    if (d == 0) {
+        p.regesp[RW] = v;
+        return;
+    }
+    f = efectiva(p, f & 31);
+    if (f >= 16) {
+        p.regbanco[banco(p)][f - 16] = v;
+        return;
+    }
+    switch (f) {
+        case INDF: return;
+        case PCL:
+            p.regfich[PCL] = v;
+            // The page base keeps PC bit 8 clear; the low byte alone is taken
+            // so that PC stays within the model whatever the value.
+            p.regesp[RPC] = static_cast<int16_t>(pagina(p) + (valor & 0xFF));
+            ++p.contciclos;  // second cycle, which Timer 0 does not see
+            ++p.contwdt;
+            return;
+        case TMR0:
+            p.regfich[TMR0] = v;
+            p.contpre = 0;
+            return;
+        case FSR: p.regfich[FSR] = static_cast<int16_t>(valor & 0x7F); return;
+        default: p.regfich[f] = v; return;
+    }
+}
+
+}  // namespace picaro::nucleo
