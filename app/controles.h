@@ -44,6 +44,7 @@ struct Controles {
     Control borrarins{"Borrar", "Introducir instrucción", false};
     Control brk{"Break", "Borrar posición de memoria"};
     Control VISMP{"Programa Visible", "", true, true, true};
+    Control MP{"", "Simple click para seleccionar, doble para leer"};  // shown or hidden
 
     // Register value editor; `codigo` is the register code kept in the tag of
     // `dirdat`.

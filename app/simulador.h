@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/controles.h"
 #include "app/ventana.h"
@@ -64,6 +65,9 @@ public:
     // --- Refresh: the simulation side (normalisation, periods, enabling,
     // output pins following their latches), then the window's regen.
     void regen();
+    // `listaprog`: rebuild the whole program-memory list (no row is selected
+    // afterwards), repaint the map and tick `VISMP`.
+    void listaprog();
 
     // --- Documents ---
     void borrar();
@@ -119,6 +123,28 @@ private:
     double frec_ = 4000;   // value of FREC's text, kept current with it
     double fr_ = 0;        // value of FR's text
 
+    // run control, display and editors
+    bool sucio_ = false;       // controls changed since the window was told
+    bool revisa_ = true;       // the inputs of regen's control rules changed
+    int16_t optvisto_ = -1;    // OPTION when those rules last ran
+    void avisa();              // tell the window once about changed controls
+    void habilita(Control& c, bool si);
+    void ver(bool& visible, bool si);
+    void marca(Control& c, bool si);
+    bool ponetexto(Control& c, std::string_view texto);
+    void reglasregen();
+    void paso();
+    void para();
+    void ponfrtexto(std::string_view texto);
+    void ponfrectexto(std::string_view texto);
+    void direccambia(std::string_view texto);
+    void inscambia(std::string_view texto, bool siempre);
+    void datcambia(std::string_view texto);
+    void clicmp(int fila);
+    void adaptapines();
+    int direcvalida() const;   // the address in `direc`, or -1
+    bool datvalido(int v) const;
+
     // documents
     // The paths as the user chose them, for opening and creating the files;
     // fichhex_/fichasm_ are their lower-case forms, compared and shown.
@@ -127,7 +153,7 @@ private:
     bool preguntahex(Botones botones);
     bool preguntaasm(Botones botones, bool borrando = false);
     std::string eligeguardar(const std::string& filtro, const std::string& extension,
-                             const std::string& fichero, const std::string& ruta);
+                             const std::string& ruta);
     void muestra(const Informe& informe);
     void etiquetahex();
     void etiquetaasm();
@@ -135,8 +161,6 @@ private:
     void cargahex(const std::string& ruta, bool conservada);
     void cargafuente(const std::string& ruta);
     void ponfuentetexto(const std::string& texto);
-    void paracontinua();
-    void rehaceprograma();
 };
 
 }  // namespace picaro

@@ -1,0 +1,130 @@
+#include <array>
+#include <string_view>
+
+#include "app/simulador.h"
+#include "asm/numeros.h"
+#include "disasm/formato.h"
+
+namespace picaro {
+
+namespace {
+
+constexpr int codigoPC = 128, codigoOPTION = 130, codigoTRISA = 131, codigoTRISB = 132;
+
+// The cell a register code designates, or nullptr for a code of no register.
+int16_t* celda(Pic& p, int codigo) {
+    if (codigo >= 1 && codigo <= 15) return &p.regfich[codigo];
+    if (codigo >= 128 && codigo <= 133) return &p.regesp[codigo - 128];
+    const int banco = (codigo - 16) / 32, fila = (codigo - 16) % 32;
+    if (codigo >= 16 && banco < 4 && fila < 16) return &p.regbanco[banco][fila];
+    return nullptr;
+}
+
+}  // namespace
+
+void Simulador::mdpclick(int fila) {
+    if (fila < 1 || fila > 15) return;
+    static constexpr std::array<std::string_view, 8> nombres{"", "TMR0", "PCL", "STATUS", "FSR", "", "", "PC"};
+    c_.codigo = fila;
+    std::string nombre;
+    if (fila == PUERTO5)
+        nombre = pic_.serie5x ? "PA" : "OSCCAL";
+    else if (fila == PUERTO6)
+        nombre = pic_.serie5x ? "PB" : "GPIO";
+    else if (fila < 8)
+        nombre = nombres[fila];
+    else
+        nombre = hexa(fila, 2);
+    ponedirdat(nombre);
+    datcambia(hexa(pic_.regfich[fila], fila == PUERTO5 && pic_.masc5 == 15 ? 1 : 2));
+    habilita(c_.entrardat, true);
+    v_.foco("dat");
+    avisa();
+}
+
+void Simulador::mdclick(int banco, int fila) {
+    if (banco < 0 || banco > 3 || fila < 0 || fila > 15) return;
+    c_.codigo = banco * 32 + 16 + fila;
+    ponedirdat(hexa(16 + fila, 2) + "." + hexa(banco, 1) + " (" + hexa(c_.codigo, 2) + ")");
+    datcambia(hexa(pic_.regbanco[banco][fila], 2));
+    v_.foco("dat");
+    habilita(c_.entrardat, true);
+    avisa();
+}
+
+void Simulador::reclick(int fila) {
+    const int filas = pic_.serie5x ? (pic_.conportc ? 6 : 5) : 4;
+    if (fila < 0 || fila >= filas) return;
+    static constexpr std::array<std::string_view, 6> nombres{"PC", "W", "OPTION", "TRISA", "TRISB", "TRISC"};
+    c_.codigo = codigoPC + fila;
+    std::string_view nombre = nombres[fila];
+    if (!pic_.serie5x && fila == 3) {
+        nombre = "TRIS";
+        c_.codigo = codigoTRISB;
+    }
+    ponedirdat(std::string(nombre));
+    const int n = fila == 0 ? 3 : (fila == 3 && pic_.serie5x) ? 1 : 2;
+    datcambia(hexa(pic_.regesp[c_.codigo - codigoPC], n));
+    habilita(c_.entrardat, true);
+    v_.foco("dat");
+    avisa();
+}
+
+void Simulador::ponedirdat(const std::string& texto) {
+    ponetexto(c_.dirdat, texto);
+    habilita(c_.dat, !c_.dirdat.texto.empty());
+    avisa();
+}
+
+void Simulador::ponedat(const std::string& texto) {
+    datcambia(texto);
+    avisa();
+}
+
+void Simulador::datcambia(std::string_view texto) {
+    if (!ponetexto(c_.dat, texto)) return;
+    if (texto.find('\n') != std::string_view::npos) {
+        datcambia("");
+        return;
+    }
+    habilita(c_.entrardat, !texto.empty() && eshex(texto) && datvalido(valorhex(texto)));
+}
+
+// The register's limit. Values that no cell can hold (negative, or above
+// 0xFF where the register has no limit of its own) are never accepted.
+bool Simulador::datvalido(int v) const {
+    if (v < 0) return false;
+    switch (c_.codigo) {
+        case codigoPC: return v <= pic_.ultdir;
+        case codigoOPTION: return v <= pic_.mascopt;
+        case codigoTRISA: return v <= pic_.masc5;
+        case codigoTRISB: return v <= pic_.masc6;
+        case FSR: return v <= pic_.mascfsr;
+        case PUERTO5: return v <= pic_.masc5 && (pic_.serie5x || (v & pic_.masc5) == v);
+        default: return v <= 0xFF;
+    }
+}
+
+void Simulador::datintro() {
+    if (c_.entrardat.habilitado) entrardatclick();
+    // The line break the key types empties the box.
+    datcambia("");
+    avisa();
+}
+
+void Simulador::entrardatclick() {
+    if (!c_.entrardat.habilitado) return;
+    const int v = valorhex(c_.dat.texto);
+    int16_t* cell = celda(pic_, c_.codigo & 255);
+    if (cell == nullptr || !eshex(c_.dat.texto) || !datvalido(v)) return;
+    *cell = static_cast<int16_t>(v);
+    habilita(c_.entrardat, false);
+    ponedirdat("");
+    datcambia("");
+    habilita(c_.dat, false);
+    pic_.ponmascaras();
+    regen();
+    avisa();
+}
+
+}  // namespace picaro
