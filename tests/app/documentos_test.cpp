@@ -456,14 +456,14 @@ TEST_F(Documentos, LaFuenteGuardadaSeLeeIgual) {
         SCOPED_TRACE(texto);
         v.textofuente = texto;
         sim.fuentecambia();
-        const std::string ruta = dir / "Fuente.asm";
+        const std::string ruta = dir / "Fuente ÑÚ.asm";
         v.rutasguardar = {ruta};
         sim.salvarasm();
         EXPECT_EQ(v.guardados.back().filtro, filtroasmguardar);
         EXPECT_EQ(v.guardados.back().extension, "asm");
         EXPECT_EQ(lee(ruta), texto + "\r\n");
         EXPECT_FALSE(sim.modasm());
-        EXPECT_EQ(sim.controles().FILASM.texto, "fuente.asm");
+        EXPECT_EQ(sim.controles().FILASM.texto, "fuente ñú.asm");
 
         sim.borrarasm();
         EXPECT_EQ(v.textofuente, "");
@@ -474,9 +474,10 @@ TEST_F(Documentos, LaFuenteGuardadaSeLeeIgual) {
         EXPECT_EQ(v.abiertos.back().inicial, "");
         EXPECT_EQ(v.textofuente, texto);
         EXPECT_FALSE(sim.modasm());
-        EXPECT_EQ(sim.fichasm(), minus(ruta));
-        EXPECT_EQ(sim.controles().FILASM.texto, "fuente.asm");
-        EXPECT_EQ(sim.controles().FILASM.tooltip, minus(ruta));
+        const std::string fichero = minus(dir.ruta().string()) + "/fuente ñú.asm";
+        EXPECT_EQ(sim.fichasm(), fichero);
+        EXPECT_EQ(sim.controles().FILASM.texto, "fuente ñú.asm");
+        EXPECT_EQ(sim.controles().FILASM.tooltip, fichero);
         EXPECT_TRUE(v.mensajes.empty());
         fs::remove(ruta);
     }
