@@ -1,0 +1,226 @@
+#include "ui/estructura.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "ui/iconos.h"
+#include "ui/mapa.h"
+#include "ui/piezas.h"
+
+namespace picaro {
+
+using namespace piezas;
+
+namespace {
+
+// Labels that show a value: named by their control name, their text is
+// their accessible description.
+constexpr const char* valores[] = {
+    "INDF", "STATUS", "PAGFSR", "DIRFSR", "BPA", "BPB", "BPC", "OPT", "TRISA", "TRISB", "TRISC",
+    "lstatus", "loption", "codop", "dirdat", "ciclos", "contawdt", "divtim", "SENTIM", "FILHEX", "FILASM",
+};
+
+bool esvalor(const QString& nombre) {
+    for (const char* v : valores)
+        if (nombre == QLatin1String(v)) return true;
+    return false;
+}
+
+// Steps of the run between two looks at the clock, and the periods of event
+// processing and of repainting while running.
+constexpr int pasosreloj = 32;
+constexpr int64_t periodoeventos = 4000;   // microseconds
+constexpr int64_t periodopintura = 16000;
+
+}  // namespace
+
+Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
+    setObjectName("Estructura");
+    setWindowTitle("Picaro");
+    setWindowIcon(iconos::programa());
+    setFont(fuentebase());
+    setFixedSize(761, 538);
+
+    construyebarra();
+    construyefuente();
+    construyeprograma();
+    construyedatos();
+    construyeregistros();
+    construyemarcos();
+    colorbancos(0);
+    nombraaccesibles();
+    ordenfoco();
+
+    conectabarra();
+    conectafuente();
+    conectaprograma();
+    conectadatos();
+    conectamarcos();
+
+    sim_.arranque();
+    vuelca();
+    pic_->setFocus();
+}
+
+Estructura::~Estructura() = default;
+
+void Estructura::nombraaccesibles() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString nombre = w->objectName();
+        if (nombre.isEmpty() || nombre.startsWith(QLatin1String("qt_"))) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            w->setAccessibleName(b->text().isEmpty() ? nombre : sinamp(b->text()));
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            w->setAccessibleName(g->title().isEmpty() ? nombre : g->title());
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (esvalor(nombre)) {
+                w->setAccessibleName(nombre);
+                w->setAccessibleDescription(l->text());
+            } else {
+                w->setAccessibleName(l->text());
+            }
+        } else {
+            w->setAccessibleName(nombre);
+        }
+    }
+    setAccessibleName(windowTitle());
+}
+
+void Estructura::ordenfoco() {
+    std::vector<QWidget*> orden = {
+        pic_, vismp_, frec_, fext_, watchdog_, cmclr_, eje1_, ejecutar_, por_, mclr_, wdt_,
+        mp_, direc_, ins_, entrarins_, borrarins_, break_, mdp_, md_[0], md_[1], md_[2], md_[3],
+        re_, dat_, entrardat_, fr_, tocki_, source_,
+        fin_, cargarasm_, salvarasm_, borrarasm_, ensamblar_, desensamblar_,
+        cargar_, salvar_, salvar16c84_, borrar_,
+    };
+    for (int b = 3; b >= 0; --b) orden.push_back(pa_[b]);
+    for (int b = 7; b >= 0; --b) orden.push_back(pb_[b]);
+    for (int b = 7; b >= 0; --b) orden.push_back(pc_[b]);
+    for (QWidget* w : {static_cast<QWidget*>(mapa_), static_cast<QWidget*>(copiar_),
+                       static_cast<QWidget*>(cortar_), static_cast<QWidget*>(pegar_),
+                       static_cast<QWidget*>(tab_), static_cast<QWidget*>(lst_),
+                       static_cast<QWidget*>(sl_[1]), static_cast<QWidget*>(sl_[0])})
+        orden.push_back(w);
+    for (size_t i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i], orden[i + 1]);
+}
+
+void Estructura::abreinicial(const std::string& ruta) {
+    accion([&] { sim_.abreinicial(ruta); });
+}
+
+bool Estructura::corriendo() const { return sim_.pic().ejecutando; }
+
+void Estructura::accion(const std::function<void()>& f) {
+    f();
+    if (!corriendo()) vuelca();
+}
+
+void Estructura::vuelca() {
+    if (pendregen_)
+        pinta();
+    else if (pendcontroles_)
+        copiacontroles();
+    if (pendsel_) copiaseleccion();
+    if (pendmarca_) {
+        pendmarca_ = false;
+        mapa_->ponmarca(marcapend_);
+    }
+}
+
+void Estructura::procesaeventos() {
+    if (++llamadas_ < pasosreloj) return;
+    llamadas_ = 0;
+    const int64_t ahora = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    if (ahora - ultimoseventos_ < periodoeventos) return;
+    ultimoseventos_ = ahora;
+    if (ahora - ultimapintura_ >= periodopintura) {
+        ultimapintura_ = ahora;
+        vuelca();
+    }
+    ++cuentas_.eventos;
+    QCoreApplication::processEvents();
+}
+
+void Estructura::closeEvent(QCloseEvent* e) {
+    // Closing cannot be cancelled; the questions only offer to save. A run in
+    // progress is stopped by cierre and unwinds once this handler returns.
+    if (!terminado_ && !cerrando_) {
+        cerrando_ = true;
+        accion([&] { sim_.cierre(); });
+        cerrando_ = false;
+    }
+    e->accept();
+}
+
+void Estructura::termina() {
+    terminado_ = true;
+    // The program ends at once: a run in progress must unwind first.
+    sim_.pic().ejecutando = false;
+    close();
+    QCoreApplication::exit(0);
+}
+
+bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::FocusIn:
+            // Boxes select their whole text when they get the focus, so that
+            // typing replaces it; after a click, once the click has placed
+            // the caret.
+            if (auto* caja = qobject_cast<QLineEdit*>(objeto))
+                QTimer::singleShot(0, caja, [caja] { caja->selectAll(); });
+            break;
+        case QEvent::FocusOut:
+            if (auto* l = qobject_cast<QListWidget*>(objeto)) {
+                const QSignalBlocker b(l);
+                l->setCurrentRow(-1);
+                l->clearSelection();
+            }
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (objeto == ciclos_) accion([&] { sim_.cicloscero(); });
+            break;
+        case QEvent::MouseButtonRelease:
+            if (objeto == lst_->viewport()) clicklistado();
+            break;
+        case QEvent::KeyRelease:
+            if (objeto == lst_) {
+                const int k = static_cast<QKeyEvent*>(e)->key();
+                if (k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Up || k == Qt::Key_Down)
+                    clicklistado();
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(objeto, e);
+}
+
+void Estructura::clicklistado() {
+    QTextCursor c = lst_->textCursor();
+    if (c.hasSelection()) {
+        c.clearSelection();
+        lst_->setTextCursor(c);
+    }
+    const QString t = lst_->toPlainText();
+    const int pos = c.position();
+    // The logic counts the characters of the CR LF text.
+    const int caret = pos + static_cast<int>(t.left(pos).count(QLatin1Char('\n')));
+    accion([&] { sim_.lstclick(caret, slineas(t)); });
+}
+
+}  // namespace picaro

@@ -1,0 +1,97 @@
+// Message boxes and file dialogs, or the answers a test gives instead.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ui/estructura.h"
+#include "ui/piezas.h"
+
+namespace picaro {
+
+using namespace piezas;
+
+QStringList piezas::filtros(const std::string& lista) {
+    const QStringList trozos = qs(lista).split(QLatin1Char('|'));
+    QStringList r;
+    for (qsizetype i = 0; i + 1 < trozos.size(); i += 2) {
+        QString desc = trozos[i].trimmed();
+        QStringList patrones = trozos[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patrones) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+        }
+        // The dialog reads the patterns from the parentheses of the text.
+        const qsizetype abre = desc.lastIndexOf(QLatin1Char('('));
+        if (abre > 0 && desc.endsWith(QLatin1Char(')'))) desc = desc.left(abre).trimmed();
+        r << QStringLiteral("%1 (%2)").arg(desc, patrones.join(QLatin1Char(' ')));
+    }
+    return r;
+}
+
+Respuesta Estructura::mensaje(const std::string& texto, Botones botones, bool derecha) {
+    if (alpreguntar) return alpreguntar(texto, botones, derecha);
+
+    QString t = qs(texto);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox caja(QMessageBox::NoIcon, QStringLiteral("Picaro"), t, QMessageBox::NoButton, this);
+    caja.setTextFormat(Qt::PlainText);
+    switch (botones) {
+        case Botones::aceptar:
+            caja.setStandardButtons(QMessageBox::Ok);
+            caja.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+            break;
+        case Botones::sino:
+            caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            caja.setEscapeButton(QMessageBox::No);
+            break;
+        case Botones::sinocancelar:
+            caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            caja.setEscapeButton(QMessageBox::Cancel);
+            caja.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+            break;
+    }
+    if (botones != Botones::aceptar) {
+        caja.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
+        caja.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+        caja.setDefaultButton(QMessageBox::Yes);
+    }
+    if (derecha) {
+        if (auto* l = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    switch (caja.exec()) {
+        case QMessageBox::Yes: return Respuesta::si;
+        case QMessageBox::No: return Respuesta::no;
+        case QMessageBox::Cancel: return Respuesta::cancelar;
+        default: return botones == Botones::aceptar ? Respuesta::aceptar : Respuesta::cancelar;
+    }
+}
+
+std::string Estructura::dialogoabrir(const Dialogo& d) { return nombrefichero(d, false); }
+
+std::string Estructura::dialogoguardar(const Dialogo& d) { return nombrefichero(d, true); }
+
+std::string Estructura::nombrefichero(const Dialogo& d, bool guardar) {
+    if (alelegirfichero) return alelegirfichero(d, guardar);
+
+    QFileDialog f(this, guardar ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
+    f.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    f.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    f.setNameFilters(filtros(d.filtro));
+    f.setDefaultSuffix(qs(d.extension));
+    // The logic asks " ya existe." itself.
+    f.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!d.inicial.empty()) {
+        const QFileInfo i(qs(d.inicial));
+        f.setDirectory(i.absolutePath());
+        f.selectFile(i.fileName());
+    }
+    if (f.exec() != QDialog::Accepted) return {};
+    const QStringList elegidos = f.selectedFiles();
+    return elegidos.isEmpty() ? std::string() : ss(elegidos.first());
+}
+
+}  // namespace picaro

@@ -1,0 +1,53 @@
+#pragma once
+#include <QColor>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace picaro {
+
+struct Pic;
+
+// The program-memory map: a narrow strip with one horizontal line per
+// address, yellow where a word is stored and blue where a breakpoint is set,
+// over the left half; the program-counter mark is a red line over the right
+// half. The vertical scale is in addresses.
+class Mapa : public QWidget {
+public:
+    explicit Mapa(QWidget* padre);
+
+    static inline const QColor amarillo{255, 255, 0};
+    static inline const QColor azul{0, 0, 255};
+    static inline const QColor rojo{255, 0, 0};
+    static inline const QColor fondo{0x3C, 0x41, 0x4A};
+
+    // Scale units of a model: one per address plus the strip's margin below.
+    static int unidades(int ultdir);
+
+    // Takes what program memory holds now and clears the program-counter mark.
+    void pinta(const Pic& pic);
+    // Draws the mark at `dir`, or erases it there when `borrar`.
+    void marca(int dir, bool borrar);
+    // The mark at `dir`, or no mark for -1.
+    void ponmarca(int dir) { dir < 0 ? marca(marca_, true) : marca(dir, false); }
+    int marcapc() const { return marca_; }
+
+    // The pixel rows of address `dir`, over the left or the right half.
+    QRect franja(int dir, bool derecha) const;
+
+    // Mouse press, with the vertical position in scale units.
+    std::function<void(double)> alpulsar;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    enum : uint8_t { vacia, usada, parada };
+    std::vector<uint8_t> celdas_;
+    int unidades_ = unidades(2047);
+    int marca_ = -1;
+};
+
+}  // namespace picaro
