@@ -26,9 +26,11 @@ Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
         ++desbordes;
         if (pic) ciclosdesborde = pic->contciclos;
     }
-    mensajes.push_back(texto);
-    if (eco) std::fprintf(stderr, "%s\n", consolatexto(texto).c_str());
-    if (botones == Botones::aceptar) return Respuesta::aceptar;
+    if (botones == Botones::aceptar) {
+        mensajes.push_back(texto);
+        if (eco) std::fprintf(stderr, "%s\n", consolatexto(texto).c_str());
+        return Respuesta::aceptar;
+    }
     // The output file was named on the command line: replacing it is what
     // the user asked for. Every other question (save before discarding,
     // clear memory before loading) is answered No.

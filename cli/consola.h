@@ -16,7 +16,8 @@ namespace picaro::cli {
 // command line, once each, so that no command can loop on them.
 class Consola : public Ventana {
 public:
-    // Messages are kept here; when `eco` they are also printed at once.
+    // Messages (OK boxes) are kept here; when `eco` they are also printed at
+    // once. Questions are answered silently.
     std::vector<std::string> mensajes;
     bool eco = true;
 

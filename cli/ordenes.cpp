@@ -151,6 +151,48 @@ bool pinexiste(const Pic& p, const Pin& pin) {
     }
 }
 
+// The step without the window's side of it (the program-word editor and the
+// list row that follow PC, the display), which the console never shows: what
+// it does to the chip is what eje1 does, the simulation side of the refresh
+// included. Only for steps where eje1 holds nothing more: after the first
+// one (which locks the configuration) and away from a watchdog overflow
+// (whose message and reset eje1 gives).
+class Rapido {
+public:
+    explicit Rapido(Simulador& s) : s_(s), p_(s.pic()), optvisto_(p_.option()) {}
+
+    bool vale() const {
+        const Controles& c = s_.controles();
+        return !c.WATCHDOG.habilitado && !(c.WATCHDOG.marcado && p_.contwdt + 4 >= p_.periodowdt);
+    }
+
+    void paso() {
+        if (p_.dormido) return;
+        if (p_.ejecutapaso()) p_.cuentatmr0();
+        p_.dirmarca = p_.pc();
+        // The refresh: normalisation, and output pins following their
+        // latches (which may wake a 12C50x); a changed OPTION also changes
+        // the periods and the controls, so then the whole refresh runs.
+        p_.ponmascaras();
+        if (p_.option() != optvisto_) {
+            s_.regen();
+            optvisto_ = p_.option();
+            return;
+        }
+        int cambiados = p_.siguelatches();
+        for (int bit = 0; cambiados != 0; ++bit, cambiados >>= 1)
+            if ((cambiados & 1) != 0) p_.despiertaporpin(bit);
+    }
+
+    // After the full step, which refreshes everything.
+    void visto() { optvisto_ = p_.option(); }
+
+private:
+    Simulador& s_;
+    Pic& p_;
+    int16_t optvisto_;
+};
+
 }  // namespace
 
 int ordenrun(const Orden& o) {
@@ -171,51 +213,58 @@ int ordenrun(const Orden& o) {
     if (o.wdt) x.s.watchdog(true);
     for (const Pin& pin : o.pines) x.s.pinclick(pin.puerto, pin.bit, pin.nivel);
 
+    Rapido rapido(x.s);
     std::string traza;
-    int64_t total = 0;  // cycles run, without the wrap of the count
-    auto paso = [&] {
+    // The step of the button, with its trace line; returns its cycles.
+    auto pasolento = [&]() -> int64_t {
         const int dir = p.pc();
         const int16_t palabra = p.memprog[dir & 2047];
         const bool dormido = p.dormido;
         const int32_t antes = p.contciclos;
         const int64_t desbordes = x.v.desbordes;
         x.s.eje1();
-        // A watchdog reset clears the count: add what ran before it.
-        total += x.v.desbordes != desbordes ? entre(antes, x.v.ciclosdesborde) + p.contciclos
-                                            : entre(antes, p.contciclos);
+        rapido.visto();
         if (o.traza) {
             traza = lineatraza(p, dir, palabra, dormido);
             traza += '\n';
             std::fwrite(traza.data(), 1, traza.size(), stdout);
         }
+        // A watchdog reset clears the count: add what ran before it.
+        return x.v.desbordes != desbordes ? entre(antes, x.v.ciclosdesborde) + p.contciclos
+                                          : entre(antes, p.contciclos);
     };
 
-    if (o.ciclos) {
-        // Only a reset wakes a sleeping chip and a whole lap of empty cells
-        // counts nothing: either would never reach the count.
-        int vacios = 0;
-        while (total < *o.ciclos) {
-            if (p.dormido) {
+    const bool porciclos = o.ciclos.has_value();
+    const int64_t tope = porciclos ? *o.ciclos : o.pasos;
+    int64_t pasos = 0, total = 0;  // total: cycles run, without the wrap of the count
+    int vacios = 0;
+    while (porciclos ? total < tope : pasos < tope) {
+        // Only a reset wakes a sleeping chip, and its steps change nothing at
+        // all: a count of cycles would never be reached.
+        if (p.dormido && (porciclos || !o.traza)) {
+            if (porciclos)
                 std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %lld ciclos\n",
                              static_cast<long long>(total));
-                break;
-            }
-            const int64_t t = total;
-            paso();
-            vacios = total == t ? vacios + 1 : 0;
-            if (vacios > 2048) {
-                std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %lld ciclos\n",
-                             static_cast<long long>(total));
-                break;
-            }
+            break;
         }
-    } else {
-        for (int64_t i = 0; i < o.pasos; ++i) {
-            // Steps of a sleeping chip change nothing at all.
-            if (p.dormido && !o.traza) break;
-            paso();
+        int64_t hecho;
+        if (!o.traza && rapido.vale()) {
+            const int32_t antes = p.contciclos;
+            rapido.paso();
+            hecho = entre(antes, p.contciclos);
+        } else {
+            hecho = pasolento();
+        }
+        total += hecho;
+        ++pasos;
+        // A whole lap of empty cells counts nothing either.
+        if (porciclos && (vacios = hecho == 0 ? vacios + 1 : 0) > 2048) {
+            std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %lld ciclos\n",
+                         static_cast<long long>(total));
+            break;
         }
     }
+    x.s.regen();  // the controls catch up with the fast steps
     const std::string estado = lineasestado(p);
     std::fwrite(estado.data(), 1, estado.size(), stdout);
     return correcto;

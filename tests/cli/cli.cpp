@@ -1,0 +1,245 @@
+// picaro-cli as a user runs it: each command, its output, its exit status and
+// its messages.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path datos = fs::path(PICARO_DATOS) / "cli";
+
+struct Salida {
+    int estado = -1;
+    std::string out, err;
+};
+
+std::string lee(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Cli : public ::testing::Test {
+protected:
+    fs::path tmp;
+
+    void SetUp() override {
+        const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
+        tmp = fs::temp_directory_path() /
+              ("picaro_cli_" + std::string(t->name()) + "_" + std::to_string(getpid()));
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
+    }
+    void TearDown() override { fs::remove_all(tmp); }
+
+    // Runs picaro-cli with the arguments (each quoted as given).
+    Salida corre(const std::vector<std::string>& args) {
+        std::string orden = PICARO_CLI;
+        for (const auto& a : args) orden += " '" + a + "'";
+        orden += " >'" + (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
+        const int r = std::system(orden.c_str());
+        return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, lee(tmp / "out"), lee(tmp / "err")};
+    }
+
+    fs::path copia(const char* nombre) {
+        fs::copy_file(datos / nombre, tmp / nombre);
+        return tmp / nombre;
+    }
+};
+
+std::string dato(const char* n) { return (datos / n).string(); }
+
+TEST_F(Cli, AyudaYUsoIncorrecto) {
+    const Salida a = corre({"--help"});
+    EXPECT_EQ(a.estado, 0);
+    EXPECT_NE(a.out.find("Uso:"), std::string::npos);
+    EXPECT_NE(a.out.find("picaro-cli run FICHERO.hex|FUENTE.asm"), std::string::npos);
+
+    const std::vector<std::vector<std::string>> malos = {
+        {},                                                  // no command
+        {"compila", dato("dos.asm")},                        // unknown command
+        {"asm"},                                             // no file
+        {"asm", dato("dos.asm"), "--traza"},                 // option of another command
+        {"run", dato("dos.hex"), "-n"},                      // missing value
+        {"run", dato("dos.hex"), "-n", "diez"},              // not a number
+        {"run", dato("dos.hex"), "-n", "5", "--ciclos", "9"},  // both limits
+        {"run", dato("dos.hex"), "--pin", "B8=1"},           // no such bit
+        {"run", dato("dos.hex"), "--pin", "D0=1"},           // no such port
+        {"run", dato("dos.hex"), "--pin", "GPIO6=1"},        // GPIO has six pins
+        {"run", dato("dos.hex"), "-m", "16C54", "--pin", "C0=1"},  // no port C
+        {"run", dato("dos.hex"), "-m", "12C508", "--pin", "A0=1"},  // no port A
+        {"run", dato("dos.hex"), "-m", "16F84"},             // unknown model
+        {"run", dato("dos.hex"), "--frec", "4 MHz"},         // not a frequency
+        {"hex84", dato("dos.hex")},                          // no output
+        {"dis", dato("dos.hex"), dato("vacio.hex")},         // two files
+    };
+    for (const auto& m : malos) {
+        const Salida s = corre(m);
+        std::string linea;
+        for (const auto& a : m) linea += a + " ";
+        EXPECT_EQ(s.estado, 2) << linea;
+        EXPECT_NE(s.err, "") << linea;
+        EXPECT_EQ(s.out, "") << linea;
+    }
+}
+
+TEST_F(Cli, AsmEscribeElHexJuntoALaFuenteYElListado) {
+    const fs::path fuente = copia("dos.asm");
+    const Salida s = corre({"asm", fuente.string(), "-l", (tmp / "dos.lst").string()});
+    EXPECT_EQ(s.estado, 0) << s.err;
+    EXPECT_EQ(s.err, "");
+    EXPECT_EQ(lee(tmp / "dos.hex"), ":04000000050C2500C6\r\n:00000001FF\r\n");
+    const std::string lst = lee(tmp / "dos.lst");
+    EXPECT_NE(lst.find("000  C05\t\tmovlw\t05\r\n"), std::string::npos) << lst;
+    EXPECT_NE(lst.find("SIMBOLOS"), std::string::npos);
+
+    // -o names another file, and an existing one is replaced.
+    std::ofstream(tmp / "otro.hex") << "viejo";
+    EXPECT_EQ(corre({"asm", fuente.string(), "-o", (tmp / "otro.hex").string()}).estado, 0);
+    EXPECT_EQ(lee(tmp / "otro.hex"), ":04000000050C2500C6\r\n:00000001FF\r\n");
+}
+
+TEST_F(Cli, AsmConErrorDiceFicheroLineaYMensajeYNoEscribeNada) {
+    const fs::path fuente = copia("error.asm");
+    const Salida s = corre({"asm", fuente.string(), "-l", (tmp / "e.lst").string()});
+    EXPECT_EQ(s.estado, 1);
+    EXPECT_EQ(s.err, fuente.string() + ":3: Instrucción incorrecta.\n");
+    EXPECT_FALSE(fs::exists(tmp / "error.hex"));
+    EXPECT_FALSE(fs::exists(tmp / "e.lst"));
+
+    // The model decides where memory ends.
+    std::ofstream(tmp / "largo.asm") << "        org 1FF\r\n        nop\r\n        nop\r\n";
+    const Salida m = corre({"asm", (tmp / "largo.asm").string(), "-m", "16C54"});
+    EXPECT_EQ(m.estado, 1);
+    EXPECT_EQ(m.err, (tmp / "largo.asm").string() + ":3: Alcanzado el final de la memoria.\n");
+    EXPECT_EQ(corre({"asm", (tmp / "largo.asm").string(), "-m", "16C56"}).estado, 0);
+
+    EXPECT_EQ(corre({"asm", (tmp / "no_existe.asm").string()}).estado, 1);
+}
+
+TEST_F(Cli, DisMuestraLaListaOLaFuenteRegenerada) {
+    const Salida s = corre({"dis", dato("dos.hex"), "-m", "16C54"});
+    EXPECT_EQ(s.estado, 0) << s.err;
+    EXPECT_EQ(s.out.rfind("000 \tC05\tMOVLW 05\n001 \t025\tMOVWF 05\n002 \t???\n", 0), 0u) << s.out.substr(0, 60);
+    EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 512);
+    const std::string todas = corre({"dis", dato("dos.hex")}).out;
+    EXPECT_EQ(std::count(todas.begin(), todas.end(), '\n'), 2048);
+
+    const Salida f = corre({"dis", dato("dos.hex"), "--fuente"});
+    EXPECT_EQ(f.estado, 0);
+    EXPECT_EQ(f.out, "          ORG 000\n          MOVLW 05\n          MOVWF 05\n");
+}
+
+TEST_F(Cli, DisInformaDeLosErroresDelFicheroHex) {
+    const Salida f = corre({"dis", dato("formato.hex")});
+    EXPECT_EQ(f.estado, 1);  // the reader stopped
+    EXPECT_NE(f.err.find("Formato incorrecto."), std::string::npos) << f.err;
+    EXPECT_EQ(f.out.substr(0, 18), "000 \tC05\tMOVLW 05\n");  // what was read stays
+
+    const Salida c = corre({"dis", dato("checksum.hex")});
+    EXPECT_EQ(c.estado, 0);  // stored all the same, the message is a warning
+    EXPECT_NE(c.err.find("\nError de checksum."), std::string::npos) << c.err;
+
+    EXPECT_EQ(corre({"dis", (tmp / "no_existe.hex").string()}).estado, 1);
+}
+
+TEST_F(Cli, Hex84EscribeLaTraduccion) {
+    const Salida s = corre({"hex84", dato("dos.hex"), "-o", (tmp / "84.hex").string()});
+    EXPECT_EQ(s.estado, 0) << s.err;
+    EXPECT_EQ(lee(tmp / "84.hex"), ":040000000530850042\r\n:00000001FF\r\n");
+    EXPECT_EQ(corre({"hex84", dato("formato.hex"), "-o", (tmp / "no.hex").string()}).estado, 1);
+    EXPECT_FALSE(fs::exists(tmp / "no.hex"));
+}
+
+TEST_F(Cli, RunSinPasosMuestraElEstadoTrasElResetDeEncendido) {
+    const std::string bancos =
+        "B0: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+        "B1: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+        "B2: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+        "B3: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n";
+    struct {
+        const char* modelo;
+        std::string estado;
+    } casos[] = {
+        {"16C57",
+         "PC=7FF W=00 STATUS=18 FSR=00 OPTION=3F TMR0=00 PCL=FF TRISA=0F TRISB=FF TRISC=FF\n"
+         "PINESA=00 PINESB=00 PINESC=00 PILA=000,000 CICLOS=0 SLEEP=0\n"
+         "F: 00 00 FF 18 00 00 00 00 00 00 00 00 00 00 00 00\n"},
+        {"12C508",
+         "PC=1FF W=00 STATUS=18 FSR=00 OPTION=FF TMR0=00 PCL=FF TRISA=FC TRISB=3F TRISC=FF\n"
+         "PINESA=00 PINESB=00 PINESC=00 PILA=000,000 CICLOS=0 SLEEP=0\n"
+         "F: 00 00 FF 18 00 70 00 00 00 00 00 00 00 00 00 00\n"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = corre({"run", dato("vacio.hex"), "-m", c.modelo, "-n", "0"});
+        EXPECT_EQ(s.estado, 0) << s.err;
+        EXPECT_EQ(s.out, c.estado + bancos) << c.modelo;
+    }
+}
+
+TEST_F(Cli, RunConTrazaDeUnaFuente) {
+    const Salida s = corre({"run", dato("traza.asm"), "-m", "16C54", "-n", "6", "--traza"});
+    EXPECT_EQ(s.estado, 0) << s.err;
+    const std::string traza =
+        "1FF A00 GOTO 000 | PC=000 W=00 STATUS=18 FSR=00 TMR0=00 CICLOS=3\n"
+        "000 C0A MOVLW 0A | PC=001 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=4\n"
+        "001 030 MOVWF 10 | PC=002 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=5\n"
+        "002 2F0 DECFSZ 10 | PC=003 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=6\n"
+        "003 A02 GOTO 002 | PC=002 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=8\n"
+        "002 2F0 DECFSZ 10 | PC=003 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=9\n";
+    ASSERT_EQ(s.out.substr(0, traza.size()), traza);
+    EXPECT_EQ(s.out.substr(traza.size(), 18), "PC=003 W=0A STATUS");
+    EXPECT_NE(s.out.find("\nB0: 08 00"), std::string::npos) << s.out;
+
+    const Salida e = corre({"run", copia("error.asm").string()});
+    EXPECT_EQ(e.estado, 1);
+    EXPECT_EQ(e.err, (tmp / "error.asm").string() + ":3: Instrucción incorrecta.\n");
+    EXPECT_EQ(e.out, "");
+    EXPECT_EQ(corre({"run", dato("formato.hex")}).estado, 1);
+}
+
+TEST_F(Cli, RunHastaUnNumeroDeCiclos) {
+    // GOTO 0 at 0: three cycles for the first step, two for each after it.
+    const Salida s = corre({"run", dato("bucle.asm"), "-m", "16C54", "--ciclos", "10"});
+    EXPECT_EQ(s.estado, 0) << s.err;
+    EXPECT_NE(s.out.find("CICLOS=11 "), std::string::npos) << s.out;
+
+    // A sleeping chip never gets there: the run ends, it does not hang.
+    const Salida d = corre({"run", dato("dormir.asm"), "--ciclos", "1000000000000"});
+    EXPECT_EQ(d.estado, 0);
+    EXPECT_NE(d.out.find("SLEEP=1"), std::string::npos);
+    EXPECT_NE(d.err.find("SLEEP"), std::string::npos);
+    // And neither does memory without a single instruction.
+    EXPECT_EQ(corre({"run", dato("vacio.hex"), "--ciclos", "5"}).estado, 0);
+}
+
+TEST_F(Cli, RunConWatchdogSigueTrasElDesbordamiento) {
+    // 32 kHz and the postscaler 1:128 of the reset: 32 x 128 x 4.5 = 18432 cycles.
+    const Salida s = corre({"run", dato("bucle.asm"), "-m", "16C54", "--wdt", "--frec", "32", "--ciclos", "20000"});
+    EXPECT_EQ(s.estado, 0);
+    EXPECT_EQ(s.err, "Se ha desbordado el Watchdog.\nSe producirá un Reset.\n");
+    EXPECT_EQ(s.out.substr(0, 22), "PC=000 W=00 STATUS=08 ");  // /TO = 0
+    EXPECT_EQ(corre({"run", dato("bucle.asm"), "-m", "16C54", "--ciclos", "20000"}).err, "");
+}
+
+TEST_F(Cli, RunConPinesDeEntrada) {
+    const Salida s = corre({"run", dato("pines.asm"), "-m", "16C54", "-n", "5", "--pin", "B0=1", "--pin", "b7=1",
+                            "--pin", "A3=1"});
+    EXPECT_EQ(s.estado, 0) << s.err;
+    EXPECT_NE(s.out.find("PINESA=08 PINESB=81 PINESC=00"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("\nB0: 81 08 "), std::string::npos) << s.out;
+
+    const Salida g = corre({"run", dato("pines.asm"), "-m", "12C508", "-n", "5", "--pin", "GPIO3=1"});
+    EXPECT_EQ(g.estado, 0) << g.err;
+    EXPECT_NE(g.out.find("PINESB=08"), std::string::npos) << g.out;
+}
+
+}  // namespace

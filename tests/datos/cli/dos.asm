@@ -1,0 +1,2 @@
+        movlw 05
+        movwf 05
