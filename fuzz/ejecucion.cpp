@@ -1,0 +1,49 @@
+// Random program memory and registers, run for many steps on every model
+// through the step button's logic: no crash, no out-of-bounds access, and the
+// state stays within its ranges between instructions.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/simulador.h"
+#include "app/ventananula.h"
+
+using namespace picaro;
+
+namespace {
+
+void comprueba(bool c) {
+    if (!c) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
+    if (n < 4) return 0;
+    static VentanaNula v;
+    const int modelo = datos[0] % static_cast<int>(modelos.size());
+    const bool watchdog = datos[1] & 1;
+    const int pasos = 2000 + (datos[1] >> 1) * 400;
+    Simulador s(v);
+    s.arranque();
+    s.eligemodelo(modelo);
+    Pic& p = s.pic();
+    // Words from pairs of bytes: 13 bits, so empty-like and out-of-range cells occur too.
+    size_t i = 2;
+    for (int dir = 0; dir < 2048 && i + 1 < n; ++dir, i += 2) {
+        const int w = (datos[i] | (datos[i + 1] << 8)) & 0x1FFF;
+        p.memprog[static_cast<size_t>(dir)] = static_cast<int16_t>(w == 0x1FFF ? -1 : (w & 0xFFF));
+    }
+    if (watchdog) s.watchdog(true);
+    s.pinclick('B', datos[2] & 7, true);
+    for (int k = 0; k < pasos; ++k) {
+        s.eje1();
+        comprueba(p.pc() >= 0 && p.pc() <= p.ultdir);
+        comprueba(p.contciclos >= 0 && p.contciclos < milmillones + 8);
+        comprueba((p.regfich[FSR] & ~p.mascfsr) == 0);
+        comprueba(p.banco() >= 0 && p.banco() < 4);
+        for (int16_t r : p.regfich) comprueba(r >= 0 && r <= 255);
+        if (k % 512 == 0) s.pinclick('B', k % 8, k & 1024);
+    }
+    return 0;
+}
