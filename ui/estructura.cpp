@@ -133,7 +133,10 @@ void Estructura::vuelca() {
         pinta();
     else if (pendcontroles_)
         copiacontroles();
-    if (pendsel_) copiaseleccion();
+    if (pendsel_) {
+        copiaseleccion();
+        copiacontroles();
+    }
     if (pendmarca_) {
         pendmarca_ = false;
         mapa_->ponmarca(marcapend_);
@@ -172,7 +175,7 @@ void Estructura::termina() {
     // The program ends at once: a run in progress must unwind first.
     sim_.pic().ejecutando = false;
     close();
-    QCoreApplication::exit(0);
+    QCoreApplication::quit();  // ignored when no event loop runs (tests)
 }
 
 bool Estructura::eventFilter(QObject* objeto, QEvent* e) {

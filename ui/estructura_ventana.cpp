@@ -246,13 +246,9 @@ void Estructura::rehacefila(int dir) {
     if (dir >= 0 && dir < mp_->count()) ponfila(mp_, dir, lineaprog(sim_.pic(), dir));
 }
 
-void Estructura::seleccionfila() {
-    if (corriendo()) {
-        pendsel_ = true;
-        return;
-    }
-    copiaseleccion();
-}
+// Shown once the command that selected the row is done: the logic may still
+// be writing the row's address into `direc`.
+void Estructura::seleccionfila() { pendsel_ = true; }
 
 void Estructura::copiaseleccion() {
     pendsel_ = false;

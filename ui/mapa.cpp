@@ -63,8 +63,9 @@ void Mapa::paintEvent(QPaintEvent*) {
 }
 
 void Mapa::mousePressEvent(QMouseEvent* e) {
+    // The middle of the pixel row under the pointer, in addresses.
     if (alpulsar && height() > 0)
-        alpulsar(e->position().y() * unidades_ / height());
+        alpulsar((std::floor(e->position().y()) + 0.5) * unidades_ / height());
 }
 
 }  // namespace picaro

@@ -1,0 +1,142 @@
+// The real window, offscreen: a continuous run of a tight loop (instructions
+// and repaints per second), the latency of the stop click, single steps, and
+// the start-up to a shown window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "ui/estructura.h"
+
+namespace {
+
+using picaro::Estructura;
+using reloj = std::chrono::steady_clock;
+
+QApplication& aplicacion() {
+    static int argc = 1;
+    static char nombre[] = "bench_ventana";
+    static char* argv[] = {nombre, nullptr};
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* a = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        return a;
+    }();
+    return *app;
+}
+
+// Two instructions and three cycles per turn.
+constexpr const char* lazo =
+    "        ORG 7FF\r\n"
+    "        GOTO INICIO\r\n"
+    "        ORG 0\r\n"
+    "INICIO: INCF 10,1\r\n"
+    "        GOTO INICIO\r\n";
+
+std::unique_ptr<Estructura> ventana() {
+    aplicacion();
+    auto v = std::make_unique<Estructura>();
+    v->alpreguntar = [](const std::string&, picaro::Botones, bool) { return picaro::Respuesta::no; };
+    v->show();
+    QCoreApplication::processEvents();
+    v->findChild<QPlainTextEdit*>("source")->setPlainText(QString::fromLatin1(lazo).replace("\r\n", "\n"));
+    v->findChild<QPushButton*>("Ensamblar")->click();
+    return v;
+}
+
+void clic(QWidget* w) {
+    const QPointF p = QRectF(w->rect()).center();
+    const QPointF g = w->mapToGlobal(p);
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// A run of 500 ms, stopped by a click on "Parar".
+void EjecucionContinua(benchmark::State& state) {
+    auto v = ventana();
+    auto* ejecutar = v->findChild<QPushButton*>("ejecutar");
+    double ciclos = 0, pinturas = 0, eventos = 0, segundos = 0;
+    for (auto _ : state) {
+        const int32_t c0 = v->simulador().pic().contciclos;
+        const auto cuentas0 = v->cuentas();
+        QTimer::singleShot(500, ejecutar, [ejecutar] { clic(ejecutar); });
+        const auto t0 = reloj::now();
+        ejecutar->click();
+        const double s = std::chrono::duration<double>(reloj::now() - t0).count();
+        state.SetIterationTime(s);
+        segundos += s;
+        ciclos += v->simulador().pic().contciclos - c0;
+        pinturas += static_cast<double>(v->cuentas().pinturas - cuentas0.pinturas);
+        eventos += static_cast<double>(v->cuentas().eventos - cuentas0.eventos);
+        v->findChild<QPushButton*>("por")->click();
+    }
+    state.counters["instrucciones/s"] = ciclos * 2 / 3 / segundos;
+    state.counters["pinturas/s"] = pinturas / segundos;
+    state.counters["eventos/s"] = eventos / segundos;
+}
+BENCHMARK(EjecucionContinua)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// From the moment the stop click is queued to the moment the run has
+// returned: the click arrives from another thread, as from the user.
+void LatenciaDeParada(benchmark::State& state) {
+    auto v = ventana();
+    auto* ejecutar = v->findChild<QPushButton*>("ejecutar");
+    double peor = 0;
+    for (auto _ : state) {
+        std::atomic<int64_t> enviado{0};
+        std::thread usuario([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            enviado = reloj::now().time_since_epoch().count();
+            clic(ejecutar);
+        });
+        ejecutar->click();
+        const auto fin = reloj::now().time_since_epoch().count();
+        usuario.join();
+        const double s = std::chrono::duration<double>(reloj::duration(fin - enviado.load())).count();
+        state.SetIterationTime(s);
+        peor = std::max(peor, s);
+    }
+    state.counters["peor_ms"] = peor * 1000;
+}
+BENCHMARK(LatenciaDeParada)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Single steps: each one repaints the whole display at once.
+void PasoAPaso(benchmark::State& state) {
+    auto v = ventana();
+    auto* eje1 = v->findChild<QPushButton*>("eje1");
+    for (auto _ : state) {
+        eje1->click();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PasoAPaso)->Unit(benchmark::kMicrosecond);
+
+// From nothing to a window shown with its first frame painted.
+void Arranque(benchmark::State& state) {
+    aplicacion();
+    for (auto _ : state) {
+        const auto t0 = reloj::now();
+        auto v = std::make_unique<Estructura>();
+        v->show();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(std::chrono::duration<double>(reloj::now() - t0).count());
+        state.PauseTiming();
+        v.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Arranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The real message boxes and file dialogs, answered by a timer that plays
+// the user, and the accessible names of the controls.
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/piezas.h"
+#include "usuario.h"
+
+namespace picaro::prueba {
+namespace {
+
+TEST(Filtros, DeLaListaDeLaLogicaALaDelDialogo) {
+    const struct {
+        std::string lista;
+        QStringList qt;
+    } casos[] = {
+        {"Archivos hexadecimales (*.hex)|*.hex|Todos los archivos (*.*)|*.*",
+         {"Archivos hexadecimales (*.hex)", "Todos los archivos (*)"}},
+        {"Fuentes|*.asm;*.inc", {"Fuentes (*.asm *.inc)"}},
+        {"", {}},
+        {"Sin patrón", {}},  // a description without its pattern is dropped
+    };
+    for (const auto& c : casos) EXPECT_EQ(piezas::filtros(c.lista), c.qt) << c.lista;
+}
+
+class Cajas : public Usuario {
+protected:
+    // Runs `f` on the modal window once it is up.
+    template <typename T, typename F>
+    void cuandoaparezca(F f) {
+        QTimer::singleShot(0, v.get(), [f] {
+            for (int i = 0; i < 200; ++i) {
+                if (auto* m = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                    f(m);
+                    return;
+                }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+            ADD_FAILURE() << "no modal window";
+        });
+    }
+    void sinrespuestas() { v->alpreguntar = nullptr; v->alelegirfichero = nullptr; }
+};
+
+TEST_F(Cajas, MensajeSinIconoConTituloYBotonesEnEspanol) {
+    sinrespuestas();
+    QString visto, titulo, sitexto;
+    QMessageBox::Icon icono = QMessageBox::Information;
+    Qt::Alignment alineado;
+    cuandoaparezca<QMessageBox>([&](QMessageBox* m) {
+        visto = m->text();
+        titulo = m->windowTitle();
+        icono = m->icon();
+        sitexto = m->button(QMessageBox::Yes)->text();
+        ASSERT_NE(m->button(QMessageBox::Cancel), nullptr);
+        alineado = m->findChild<QLabel*>("qt_msgbox_label")->alignment();
+        m->button(QMessageBox::No)->click();
+    });
+    const Respuesta r = v->mensaje("uno\rdos", Botones::sinocancelar, true);
+    EXPECT_EQ(r, Respuesta::no);
+    EXPECT_EQ(visto.toStdString(), "uno\ndos");
+    EXPECT_EQ(titulo.toStdString(), "Picaro");
+    EXPECT_EQ(icono, QMessageBox::NoIcon);
+    EXPECT_EQ(sitexto.toStdString(), "&Sí");
+    EXPECT_TRUE(alineado & Qt::AlignRight);
+}
+
+TEST_F(Cajas, MensajeDeAceptar) {
+    sinrespuestas();
+    int botones = 0;
+    cuandoaparezca<QMessageBox>([&](QMessageBox* m) {
+        botones = static_cast<int>(m->buttons().size());
+        m->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(v->mensaje("Error en lectura", Botones::aceptar, false), Respuesta::aceptar);
+    EXPECT_EQ(botones, 1);
+}
+
+TEST_F(Cajas, DialogoDeGuardarConFiltroExtensionYNombreInicial) {
+    sinrespuestas();
+    QStringList filtros;
+    QString sufijo, nombre;
+    bool confirma = true;
+    cuandoaparezca<QFileDialog>([&](QFileDialog* d) {
+        filtros = d->nameFilters();
+        sufijo = d->defaultSuffix();
+        confirma = !d->testOption(QFileDialog::DontConfirmOverwrite);
+        nombre = d->selectedFiles().value(0);
+        d->selectFile(QDir::temp().filePath("nuevo"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const std::string viejo = QDir::temp().filePath("viejo.asm").toStdString();
+    const std::string r = v->dialogoguardar(
+        {"Archivos de ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*", "asm", viejo});
+    EXPECT_EQ(filtros, QStringList({"Archivos de ensamblador (*.asm)", "Todos los archivos (*)"}));
+    EXPECT_EQ(sufijo.toStdString(), "asm");
+    EXPECT_FALSE(confirma);
+    EXPECT_TRUE(nombre.endsWith("viejo.asm")) << nombre.toStdString();
+    EXPECT_EQ(r, QDir::temp().filePath("nuevo.asm").toStdString());
+}
+
+TEST_F(Cajas, DialogoCanceladoDaRutaVacia) {
+    sinrespuestas();
+    cuandoaparezca<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_EQ(v->dialogoabrir({"Archivos hexadecimales (*.hex)|*.hex", "hex", ""}), "");
+}
+
+TEST_F(Usuario, TodoControlTieneNombreAccesible) {
+    int vistos = 0;
+    for (QWidget* x : v->findChildren<QWidget*>()) {
+        const QString n = x->objectName();
+        if (n.isEmpty() || n.startsWith("qt_")) continue;
+        ++vistos;
+        EXPECT_FALSE(x->accessibleName().isEmpty()) << n.toStdString();
+    }
+    EXPECT_GT(vistos, 0);
+    const std::pair<const char*, const char*> nombres[] = {
+        {"ejecutar", "Ejecutar"}, {"tab", "|------>"}, {"cargar", "Cargar HEX"},
+        {"Frame5", "Puertos"}, {"Frame1", "Frame1"}, {"PB3", "PB3"}, {"MP", "MP"},
+        {"mapa", "mapa"}, {"Label11", "MEMORIA DE DATOS"}, {"dirdat", "dirdat"},
+    };
+    for (auto [n, a] : nombres) EXPECT_EQ(w(n)->accessibleName().toStdString(), a) << n;
+    // A caption the logic changes renames its control.
+    QTimer::singleShot(30, v.get(), [this] {
+        EXPECT_EQ(w("ejecutar")->accessibleName().toStdString(), "Parar");
+        pulsa("ejecutar");
+    });
+    pulsa("ejecutar");
+    EXPECT_EQ(w("ejecutar")->accessibleName().toStdString(), "Ejecutar");
+}
+
+}  // namespace
+}  // namespace picaro::prueba

@@ -1,0 +1,152 @@
+// The source editor's buttons work through the system clipboard; the switch
+// shows the source or the listing.
+#include <QClipboard>
+#include <QFile>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "usuario.h"
+
+namespace picaro::prueba {
+namespace {
+
+class Editor : public Usuario {
+protected:
+    QPlainTextEdit* fuente() { return w<QPlainTextEdit>("source"); }
+    void selecciona(int inicio, int fin) {
+        QTextCursor c = fuente()->textCursor();
+        c.setPosition(inicio);
+        c.setPosition(fin, QTextCursor::KeepAnchor);
+        fuente()->setTextCursor(c);
+    }
+    int caret() { return fuente()->textCursor().position(); }
+    QClipboard* portapapeles() { return QGuiApplication::clipboard(); }
+
+    // A source loaded from a file: not modified.
+    void carga(const std::string& contenido) {
+        ASSERT_TRUE(dir.isValid());
+        const QString ruta = dir.filePath("fuente.asm");
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido.c_str());
+        f.close();
+        rutas.push_back(ruta.toStdString());
+        pulsa("cargarasm");
+        ASSERT_FALSE(sim().modasm());
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(Editor, PegarReemplazaLaSeleccionYDejaElCursorTrasLoPegado) {
+    escribe("source", "MOVLW 05");
+    portapapeles()->setText("ABC");
+    selecciona(4, 4);
+    pulsa("Pegar");
+    EXPECT_EQ(texto("source"), "MOVLABCW 05");
+    EXPECT_EQ(caret(), 7);
+    EXPECT_FALSE(fuente()->textCursor().hasSelection());
+
+    selecciona(0, 4);
+    portapapeles()->clear();
+    pulsa("Pegar");  // nothing to paste: only the selection goes
+    EXPECT_EQ(texto("source"), "ABCW 05");
+    EXPECT_EQ(caret(), 0);
+}
+
+TEST_F(Editor, CopiarConYSinSeleccion) {
+    escribe("source", "NOP\nSLEEP");
+    portapapeles()->setText("antes");
+    selecciona(2, 2);
+    pulsa("Copiar");
+    EXPECT_EQ(portapapeles()->text().toStdString(), "antes");
+    EXPECT_EQ(caret(), 2);
+
+    selecciona(1, 6);
+    pulsa("Copiar");
+    EXPECT_EQ(portapapeles()->text().toStdString(), "OP\nSL");
+    EXPECT_EQ(fuente()->textCursor().selectionStart(), 1);
+    EXPECT_EQ(fuente()->textCursor().selectionEnd(), 6);
+    EXPECT_EQ(texto("source"), "NOP\nSLEEP");
+}
+
+TEST_F(Editor, CortarTodoDejaLaFuenteVaciaSinMarcarla) {
+    carga("NOP\r\nSLEEP");
+    EXPECT_EQ(texto("source"), "NOP\nSLEEP");
+    selecciona(0, 9);
+    pulsa("Cortar");
+    EXPECT_EQ(texto("source"), "");
+    EXPECT_EQ(portapapeles()->text().toStdString(), "NOP\nSLEEP");
+    EXPECT_FALSE(sim().modasm());
+}
+
+TEST_F(Editor, CortarParteMarcaLaFuente) {
+    carga("NOP\r\nSLEEP");
+    selecciona(1, 3);
+    pulsa("Cortar");
+    EXPECT_EQ(texto("source"), "N\nSLEEP");
+    EXPECT_EQ(caret(), 1);
+    EXPECT_TRUE(sim().modasm());
+}
+
+TEST_F(Editor, TabuladorInsertaQuinceBlancos) {
+    pulsa("tab");
+    EXPECT_EQ(texto("source"), std::string(15, ' '));
+    EXPECT_EQ(caret(), 15);
+    EXPECT_TRUE(sim().modasm());
+}
+
+TEST_F(Editor, TabuladorConSeleccionSoloMueveElCursor) {
+    carga("MOVLW 05 ; a long enough line");
+    selecciona(2, 5);
+    pulsa("tab");
+    EXPECT_EQ(texto("source"), "MOVLW 05 ; a long enough line");
+    EXPECT_EQ(caret(), 17);
+    EXPECT_FALSE(fuente()->textCursor().hasSelection());
+    EXPECT_FALSE(sim().modasm());
+    selecciona(25, 28);
+    pulsa("tab");
+    EXPECT_EQ(caret(), 29);  // at most the end of the text
+}
+
+TEST_F(Editor, FuenteYListadoSeAlternan) {
+    w<QRadioButton>("sl1")->click();
+    EXPECT_FALSE(w("source")->isVisible());
+    EXPECT_FALSE(w("clip")->isVisible());
+    EXPECT_TRUE(w("lst")->isVisible());
+    w<QRadioButton>("sl0")->click();
+    EXPECT_TRUE(w("source")->isVisible());
+    EXPECT_TRUE(w("clip")->isVisible());
+    EXPECT_FALSE(w("lst")->isVisible());
+}
+
+TEST_F(Editor, UnClicEnElListadoLlevaALaDireccion) {
+    ensambla("  NOP\n  MOVLW 0A\nX: GOTO X\n");
+    w<QRadioButton>("sl1")->click();
+    auto* lst = w<QPlainTextEdit>("lst");
+    const QString t = lst->toPlainText();
+    const qsizetype linea = t.indexOf(QStringLiteral("\n002"));
+    ASSERT_GE(linea, 0) << t.toStdString();
+    QTextCursor c = lst->textCursor();
+    c.setPosition(static_cast<int>(linea + 5));
+    lst->setTextCursor(c);
+    clic(lst->viewport(), lst->cursorRect().center());
+    EXPECT_EQ(texto("direc"), "002");
+    EXPECT_EQ(texto("INS"), "GOTO 002");
+    EXPECT_EQ(texto("codop"), "A02");
+
+    // A header line names no address.
+    c.setPosition(0);
+    lst->setTextCursor(c);
+    clic(lst->viewport(), lst->cursorRect().center());
+    EXPECT_EQ(texto("direc"), "002");
+}
+
+TEST_F(Editor, EscribirTrasUnaCargaMarcaLaFuente) {
+    carga("NOP");
+    escribe("source", "X");
+    EXPECT_TRUE(sim().modasm());
+}
+
+}  // namespace
+}  // namespace picaro::prueba

@@ -1,0 +1,145 @@
+// The word editor, the register editor, the map and the display-only lists,
+// driven through their widgets.
+#include <QCheckBox>
+
+#include "disasm/formato.h"
+#include "ui/mapa.h"
+#include "usuario.h"
+
+namespace picaro::prueba {
+namespace {
+
+TEST_F(Usuario, EditorDePalabrasConIntro) {
+    auto* direc = w<QLineEdit>("direc");
+    direc->selectAll();
+    escribe("direc", "010");
+    EXPECT_EQ(w<QListWidget>("MP")->currentRow(), 0x10);
+    escribe("INS", "MOVLW 5");
+    EXPECT_EQ(texto("codop"), "C05");
+    EXPECT_TRUE(w("Entrarins")->isEnabled());
+    escribe("INS", "\n");
+    EXPECT_EQ(fila("MP", 0x10), "010 \tC05\tMOVLW 05");
+    EXPECT_EQ(texto("direc"), "011");
+    EXPECT_EQ(texto("INS"), "");
+    EXPECT_EQ(texto("codop"), "???");
+    EXPECT_FALSE(w("Entrarins")->isEnabled());
+    EXPECT_TRUE(sim().modhex());
+
+    // A double click reads the stored word back into the editor.
+    dobleclicfila("MP", 0x10);
+    EXPECT_EQ(texto("direc"), "010");
+    EXPECT_EQ(texto("INS"), "MOVLW 05");
+    EXPECT_EQ(texto("codop"), "C05");
+
+    // A short address disables the buttons that need one.
+    direc->selectAll();
+    escribe("direc", "1");
+    EXPECT_FALSE(w("borrarins")->isEnabled());
+    EXPECT_FALSE(w("break")->isEnabled());
+}
+
+TEST_F(Usuario, ElMapaMuestraPalabrasYPuntosDeParada) {
+    eligemodelo("16C54");
+    std::string fuente;
+    for (int i = 0; i < 10; ++i) fuente += "  NOP\n";
+    ensambla(fuente);
+    auto* direc = w<QLineEdit>("direc");
+    direc->selectAll();
+    escribe("direc", "005");
+    pulsa("break");
+    direc->selectAll();
+    escribe("direc", "100");  // a breakpoint on an empty address
+    pulsa("break");
+
+    auto* mapa = w<Mapa>("mapa");
+    EXPECT_EQ(Mapa::unidades(511), 513);
+    const QImage img = mapa->grab().toImage();
+    auto color = [&](int a, bool derecha) { return QColor(img.pixel(mapa->franja(a, derecha).center())); };
+    EXPECT_EQ(color(0, false), Mapa::amarillo);
+    EXPECT_EQ(color(9, false), Mapa::amarillo);
+    EXPECT_EQ(color(5, false), Mapa::azul);
+    EXPECT_EQ(color(0x100, false), Mapa::azul);
+    EXPECT_EQ(color(0x50, false), Mapa::fondo);
+    // Repainted by the breakpoint: no program-counter mark until a step.
+    int rojos = 0;
+    for (int y = 0; y < img.height(); ++y)
+        if (QColor(img.pixel(img.width() - 1, y)) == Mapa::rojo) ++rojos;
+    EXPECT_EQ(rojos, 0);
+
+    // A press on the map selects an address drawn under the pointer (on a
+    // 513-unit strip a pixel row holds one or two addresses).
+    const QPoint p = mapa->franja(0x100, false).center();
+    clic(mapa, p);
+    const int a = std::stoi(texto("direc"), nullptr, 16);
+    EXPECT_TRUE(mapa->franja(a, false).contains(p)) << a;
+    EXPECT_NEAR(a, 0x100, 1);
+    clic(mapa, QPoint(2, mapa->height() - 1));  // below the last address
+    EXPECT_EQ(texto("direc"), hexa(a, 3));
+}
+
+TEST_F(Usuario, ProgramaVisibleOcultaLaLista) {
+    w<QCheckBox>("VISMP")->click();
+    EXPECT_FALSE(w("MP")->isVisible());
+    pulsa("eje1");
+    EXPECT_EQ(w<QListWidget>("MP")->currentRow(), 0);
+    w<QCheckBox>("VISMP")->click();
+    EXPECT_TRUE(w("MP")->isVisible());
+}
+
+TEST_F(Usuario, EditorDeRegistros) {
+    clicfila("MD1", 3);
+    EXPECT_EQ(texto("dirdat"), "13.1 (33)");
+    EXPECT_EQ(texto("dat"), "00");
+    EXPECT_TRUE(w("dat")->isEnabled());
+    auto* dat = w<QLineEdit>("dat");
+    dat->selectAll();
+    escribe("dat", "5A\n");
+    EXPECT_EQ(fila("MD1", 3), "5A");
+    EXPECT_EQ(texto("dirdat"), "");
+    EXPECT_EQ(texto("dat"), "");
+    EXPECT_FALSE(w("dat")->isEnabled());
+    EXPECT_FALSE(w("entrardat")->isEnabled());
+
+    clicfila("RE", 0);  // PC: up to 7FF on a 16C57
+    EXPECT_EQ(texto("dirdat"), "PC");
+    w<QLineEdit>("dat")->selectAll();
+    escribe("dat", "800");
+    EXPECT_FALSE(w("entrardat")->isEnabled());
+    w<QLineEdit>("dat")->selectAll();
+    escribe("dat", "123");
+    pulsa("entrardat");
+    EXPECT_EQ(fila("RE", 0), "123");
+
+    // A click on INDF's row, or on a display-only list, changes nothing.
+    clicfila("MDP", 0);
+    EXPECT_EQ(texto("dirdat"), "");
+    EXPECT_FALSE(w("nombres")->isEnabled());
+    EXPECT_EQ(w("nombres")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(Usuario, LasCasillasDeLosPinesSiguenAlPuerto) {
+    // TRISB = F0 and PORTB = 05: the low four pins are outputs showing the latch.
+    ensambla("  MOVLW 05\n  MOVWF 06\n  MOVLW 0F0\n  TRIS 06\n  ORG 7FF\n  GOTO 0\n");
+    w<QCheckBox>("PB6")->click();
+    for (int i = 0; i < 5; ++i) pulsa("eje1");
+    const bool esperado[8] = {true, false, true, false, false, false, true, false};
+    for (int b = 0; b < 8; ++b) {
+        const std::string n = "PB" + std::to_string(b);
+        auto* c = w<QCheckBox>(n.c_str());
+        EXPECT_EQ(c->isChecked(), esperado[b]) << n;
+        EXPECT_EQ(c->isEnabled(), b >= 4) << n;
+    }
+    EXPECT_EQ(sim().pic().pinesb & 0x0F, 0x05);
+}
+
+TEST_F(Usuario, ElCambioDeModeloVaciaElEditorDeRegistros) {
+    clicfila("MDP", 4);
+    EXPECT_EQ(texto("dirdat"), "FSR");
+    eligemodelo("16C54");
+    EXPECT_EQ(texto("dirdat"), "");
+    EXPECT_FALSE(w("dat")->isEnabled());
+    EXPECT_FALSE(w("entrardat")->isEnabled());
+}
+
+}  // namespace
+}  // namespace picaro::prueba

@@ -1,0 +1,176 @@
+// A user's session through the real widgets: type a program, assemble it,
+// step it, stop at a breakpoint, stop a run by hand, close the window.
+#include <QCheckBox>
+#include <QTimer>
+
+#include "disasm/formato.h"
+#include "ui/mapa.h"
+#include "usuario.h"
+
+namespace picaro::prueba {
+namespace {
+
+// Points FSR at bank 1, stores through INDF, then counts in a loop.
+const std::string programa =
+    "INICIO: MOVLW 35\n"
+    "        MOVWF 04\n"
+    "        MOVLW 5A\n"
+    "        MOVWF 00      ; INDF: bank 1, 0x15\n"
+    "        BSF 03,0\n"
+    "LAZO:   INCF 10,1\n"
+    "        GOTO LAZO\n"
+    "        ORG 7FF\n"
+    "        GOTO INICIO\n";
+
+class Flujo : public Usuario {
+protected:
+    void SetUp() override {
+        Usuario::SetUp();
+        ensambla(programa);
+        ASSERT_TRUE(preguntas.empty()) << preguntas.front().texto;
+    }
+};
+
+TEST_F(Flujo, EnsamblarLlenaLaListaYElListado) {
+    EXPECT_EQ(fila("MP", 0), "000 \tC35\tMOVLW 35");
+    EXPECT_EQ(fila("MP", 6), "006 \tA05\tGOTO 005");
+    EXPECT_EQ(fila("MP", 7), "007 \t???");
+    EXPECT_EQ(fila("MP", 0x7FF), "7FF \tA00\tGOTO 000");
+    EXPECT_NE(texto("lst").find("LAZO"), std::string::npos);
+    EXPECT_TRUE(sim().modhex());
+    EXPECT_TRUE(sim().modasm());
+}
+
+TEST_F(Flujo, PasoAPasoCambianPcWStatusYBancos) {
+    pulsa("eje1");  // GOTO INICIO at the reset vector
+    EXPECT_EQ(fila("RE", 0), "000");
+    EXPECT_EQ(texto("ciclos"), "3");  // two cycles and the first one after the reset
+    EXPECT_EQ(w<QListWidget>("MP")->currentRow(), 0);
+    EXPECT_EQ(texto("direc"), "000");
+
+    pulsa("eje1");
+    EXPECT_EQ(fila("RE", 1), " 35");
+    pulsa("eje1");
+    EXPECT_EQ(fila("MDP", 4), "35");
+    EXPECT_EQ(texto("DIRFSR"), "15");
+    EXPECT_EQ(texto("PAGFSR"), "1");
+    const QColor blanco = w("MD1")->palette().color(QPalette::Base);
+    EXPECT_NE(blanco, w("MD0")->palette().color(QPalette::Base));
+    pulsa("eje1");
+    pulsa("eje1");
+    EXPECT_EQ(fila("MD1", 5), "5A");
+    EXPECT_EQ(texto("INDF"), "5A");
+    EXPECT_EQ(fila("MD0", 5), "00");
+    pulsa("eje1");
+    EXPECT_EQ(texto("STATUS"), "00011001");
+    EXPECT_EQ(fila("RE", 0), "005");
+    EXPECT_EQ(texto("ciclos"), "8");
+    // The value labels tell assistive technology what they show.
+    EXPECT_EQ(w("STATUS")->accessibleName().toStdString(), "STATUS");
+    EXPECT_EQ(w("STATUS")->accessibleDescription().toStdString(), "00011001");
+    EXPECT_EQ(w("ciclos")->accessibleDescription().toStdString(), "8");
+
+    // One red mark on the map, at the PC.
+    auto* mapa = w<Mapa>("mapa");
+    EXPECT_EQ(mapa->marcapc(), 5);
+    const QImage img = mapa->grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(mapa->franja(5, true).center())), Mapa::rojo);
+}
+
+TEST_F(Flujo, CorreHastaElPuntoDeParada) {
+    clicfila("MP", 6);
+    EXPECT_EQ(texto("direc"), "006");
+    pulsa("break");
+    EXPECT_EQ(fila("MP", 6), "006*\tA05\tGOTO 005");
+    auto* mapa = w<Mapa>("mapa");
+    EXPECT_EQ(QColor(mapa->grab().toImage().pixel(mapa->franja(6, false).center())), Mapa::azul);
+
+    pulsa("ejecutar");
+    EXPECT_EQ(texto("ejecutar"), "Ejecu&tar");
+    EXPECT_TRUE(w("eje1")->isEnabled());
+    EXPECT_EQ(fila("RE", 0), "006");
+    EXPECT_EQ(fila("MD1", 0), "01");
+    EXPECT_EQ(w<QListWidget>("MP")->currentRow(), 6);
+    // The stop loads the stopped-at word into the editor.
+    EXPECT_EQ(texto("INS"), "GOTO 005");
+    EXPECT_EQ(texto("codop"), "A05");
+
+    // Running again passes the breakpoint once and stops there next time.
+    pulsa("ejecutar");
+    EXPECT_EQ(fila("RE", 0), "006");
+    EXPECT_EQ(fila("MD1", 0), "02");
+}
+
+TEST_F(Flujo, PararDetieneLaEjecucionContinua) {
+    QTimer::singleShot(150, v.get(), [this] {
+        EXPECT_EQ(texto("ejecutar"), "&Parar");
+        EXPECT_FALSE(w("eje1")->isEnabled());
+        pulsa("ejecutar");
+    });
+    pulsa("ejecutar");  // returns when the run has stopped
+    EXPECT_FALSE(sim().pic().ejecutando);
+    EXPECT_EQ(texto("ejecutar"), "Ejecu&tar");
+    EXPECT_TRUE(w("eje1")->isEnabled());
+    EXPECT_GT(sim().pic().contciclos, 1000);
+    // What the window shows is the final state, not the last repaint.
+    EXPECT_EQ(texto("ciclos"), ponpuntos(sim().pic().contciclos));
+    EXPECT_EQ(fila("MD1", 0), hexa(sim().pic().regbanco[1][0], 2));
+    const int pc = sim().pic().pc();
+    EXPECT_TRUE(pc == 5 || pc == 6) << pc;
+    EXPECT_EQ(w<QListWidget>("MP")->currentRow(), pc);
+    EXPECT_EQ(w<Mapa>("mapa")->marcapc(), pc);
+}
+
+TEST_F(Flujo, UnPinDeEntradaSeAtiendeDuranteLaEjecucion) {
+    QTimer::singleShot(50, v.get(), [this] { w<QCheckBox>("PB0")->click(); });
+    QTimer::singleShot(150, v.get(), [this] { pulsa("ejecutar"); });
+    pulsa("ejecutar");
+    EXPECT_EQ(sim().pic().pinesb & 1, 1);
+    EXPECT_TRUE(w<QCheckBox>("PB0")->isChecked());
+}
+
+TEST_F(Flujo, CerrarConDocumentosModificadosPregunta) {
+    respuestas = {Respuesta::no, Respuesta::no};
+    v->close();
+    ASSERT_EQ(preguntas.size(), 2u);
+    EXPECT_EQ(preguntas[0].texto, " (HEX)\rHa sido modificado.\r¿Desea salvarlo?");
+    EXPECT_EQ(preguntas[0].botones, Botones::sino);
+    EXPECT_EQ(preguntas[1].texto, " (ASM)\rHa sido modificado.\r¿Desea salvarlo?");
+    EXPECT_EQ(preguntas[1].botones, Botones::sino);
+    EXPECT_FALSE(v->isVisible());
+}
+
+TEST_F(Flujo, CerrarDuranteLaEjecucionLaDetienePrimero) {
+    respuestas = {Respuesta::no, Respuesta::no};
+    bool corria = false;
+    QTimer::singleShot(80, v.get(), [&] {
+        corria = sim().pic().ejecutando;
+        v->close();
+    });
+    pulsa("ejecutar");
+    EXPECT_TRUE(corria);
+    EXPECT_FALSE(sim().pic().ejecutando);
+    EXPECT_EQ(preguntas.size(), 2u);
+    EXPECT_FALSE(v->isVisible());
+}
+
+TEST_F(Flujo, FinTerminaSinLaSecuenciaDeCierre) {
+    respuestas = {Respuesta::no, Respuesta::no};
+    pulsa("fin");
+    EXPECT_TRUE(v->terminado());
+    EXPECT_EQ(preguntas.size(), 2u);  // fin's own questions, not the closing ones again
+    EXPECT_FALSE(v->isVisible());
+}
+
+TEST_F(Flujo, ErrorDeEnsambladoSeleccionaLaLinea) {
+    auto* fuente = w<QPlainTextEdit>("source");
+    fuente->clear();
+    escribe("source", "        NOP\n        MOVLW\n        NOP\n");
+    pulsa("Ensamblar");
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0].texto, "Instrucción incorrecta.");
+    EXPECT_EQ(fuente->textCursor().selectedText().toStdString(), "        MOVLW");
+}
+
+}  // namespace
+}  // namespace picaro::prueba
