@@ -8,6 +8,7 @@
 #include "asm/ensamblador.h"
 #include "cli/consola.h"
 #include "cli/estado.h"
+#include "core/temporizador.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
 
@@ -168,7 +169,7 @@ public:
 
     void paso() {
         if (p_.dormido) return;
-        if (p_.ejecutapaso()) p_.cuentatmr0();
+        if (p_.ejecutapaso()) nucleo::cuentatmr0(p_);
         p_.dirmarca = p_.pc();
         // The refresh: normalisation, and output pins following their
         // latches (which may wake a 12C50x); a changed OPTION also changes
