@@ -18,31 +18,17 @@ bool saltolinea(std::string_view t) { return t.find('\n') != std::string_view::n
 
 }  // namespace
 
-// A selection made by the program: runs the row click unless the row stays.
-void Simulador::seleccionamp(int fila) {
-    if (fila == filamp_ || fila < -1 || fila > pic_.ultdir) return;
-    filamp_ = fila;
-    v_.seleccionfila();
-    if (fila >= 0) clicmp(fila);
-}
-
 void Simulador::mpclick(int fila) {
     if (fila < -1 || fila > pic_.ultdir) return;
     filamp_ = fila;
-    if (fila >= 0) clicmp(fila);
+    if (fila >= 0) clicmp(fila, true);
     avisa();
-}
-
-void Simulador::clicmp(int fila) {
-    static constexpr char cifras[] = "0123456789ABCDEF";
-    const char t[3] = {cifras[(fila >> 8) & 15], cifras[(fila >> 4) & 15], cifras[fila & 15]};
-    direccambia(std::string_view(t, 3));
 }
 
 void Simulador::mpdobleclick(int fila) {
     if (fila < 0 || fila > pic_.ultdir) return;
     filamp_ = fila;
-    clicmp(fila);
+    clicmp(fila, true);
     const std::string t = desensambla(pic_.memprog[fila]);
     inscambia(t == "???" ? "" : t, true);
     avisa();

@@ -10,33 +10,23 @@ Simulador::Simulador(Ventana& ventana) : v_(ventana) {
     fr_ = valordecimal(c_.FR.texto);
 }
 
-void Simulador::avisa() {
-    if (!sucio_) return;
+void Simulador::notifica() {
     sucio_ = false;
     v_.actualizacontroles();
 }
 
-void Simulador::habilita(Control& c, bool si) {
-    if (c.habilitado == si) return;
-    c.habilitado = si;
-    sucio_ = true;
-}
-
-void Simulador::ver(bool& visible, bool si) {
-    if (visible == si) return;
-    visible = si;
-    sucio_ = true;
-}
-
-void Simulador::marca(Control& c, bool si) {
-    if (c.marcado == si) return;
-    c.marcado = si;
-    sucio_ = true;
-}
-
+// Control texts are a few characters: compared and copied in place, without
+// library calls, since the step passes here at every instruction.
 bool Simulador::ponetexto(Control& c, std::string_view texto) {
-    if (c.texto == texto) return false;
-    c.texto.assign(texto);
+    std::string& t = c.texto;
+    if (t.size() != texto.size()) {
+        t.assign(texto);
+    } else {
+        size_t i = 0;
+        while (i < texto.size() && t[i] == texto[i]) ++i;
+        if (i == texto.size()) return false;
+        for (; i < texto.size(); ++i) t[i] = texto[i];
+    }
     sucio_ = true;
     return true;
 }

@@ -127,20 +127,32 @@ private:
     bool sucio_ = false;       // controls changed since the window was told
     bool revisa_ = true;       // the inputs of regen's control rules changed
     int16_t optvisto_ = -1;    // OPTION when those rules last ran
-    void avisa();              // tell the window once about changed controls
-    void habilita(Control& c, bool si);
-    void ver(bool& visible, bool si);
-    void marca(Control& c, bool si);
+    void avisa() {             // tell the window once about changed controls
+        if (sucio_) notifica();
+    }
+    void notifica();
+    // Set a control's state; a change marks the controls for the window.
+    void cambia(bool& estado, bool si) {
+        if (estado == si) return;
+        estado = si;
+        sucio_ = true;
+    }
+    void habilita(Control& c, bool si) { cambia(c.habilitado, si); }
+    void ver(bool& visible, bool si) { cambia(visible, si); }
+    void marca(Control& c, bool si) { cambia(c.marcado, si); }
     bool ponetexto(Control& c, std::string_view texto);
     void reglasregen();
     void paso();
+    void preparapaso();
+    void desbordawdt();
+    void despiertaporpines(int cambiados);
     void para();
     void ponfrtexto(std::string_view texto);
     void ponfrectexto(std::string_view texto);
     void direccambia(std::string_view texto);
     void inscambia(std::string_view texto, bool siempre);
     void datcambia(std::string_view texto);
-    void clicmp(int fila);
+    void clicmp(int fila, bool avisar);
     void adaptapines();
     int direcvalida() const;   // the address in `direc`, or -1
     bool datvalido(int v) const;

@@ -64,19 +64,6 @@ void Simulador::fextclick(bool marcado) {
     avisa();
 }
 
-void Simulador::regen() {
-    pic_.ponmascaras();
-    if (revisa_ || pic_.option() != optvisto_) reglasregen();
-    // Output pins follow their latches as if their boxes were clicked; on
-    // GPIO a click may wake the chip.
-    int cambiados = pic_.siguelatches();
-    for (int bit = 0; cambiados != 0; ++bit, cambiados >>= 1)
-        if ((cambiados & 1) != 0) pic_.despiertaporpin(bit);
-    marca(c_.estsleep, pic_.dormido);
-    avisa();
-    v_.regen();
-}
-
 // The parts of the refresh that depend only on OPTION, the two frequencies and
 // the watchdog box: run when one of them changed, not at every step.
 void Simulador::reglasregen() {

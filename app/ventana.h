@@ -36,7 +36,8 @@ public:
     virtual void marcapc(int dir, bool borrar) = 0;
 
     // Program-memory list `MP`: rebuild every row, refresh one row, show the
-    // selected row (Simulador::filamp), number of selected rows.
+    // selected row (Simulador::filamp) together with `direc`, which its click
+    // rewrites without a separate actualizacontroles, number of selected rows.
     virtual void rehacelista() = 0;
     virtual void rehacefila(int dir) = 0;
     virtual void seleccionfila() = 0;

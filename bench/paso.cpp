@@ -1,0 +1,116 @@
+// The step as the continuous run performs it: instruction, refresh side of the
+// simulation, list row and PC mark, against a window that does nothing.
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+
+#include "app/simulador.h"
+#include "asm/codificador.h"
+
+namespace {
+
+using namespace picaro;
+
+struct Muda : Ventana {
+    void regen() override {}
+    void actualizacontroles() override {}
+    void pintamapa() override {}
+    void marcapc(int, bool) override {}
+    void rehacelista() override {}
+    void rehacefila(int) override {}
+    void seleccionfila() override {}
+    int filasseleccionadas() override { return 1; }
+    void adaptamodelo() override {}
+    void dimensionalistas() override {}
+    Respuesta mensaje(const std::string&, Botones, bool) override { return Respuesta::aceptar; }
+    std::string dialogoabrir(const Dialogo&) override { return {}; }
+    std::string dialogoguardar(const Dialogo&) override { return {}; }
+    void pitido() override {}
+    // During a run, the stop click after `quedan` steps.
+    Simulador* s = nullptr;
+    long quedan = 0;
+    void procesaeventos() override {
+        if (s != nullptr && --quedan == 0) s->ejecutar();
+    }
+    std::string fuente() override { return {}; }
+    void ponfuente(const std::string&) override {}
+    void ponlistado(const std::string&) override {}
+    void seleccionafuente(int, int) override {}
+    void focofuente() override {}
+    void foco(const std::string&) override {}
+    void termina() override {}
+};
+
+void pasos(benchmark::State& estado, std::initializer_list<const char*> programa, bool watchdog) {
+    Muda v;
+    Simulador s(v);
+    s.arranque();
+    int dir = 0;
+    for (const char* l : programa) s.pic().memprog[static_cast<size_t>(dir++)] = ensamblarins(l);
+    s.pic().memprog[2047] = ensamblarins("GOTO 0");
+    s.por();
+    if (watchdog) s.watchdog(true);
+    for (auto _ : estado) s.eje1();
+    benchmark::DoNotOptimize(s.pic().regfich);
+    estado.SetItemsProcessed(estado.iterations());
+}
+
+// A counting loop that writes a port: the row and the mark move every step.
+void BM_bucle(benchmark::State& e) {
+    pasos(e, {"MOVLW 0", "TRIS 6", "INCF 10,F", "MOVF 10,W", "MOVWF 6", "DECFSZ 11,F", "GOTO 2", "GOTO 2"}, false);
+}
+BENCHMARK(BM_bucle);
+
+// The same with the watchdog on (CLRWDT keeps it from firing).
+void BM_bucle_watchdog(benchmark::State& e) {
+    pasos(e, {"MOVLW 0", "TRIS 6", "INCF 10,F", "MOVWF 6", "CLRWDT", "GOTO 2"}, true);
+}
+BENCHMARK(BM_bucle_watchdog);
+
+// For comparison, the chip alone doing the same loop: fetch and execute,
+// Timer 0, normalisation and pins, without the application around it.
+void BM_bucle_solochip(benchmark::State& e) {
+    Pic p;
+    p.ponmodelo(modelo16C57);
+    p.memprog.fill(vacia);
+    int dir = 0;
+    for (const char* l : {"MOVLW 0", "TRIS 6", "INCF 10,F", "MOVF 10,W", "MOVWF 6", "DECFSZ 11,F", "GOTO 2", "GOTO 2"})
+        p.memprog[static_cast<size_t>(dir++)] = ensamblarins(l);
+    p.poweron();
+    p.pc() = 0;
+    for (auto _ : e) {
+        p.ejecutapaso();
+        p.cuentatmr0();
+        p.ponmascaras();
+        p.siguelatches();
+    }
+    benchmark::DoNotOptimize(p.regfich);
+    e.SetItemsProcessed(e.iterations());
+}
+BENCHMARK(BM_bucle_solochip);
+
+// The continuous run over the same loop, stopped every 100000 steps.
+void BM_ejecutar(benchmark::State& e) {
+    Muda v;
+    Simulador s(v);
+    s.arranque();
+    int dir = 0;
+    for (const char* l : {"MOVLW 0", "TRIS 6", "INCF 10,F", "MOVF 10,W", "MOVWF 6", "DECFSZ 11,F", "GOTO 2", "GOTO 2"})
+        s.pic().memprog[static_cast<size_t>(dir++)] = ensamblarins(l);
+    s.pic().memprog[2047] = ensamblarins("GOTO 0");
+    s.por();
+    v.s = &s;
+    constexpr long tanda = 100000;
+    for (auto _ : e) {
+        v.quedan = tanda;
+        s.ejecutar();
+    }
+    e.SetItemsProcessed(e.iterations() * tanda);
+}
+BENCHMARK(BM_ejecutar)->Unit(benchmark::kMillisecond);
+
+// A jump onto itself: nothing of the display changes.
+void BM_quieto(benchmark::State& e) { pasos(e, {"GOTO 0"}, false); }
+BENCHMARK(BM_quieto);
+
+}  // namespace
