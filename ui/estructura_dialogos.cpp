@@ -31,8 +31,9 @@ QStringList piezas::filtros(const std::string& lista) {
 }
 
 Respuesta Estructura::mensaje(const std::string& texto, Botones botones, bool derecha) {
-    // The user answers looking at the state the command has reached.
-    if (!corriendo()) vuelca();
+    // The user answers looking at the state the command has reached, also
+    // in the middle of a run (the watchdog's message).
+    vuelca();
     if (alpreguntar) return alpreguntar(texto, botones, derecha);
 
     QString t = qs(texto);
@@ -77,7 +78,7 @@ std::string Estructura::dialogoabrir(const Dialogo& d) { return nombrefichero(d,
 std::string Estructura::dialogoguardar(const Dialogo& d) { return nombrefichero(d, true); }
 
 std::string Estructura::nombrefichero(const Dialogo& d, bool guardar) {
-    if (!corriendo()) vuelca();
+    vuelca();
     if (alelegirfichero) return alelegirfichero(d, guardar);
 
     QFileDialog f(this, guardar ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));

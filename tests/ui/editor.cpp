@@ -135,11 +135,16 @@ TEST_F(Editor, UnClicEnElListadoLlevaALaDireccion) {
     EXPECT_EQ(texto("INS"), "GOTO 002");
     EXPECT_EQ(texto("codop"), "A02");
 
+    // The arrow keys move to another line, and so to its address.
+    tecla(lst, Qt::Key_Up);
+    EXPECT_EQ(texto("direc"), "001");
+    EXPECT_EQ(texto("INS"), "MOVLW 0A");
+
     // A header line names no address.
     c.setPosition(0);
     lst->setTextCursor(c);
     clic(lst->viewport(), lst->cursorRect().center());
-    EXPECT_EQ(texto("direc"), "002");
+    EXPECT_EQ(texto("direc"), "001");
 }
 
 TEST_F(Editor, EscribirTrasUnaCargaMarcaLaFuente) {

@@ -143,3 +143,36 @@ TEST_F(Usuario, ElCambioDeModeloVaciaElEditorDeRegistros) {
 
 }  // namespace
 }  // namespace picaro::prueba
+
+namespace picaro::prueba {
+namespace {
+
+TEST_F(Usuario, CajasDeFrecuenciaYWatchdog) {
+    auto* fr = w<QLineEdit>("FR");
+    fr->selectAll();
+    escribe("FR", "2000000");
+    EXPECT_EQ(texto("FR"), "1000000");
+    EXPECT_FALSE(w("TOCKI")->isEnabled());
+    fr->selectAll();
+    tecla(fr, Qt::Key_Delete);
+    EXPECT_EQ(texto("FR"), "0");
+    EXPECT_TRUE(w("TOCKI")->isEnabled());
+
+    w<QCheckBox>("WATCHDOG")->click();
+    EXPECT_TRUE(w("WDT")->isEnabled());
+    EXPECT_EQ(texto("contawdt"), "2304000");  // 4000 kHz x 4.5 x 128
+    auto* frec = w<QLineEdit>("FREC");
+    frec->selectAll();
+    escribe("FREC", "2000");
+    pulsa("eje1");  // the first step locks the settings
+    EXPECT_FALSE(w("FREC")->isEnabled());
+    EXPECT_FALSE(w("WATCHDOG")->isEnabled());
+    EXPECT_FALSE(w("PIC")->isEnabled());
+    EXPECT_EQ(texto("contawdt"), "1151999");
+    pulsa("por");
+    EXPECT_TRUE(w("FREC")->isEnabled());
+    EXPECT_TRUE(w("PIC")->isEnabled());
+}
+
+}  // namespace
+}  // namespace picaro::prueba

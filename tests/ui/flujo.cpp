@@ -75,6 +75,10 @@ TEST_F(Flujo, PasoAPasoCambianPcWStatusYBancos) {
     EXPECT_EQ(mapa->marcapc(), 5);
     const QImage img = mapa->grab().toImage();
     EXPECT_EQ(QColor(img.pixel(mapa->franja(5, true).center())), Mapa::rojo);
+
+    // A double click on the cycle count clears it.
+    clic(w("ciclos"), w("ciclos")->rect().center(), QEvent::MouseButtonDblClick);
+    EXPECT_EQ(texto("ciclos"), "0");
 }
 
 TEST_F(Flujo, CorreHastaElPuntoDeParada) {
