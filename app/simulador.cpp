@@ -32,7 +32,8 @@ bool Simulador::ponetexto(Control& c, std::string_view texto) {
 }
 
 void Simulador::arranque() {
-    if (pic_.ultdir == 0) {
+    const bool primera = pic_.ultdir == 0;
+    if (primera) {
         pic_.ponmodelo(modelo16C57);
         ponetexto(c_.PIC, modelos[modelo16C57].nombre);
         pic_.memprog.fill(vacia);
@@ -45,8 +46,13 @@ void Simulador::arranque() {
     revisa_ = true;
     regen();
     seleccionamp(pic_.pc());
-    modhex_ = false;
-    modasm_ = false;
+    // Only the first start-up clears the modified flags: a model change
+    // leaves both documents as they were, so their unsaved changes must
+    // still raise the save questions.
+    if (primera) {
+        modhex_ = false;
+        modasm_ = false;
+    }
     avisa();
 }
 

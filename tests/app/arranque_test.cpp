@@ -210,6 +210,22 @@ TEST_F(Arranque, CambioDeModeloVaciaElEditorYVuelveASeleccionarLaFila) {
     EXPECT_TRUE(c.brk.habilitado);
 }
 
+TEST_F(Arranque, CambioDeModeloConservaLasModificacionesSinGuardar) {
+    s.ponedirec("000");
+    s.poneins("NOP");
+    s.entrarins();
+    v.textofuente = "NOP";
+    s.fuentecambia();
+    ASSERT_TRUE(s.modhex());
+    ASSERT_TRUE(s.modasm());
+    modelo("12C508");
+    EXPECT_TRUE(s.modhex());
+    EXPECT_TRUE(s.modasm());
+    v.respuestas = {Respuesta::cancelar};
+    s.fin();
+    EXPECT_FALSE(v.terminado) << "the save question still comes";
+}
+
 TEST_F(Arranque, ElModeloNoCambiaTrasElPrimerPaso) {
     s.eje1();
     EXPECT_FALSE(c.PIC.habilitado);
