@@ -74,7 +74,15 @@ Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     pic_->setFocus();
 }
 
-Estructura::~Estructura() = default;
+Estructura::~Estructura() {
+    // The children outlive the Simulador: whatever they signal while being
+    // destroyed must not reach it.
+    mapa_->alpulsar = nullptr;
+    for (QObject* o : findChildren<QObject*>()) {
+        o->blockSignals(true);
+        o->removeEventFilter(this);
+    }
+}
 
 void Estructura::nombraaccesibles() {
     for (QWidget* w : findChildren<QWidget*>()) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <QWidget>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -120,7 +119,6 @@ private:
     std::string nombrefichero(const Dialogo& d, bool guardar);
 
     Simulador sim_;
-    Adaptacion adapt_;
     int bancoactivo_ = -1;
     Cuentas cuentas_;
     bool terminado_ = false;

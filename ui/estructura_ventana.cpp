@@ -268,8 +268,7 @@ int Estructura::filasseleccionadas() {
 }
 
 void Estructura::adaptamodelo() {
-    adapt_ = adaptacion(sim_.pic());
-    const Adaptacion& a = adapt_;
+    const Adaptacion a = adaptacion(sim_.pic());
     ponvalor(lstatus_, qs(a.lstatus));
     lstatus_->setToolTip(qs(a.lstatustip));
     ponvalor(loption_, qs(a.loption));
@@ -329,6 +328,9 @@ void Estructura::seleccionafuente(int inicio, int longitud) {
 void Estructura::focofuente() { source_->setFocus(); }
 
 void Estructura::foco(const std::string& control) {
+    // The logic may have just enabled the control: a disabled one takes no
+    // focus.
+    copiacontroles();
     if (auto* w = findChild<QWidget*>(qs(control))) w->setFocus();
 }
 

@@ -238,8 +238,8 @@ void pontexto(QLineEdit* e, const QString& texto) {
     if (e->text() != texto) e->setText(texto);
 }
 
-Delegado::Delegado(QObject* padre, std::vector<int> tabs, bool centrado)
-    : QStyledItemDelegate(padre), tabs_(std::move(tabs)), centrado_(centrado) {}
+Delegado::Delegado(QObject* padre, std::vector<int> tabs)
+    : QStyledItemDelegate(padre), tabs_(std::move(tabs)) {}
 
 QSize Delegado::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     return QSize(10, fila);
@@ -257,9 +257,7 @@ void Delegado::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIn
     p->setPen(pal.color(QPalette::Active, marcada ? QPalette::HighlightedText : QPalette::Text));
     const QString texto = i.data(Qt::DisplayRole).toString();
     QRect r = op.rect.adjusted(2, 0, -1, 0);
-    if (centrado_) {
-        p->drawText(r, Qt::AlignCenter, texto);
-    } else if (tabs_.empty() || !texto.contains(QLatin1Char('\t'))) {
+    if (tabs_.empty() || !texto.contains(QLatin1Char('\t'))) {
         p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, texto);
     } else {
         const QStringList trozos = texto.split(QLatin1Char('\t'));

@@ -85,13 +85,12 @@ void pontexto(QLineEdit* e, const QString& texto);
 // second, third... column) and without the toolkit's per-row overhead.
 class Delegado : public QStyledItemDelegate {
 public:
-    explicit Delegado(QObject* padre, std::vector<int> tabs = {}, bool centrado = false);
+    explicit Delegado(QObject* padre, std::vector<int> tabs = {});
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
 
 private:
     std::vector<int> tabs_;
-    bool centrado_;
 };
 
 }  // namespace picaro::piezas

@@ -91,6 +91,7 @@ TEST_F(Usuario, EditorDeRegistros) {
     EXPECT_EQ(texto("dirdat"), "13.1 (33)");
     EXPECT_EQ(texto("dat"), "00");
     EXPECT_TRUE(w("dat")->isEnabled());
+    EXPECT_EQ(v->focusWidget(), w("dat"));
     auto* dat = w<QLineEdit>("dat");
     dat->selectAll();
     escribe("dat", "5A\n");
