@@ -1,6 +1,6 @@
-// The real window, offscreen: a continuous run of a tight loop (instructions
-// and repaints per second), the latency of the stop click, single steps, and
-// the start-up to a shown window.
+// The real window, offscreen: the start-up to a shown window, a continuous
+// run of a tight loop (instructions and repaints per second), the latency of
+// the stop click, and single steps.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,13 +20,17 @@ namespace {
 using picaro::Estructura;
 using reloj = std::chrono::steady_clock;
 
+double segundosaplicacion = -1;  // what building the QApplication took
+
 QApplication& aplicacion() {
     static int argc = 1;
     static char nombre[] = "bench_ventana";
     static char* argv[] = {nombre, nullptr};
     static QApplication* app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        const auto t0 = reloj::now();
         auto* a = new QApplication(argc, argv);
+        segundosaplicacion = std::chrono::duration<double>(reloj::now() - t0).count();
         QApplication::setQuitOnLastWindowClosed(false);
         return a;
     }();
@@ -60,6 +64,29 @@ void clic(QWidget* w) {
     QCoreApplication::postEvent(
         w, new QMouseEvent(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
+
+// From nothing to a window shown with its first frame painted.
+// The first window also pays for the toolkit: its QApplication, the fonts.
+void Arranque(benchmark::State& state) {
+    const auto frio = reloj::now();
+    aplicacion();
+    bool primera = true;
+    for (auto _ : state) {
+        const auto t0 = reloj::now();
+        auto v = std::make_unique<Estructura>();
+        v->show();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(std::chrono::duration<double>(reloj::now() - t0).count());
+        if (primera && segundosaplicacion >= 0)
+            state.counters["en_frio_ms"] = std::chrono::duration<double>(reloj::now() - frio).count() * 1000;
+        primera = false;
+        state.PauseTiming();
+        v.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Arranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A run of 500 ms, stopped by a click on "Parar".
 void EjecucionContinua(benchmark::State& state) {
@@ -121,22 +148,5 @@ void PasoAPaso(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(PasoAPaso)->Unit(benchmark::kMicrosecond);
-
-// From nothing to a window shown with its first frame painted.
-void Arranque(benchmark::State& state) {
-    aplicacion();
-    for (auto _ : state) {
-        const auto t0 = reloj::now();
-        auto v = std::make_unique<Estructura>();
-        v->show();
-        QCoreApplication::processEvents();
-        state.SetIterationTime(std::chrono::duration<double>(reloj::now() - t0).count());
-        state.PauseTiming();
-        v.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(Arranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -20,9 +20,13 @@ namespace {
 
 QColor gris() { return QColor(0xD8, 0xD8, 0xD8); }
 
-void pongris(QWidget* w, QPalette::ColorRole rol) {
+// The fixed grey with dark text, whatever the desktop's colour scheme.
+void pongris(QWidget* w, QPalette::ColorRole rol, QPalette::ColorRole texto) {
     QPalette p = w->palette();
-    for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) p.setColor(g, rol, gris());
+    for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, rol, gris());
+        p.setColor(g, texto, Qt::black);
+    }
     w->setPalette(p);
 }
 
@@ -97,7 +101,7 @@ QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const
             l->setFont(fuentepequena());
             l->setFrameStyle(QFrame::Box | QFrame::Plain);
             l->setAutoFillBackground(true);
-            pongris(l, QPalette::Window);
+            pongris(l, QPalette::Window, QPalette::WindowText);
             break;
         case Estilo::bits: {
             l->setFont(fuentepequena());
@@ -159,7 +163,7 @@ QListWidget* lista(QWidget* padre, const char* nombre, const QRect& r, bool solo
     if (soloverla) {
         l->setEnabled(false);
         l->setFocusPolicy(Qt::NoFocus);
-        pongris(l, QPalette::Base);
+        pongris(l, QPalette::Base, QPalette::Text);
     }
     return l;
 }
