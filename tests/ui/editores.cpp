@@ -77,6 +77,18 @@ TEST_F(Usuario, ElMapaMuestraPalabrasYPuntosDeParada) {
     EXPECT_EQ(texto("direc"), hexa(a, 3));
 }
 
+TEST_F(Usuario, BreakConDosFilasSeleccionadasNoMarcaNada) {
+    clicfila("MP", 3);
+    auto* mp = w<QListWidget>("MP");
+    mp->item(4)->setSelected(true);  // shift-click
+    pulsa("break");
+    EXPECT_EQ(fila("MP", 3), "003 \t???");
+    EXPECT_EQ(sim().pic().marcasbreak[3], 0);
+    clicfila("MP", 3);  // one row again
+    pulsa("break");
+    EXPECT_EQ(fila("MP", 3), "003*\t???");
+}
+
 TEST_F(Usuario, ProgramaVisibleOcultaLaLista) {
     w<QCheckBox>("VISMP")->click();
     EXPECT_FALSE(w("MP")->isVisible());
