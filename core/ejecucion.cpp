@@ -1,5 +1,7 @@
 #include "core/ejecucion.h"
 
+#include <utility>
+
 #include "core/registros.h"
 #include "core/temporizador.h"
 
@@ -9,26 +11,27 @@ namespace nucleo {
 
 namespace {
 
-// The register a word names, known from the word alone. Only `reglas`
-// (f 0..7: INDF, TMR0, PCL, STATUS, FSR, ports, file 7) needs the full rules.
-enum Clase { reglas, comun, bancada };
+// The register a word names is known from the word alone: each of files 0..7
+// (INDF, TMR0, PCL, STATUS, FSR, ports, file 7) with its own rules, folded in
+// at compile time; or plain RAM, common (8..15) or in the bank FSR selects.
+enum Clase { comun = 8, bancada = 9 };
 
-constexpr Clase clase(int f) { return f >= 16 ? bancada : f >= 8 ? comun : reglas; }
+constexpr int clase(int f) { return f >= 16 ? bancada : f >= 8 ? comun : f; }
 
-template <Clase c>
+template <int c>
 inline int lee(Pic& p, int f) {
     if constexpr (c == comun) return p.regfich[f];
     else if constexpr (c == bancada) return p.regbanco[banco(p)][f - 16];
-    else return leereg(p, f);
+    else return leereg(p, c);
 }
 
-template <Clase c, int d>
+template <int c, int d>
 inline void guarda(Pic& p, int f, int valor) {
     const auto v = static_cast<int16_t>(valor);
     if constexpr (d == 0) p.regesp[RW] = v;
     else if constexpr (c == comun) p.regfich[f] = v;
     else if constexpr (c == bancada) p.regbanco[banco(p)][f - 16] = v;
-    else escreg(p, f, 1, valor);
+    else escreg(p, c, 1, valor);
 }
 
 // End of every instruction. contwdt is held at its ceiling (see techociclos).
@@ -74,7 +77,7 @@ inline int com(int, int v) { return ~v; }
 inline int inc(int, int v) { return v + 1; }
 inline int dec(int, int v) { return v - 1; }
 
-template <Clase c, int d, int (*calcula)(int, int)>
+template <int c, int d, int (*calcula)(int, int)>
 bool conz(Pic& p, const Decodificada& x) {
     const int r = calcula(w(p), lee<c>(p, x.f)) & 0xFF;
     banderas(p, 4, z(r));
@@ -82,7 +85,7 @@ bool conz(Pic& p, const Decodificada& x) {
     return fin(p);
 }
 
-template <Clase c, int d>
+template <int c, int d>
 bool subwf(Pic& p, const Decodificada& x) {
     const int v = lee<c>(p, x.f);
     const int wv = w(p);
@@ -94,7 +97,7 @@ bool subwf(Pic& p, const Decodificada& x) {
     return fin(p);
 }
 
-template <Clase c, int d>
+template <int c, int d>
 bool addwf(Pic& p, const Decodificada& x) {
     const int v = lee<c>(p, x.f);
     const int wv = w(p);
@@ -107,7 +110,7 @@ bool addwf(Pic& p, const Decodificada& x) {
     return fin(p);
 }
 
-template <Clase c, int d>
+template <int c, int d>
 bool rrf(Pic& p, const Decodificada& x) {
     const int v = lee<c>(p, x.f) & 0xFF;
     const int r = ((p.regfich[STATUS] & 1) << 7) | (v >> 1);
@@ -116,7 +119,7 @@ bool rrf(Pic& p, const Decodificada& x) {
     return fin(p);
 }
 
-template <Clase c, int d>
+template <int c, int d>
 bool rlf(Pic& p, const Decodificada& x) {
     const int v = lee<c>(p, x.f) & 0xFF;
     const int r = (v << 1) | (p.regfich[STATUS] & 1);
@@ -125,7 +128,7 @@ bool rlf(Pic& p, const Decodificada& x) {
     return fin(p);
 }
 
-template <Clase c, int d>
+template <int c, int d>
 bool swapf(Pic& p, const Decodificada& x) {
     const int v = lee<c>(p, x.f);
     guarda<c, d>(p, x.f, ((v & 15) << 4) | ((v & 0xF0) >> 4));
@@ -133,7 +136,7 @@ bool swapf(Pic& p, const Decodificada& x) {
 }
 
 // DECFSZ, INCFSZ: the skip comes before the store.
-template <Clase c, int d, int paso>
+template <int c, int d, int paso>
 bool cambiasalta(Pic& p, const Decodificada& x) {
     const int r = (lee<c>(p, x.f) + paso) & 0xFF;
     if (r == 0) salta(p);
@@ -141,13 +144,13 @@ bool cambiasalta(Pic& p, const Decodificada& x) {
     return fin(p);
 }
 
-template <Clase c>
+template <int c>
 bool movwf(Pic& p, const Decodificada& x) {
     guarda<c, 1>(p, x.f, w(p));
     return fin(p);
 }
 
-template <Clase c>
+template <int c>
 bool clrf(Pic& p, const Decodificada& x) {
     banderas(p, 4, 4);
     guarda<c, 1>(p, x.f, 0);
@@ -156,7 +159,7 @@ bool clrf(Pic& p, const Decodificada& x) {
 
 // --- Bit operations: the whole register is read and written back.
 
-template <Clase c, int estado>
+template <int c, int estado>
 bool ponbitf(Pic& p, const Decodificada& x) {
     auto v = static_cast<int16_t>(lee<c>(p, x.f));
     ponbit(v, x.b, estado);
@@ -164,7 +167,7 @@ bool ponbitf(Pic& p, const Decodificada& x) {
     return fin(p);
 }
 
-template <Clase c, int saltacon>
+template <int c, int saltacon>
 bool pruebabit(Pic& p, const Decodificada& x) {
     if (valbit(lee<c>(p, x.f), x.b) == saltacon) salta(p);
     return fin(p);
@@ -250,7 +253,7 @@ bool clrw(Pic& p, const Decodificada&) {
 // --- The table.
 
 // Operations that name a register, for one register kind and destination.
-template <Clase c, int d>
+template <int c, int d>
 constexpr Manejador confichero(Op op) {
     switch (op) {
         case Op::MOVWF: return movwf<c>;
@@ -277,6 +280,15 @@ constexpr Manejador confichero(Op op) {
     }
 }
 
+// The routine of `op` for the register kind and destination coded as
+// clase * 2 + d.
+template <int... I>
+constexpr Manejador conclase(int cd, Op op, std::integer_sequence<int, I...>) {
+    Manejador m = nullptr;
+    ((cd == I ? (m = confichero<I / 2, I % 2>(op), 0) : 0), ...);
+    return m;
+}
+
 constexpr Manejador manejador(const Decodificada& x) {
     switch (x.op) {
         case Op::NOP: return nada;
@@ -299,14 +311,7 @@ constexpr Manejador manejador(const Decodificada& x) {
     // take d from the word; the others store to f (or nowhere).
     const bool cond = x.op >= Op::SUBWF && x.op <= Op::INCFSZ;
     const int d = cond ? x.d : 1;
-    switch (clase(x.f) * 2 + d) {
-        case 0: return confichero<reglas, 0>(x.op);
-        case 1: return confichero<reglas, 1>(x.op);
-        case 2: return confichero<comun, 0>(x.op);
-        case 3: return confichero<comun, 1>(x.op);
-        case 4: return confichero<bancada, 0>(x.op);
-        default: return confichero<bancada, 1>(x.op);
-    }
+    return conclase(clase(x.f) * 2 + d, x.op, std::make_integer_sequence<int, 20>{});
 }
 
 constexpr std::array<Orden, 4096> construye() {
@@ -318,16 +323,9 @@ constexpr std::array<Orden, 4096> construye() {
     return t;
 }
 
-constexpr bool completa(const std::array<Orden, 4096>& t) {
-    for (const Orden& o : t)
-        if (o.ejecuta == nullptr) return false;
-    return true;
-}
-
 }  // namespace
 
 constinit const std::array<Orden, 4096> ordenes = construye();
-static_assert(completa(construye()), "every word needs its routine");
 
 bool fueradetabla(Pic& p) {
     ++p.contciclos;

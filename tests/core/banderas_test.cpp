@@ -66,6 +66,9 @@ constexpr Caso casos[] = {
     {"SWAPF cero", 0x380, 0x00, 0x00, 0, 0x00, 0},
 };
 
+void PrintTo(const Lugar& l, std::ostream* os) { *os << l.nombre; }
+void PrintTo(const Caso& k, std::ostream* os) { *os << k.nombre; }
+
 class Banderas : public ::testing::TestWithParam<std::tuple<Caso, Lugar, int>> {};
 
 TEST_P(Banderas, ResultadoYBanderas) {
