@@ -20,21 +20,27 @@ TEST(Divisor, CadaCombinacionDePsYPsa) {
     }
 }
 
-// Internal clock: TMR0 grows once per `ratio` cycles, for every ratio.
-TEST(Timer0, RelojInternoConCadaDivisor) {
-    for (int opt : {0x08, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}) {
-        SCOPED_TRACE(opt);
-        Pic p = chip();
-        p.option() = static_cast<int16_t>(opt);
-        const int ratio = p.divisor(1);
-        p.regfich[TMR0] = 0xFE;
-        for (int i = 1; i < ratio; ++i) p.cuentatmr0();
-        EXPECT_EQ(p.regfich[TMR0], 0xFE);
-        p.cuentatmr0();
-        EXPECT_EQ(p.regfich[TMR0], 0xFF);
-        EXPECT_EQ(p.contpre, 0);
-        for (int i = 0; i < ratio; ++i) p.cuentatmr0();
-        EXPECT_EQ(p.regfich[TMR0], 0x00) << "255 wraps to 0";
+// TMR0 grows once per `ratio` events, for every ratio: from the instruction
+// clock (one event per cycle) and from generated T0CKI edges (one event per
+// `ciclosflanco` cycles, here 3).
+TEST(Timer0, CadaDivisorConCadaReloj) {
+    for (int t0cs : {0x00, 0x20}) {
+        for (int ps : {0x08, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}) {
+            SCOPED_TRACE(t0cs | ps);
+            Pic p = chip();
+            p.option() = static_cast<int16_t>(t0cs | ps);
+            p.frectocki = 1;
+            p.ciclosflanco = 3;
+            const int ciclos = p.divisor(1) * (t0cs != 0 ? 3 : 1);
+            p.regfich[TMR0] = 0xFE;
+            for (int i = 1; i < ciclos; ++i) p.cuentatmr0();
+            EXPECT_EQ(p.regfich[TMR0], 0xFE);
+            p.cuentatmr0();
+            EXPECT_EQ(p.regfich[TMR0], 0xFF);
+            EXPECT_EQ(p.contpre, 0);
+            for (int i = 0; i < ciclos; ++i) p.cuentatmr0();
+            EXPECT_EQ(p.regfich[TMR0], 0x00) << "255 wraps to 0";
+        }
     }
 }
 
