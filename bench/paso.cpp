@@ -5,25 +5,14 @@
 #include <initializer_list>
 
 #include "app/simulador.h"
+#include "app/ventananula.h"
 #include "asm/codificador.h"
 
 namespace {
 
 using namespace picaro;
 
-struct Muda : Ventana {
-    void regen() override {}
-    void actualizacontroles() override {}
-    void pintamapa() override {}
-    void marcapc(int, bool) override {}
-    void rehacelista() override {}
-    void rehacefila(int) override {}
-    void seleccionfila() override {}
-    int filasseleccionadas() override { return 1; }
-    void adaptamodelo() override {}
-    void dimensionalistas() override {}
-    Respuesta mensaje(const std::string&, Botones, bool) override { return Respuesta::aceptar; }
-    std::string dialogoabrir(const Dialogo&) override { return {}; }
+}
     std::string dialogoguardar(const Dialogo&) override { return {}; }
     void pitido() override {}
     // During a run, the stop click after `quedan` steps.
@@ -42,7 +31,7 @@ struct Muda : Ventana {
 };
 
 void pasos(benchmark::State& estado, std::initializer_list<const char*> programa, bool watchdog) {
-    Muda v;
+    VentanaNula v;
     Simulador s(v);
     s.arranque();
     int dir = 0;
@@ -91,7 +80,7 @@ BENCHMARK(BM_bucle_solochip);
 
 // The continuous run over the same loop, stopped every 100000 steps.
 void BM_ejecutar(benchmark::State& e) {
-    Muda v;
+    VentanaNula v;
     Simulador s(v);
     s.arranque();
     int dir = 0;
