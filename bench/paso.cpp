@@ -12,26 +12,17 @@ namespace {
 
 using namespace picaro;
 
-}
-    std::string dialogoguardar(const Dialogo&) override { return {}; }
-    void pitido() override {}
-    // During a run, the stop click after `quedan` steps.
+// The stop click after `quedan` steps of a run.
+struct Muda : VentanaNula {
     Simulador* s = nullptr;
     long quedan = 0;
     void procesaeventos() override {
         if (s != nullptr && --quedan == 0) s->ejecutar();
     }
-    std::string fuente() override { return {}; }
-    void ponfuente(const std::string&) override {}
-    void ponlistado(const std::string&) override {}
-    void seleccionafuente(int, int) override {}
-    void focofuente() override {}
-    void foco(const std::string&) override {}
-    void termina() override {}
 };
 
 void pasos(benchmark::State& estado, std::initializer_list<const char*> programa, bool watchdog) {
-    VentanaNula v;
+    Muda v;
     Simulador s(v);
     s.arranque();
     int dir = 0;
@@ -80,7 +71,7 @@ BENCHMARK(BM_bucle_solochip);
 
 // The continuous run over the same loop, stopped every 100000 steps.
 void BM_ejecutar(benchmark::State& e) {
-    VentanaNula v;
+    Muda v;
     Simulador s(v);
     s.arranque();
     int dir = 0;
