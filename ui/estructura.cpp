@@ -32,6 +32,13 @@ constexpr const char* valores[] = {
     "lstatus", "loption", "codop", "dirdat", "ciclos", "contawdt", "divtim", "SENTIM", "FILHEX", "FILASM",
 };
 
+// A list that lost the focus keeps no row.
+void sinfila(QListWidget* l) {
+    const QSignalBlocker b(l);
+    l->setCurrentRow(-1);
+    l->clearSelection();
+}
+
 bool esvalor(const QString& nombre) {
     for (const char* v : valores)
         if (nombre == QLatin1String(v)) return true;
@@ -197,9 +204,12 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
             break;
         case QEvent::FocusOut:
             if (auto* l = qobject_cast<QListWidget*>(objeto)) {
-                const QSignalBlocker b(l);
-                l->setCurrentRow(-1);
-                l->clearSelection();
+                sinfila(l);
+                // A press on the list that sent the focus to the editor is
+                // still selecting its row: clear once it is done.
+                QTimer::singleShot(0, l, [l] {
+                    if (!l->hasFocus()) sinfila(l);
+                });
             }
             break;
         case QEvent::MouseButtonDblClick:

@@ -104,6 +104,16 @@ TEST_F(Usuario, EditorDeRegistros) {
     EXPECT_EQ(texto("dat"), "00");
     EXPECT_TRUE(w("dat")->isEnabled());
     EXPECT_EQ(v->focusWidget(), w("dat"));
+    // The list lost the focus to `dat`: no row stays highlighted there, also
+    // once the press that chose the row is done.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w<QListWidget>("MD1")->selectedItems().isEmpty());
+    EXPECT_EQ(w<QListWidget>("MD1")->currentRow(), -1);
+    // So the same row can be chosen again after another register.
+    clicfila("MDP", 5);
+    EXPECT_EQ(texto("dirdat"), "PA");
+    clicfila("MD1", 3);
+    EXPECT_EQ(texto("dirdat"), "13.1 (33)");
     auto* dat = w<QLineEdit>("dat");
     dat->selectAll();
     escribe("dat", "5A\n");

@@ -139,6 +139,14 @@ protected:
     }
 
     void clic(QWidget* x, QPoint p, QEvent::Type tipo = QEvent::MouseButtonPress) {
+        // A press of the user's first gives the focus to the control under
+        // the pointer; the toolkit does that only for events of the system.
+        for (QWidget* f = x; f && !f->isWindow(); f = f->parentWidget()) {
+            if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+                f->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+        }
         const QPointF g = x->mapToGlobal(QPointF(p));
         QMouseEvent abajo(tipo, QPointF(p), g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(x, &abajo);
