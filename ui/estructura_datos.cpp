@@ -72,12 +72,12 @@ void Estructura::construyedatos() {
     for (auto* d : dirmd_) llena(d, 16);
 
     auto* f = marco(this, "Frame2", {}, QRect(izq, 470, ancho, 44));
-    etiqueta(f, "Label16", "Dirección", QRect(4, 3, 66, 12), Estilo::centrado);
-    etiqueta(f, "Label15", "Dato", QRect(73, 3, 30, 12), Estilo::centrado);
-    dirdat_ = etiqueta(f, "dirdat", {}, QRect(4, 17, 66, 22), Estilo::valor, "Dirección en la memoria de datos");
-    dat_ = caja(f, "dat", {}, {}, QRect(73, 17, 30, 22));
+    etiqueta(f, "Label16", "Dirección", QRect(4, 3, 58, 12), Estilo::centrado);
+    etiqueta(f, "Label15", "Dato", QRect(65, 3, 32, 12), Estilo::centrado);
+    dirdat_ = etiqueta(f, "dirdat", {}, QRect(4, 17, 58, 22), Estilo::valor, "Dirección en la memoria de datos");
+    dat_ = caja(f, "dat", {}, {}, QRect(65, 17, 32, 22));
     dat_->setEnabled(false);
-    entrardat_ = boton(f, "entrardat", "Entrar", "Introducir dato en registro", QRect(106, 16, 37, 24));
+    entrardat_ = boton(f, "entrardat", "Entrar", "Introducir dato en registro", QRect(100, 16, 42, 24));
     entrardat_->setEnabled(false);
 }
 

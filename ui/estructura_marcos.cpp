@@ -29,11 +29,11 @@ void Estructura::construyemarcos() {
     const char* cabeceras[8] = {"Label21", "Label23", "Label24", "Label25",
                                 "Label26", "Label27", "Label28", "Label29"};
     for (int b = 0; b < 8; ++b)
-        etiqueta(puertos, cabeceras[b], QString::number(b), QRect(columna(b), 16, 20, 12), Estilo::centrado);
+        etiqueta(puertos, cabeceras[b], QString::number(b), QRect(columna(b), 19, 20, 12), Estilo::centrado);
     const char* puertas[3] = {"lp0", "lp1", "lp2"};
     const char* textos[3] = {"PA", "PB", "PC"};
     for (int p = 0; p < 3; ++p) {
-        const int y = 30 + p * 17;
+        const int y = 32 + p * 16;
         lp_[p] = etiqueta(puertos, puertas[p], textos[p], QRect(8, y, 36, 16), Estilo::normal);
         QFont f = lp_[p]->font();
         f.setBold(true);
@@ -49,18 +49,19 @@ void Estructura::construyemarcos() {
     }
 
     // Timer 0.
-    auto* tmr0 = marco(this, "Frame4", "TMR0", QRect(izq, 188, ancho, 66));
-    etiqueta(tmr0, "Label20", "Divisor", QRect(8, 16, 62, 14), Estilo::centrado);
-    divtim_ = etiqueta(tmr0, "divtim", "1", QRect(8, 34, 62, 22), Estilo::valor);
-    etiqueta(tmr0, "Label22", "Señal", QRect(76, 16, 70, 14), Estilo::centrado);
-    sentim_ = etiqueta(tmr0, "SENTIM", "Ext. Des.", QRect(76, 34, 70, 22), Estilo::valor);
-    etiqueta(tmr0, "Label33", "F", QRect(154, 12, 12, 22), Estilo::centrado);
-    fr_ = caja(tmr0, "FR", "0", "Frecuencia de TOCKI", QRect(168, 12, 58, 22));
+    // Two rows under the title: the captions with F, the values with T0CKI.
+    auto* tmr0 = marco(this, "Frame4", "TMR0", QRect(izq, 188, ancho, 74));
+    etiqueta(tmr0, "Label20", "Divisor", QRect(8, 20, 62, 22), Estilo::centrado);
+    divtim_ = etiqueta(tmr0, "divtim", "1", QRect(8, 45, 62, 22), Estilo::valor);
+    etiqueta(tmr0, "Label22", "Señal", QRect(76, 20, 70, 22), Estilo::centrado);
+    sentim_ = etiqueta(tmr0, "SENTIM", "Ext. Des.", QRect(76, 45, 70, 22), Estilo::valor);
+    etiqueta(tmr0, "Label33", "F", QRect(154, 20, 12, 22), Estilo::centrado);
+    fr_ = caja(tmr0, "FR", "0", "Frecuencia de TOCKI", QRect(168, 20, 58, 22));
     fr_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tocki_ = boton(tmr0, "TOCKI", "T0C&KI", "Generar pulso en TOCKI", QRect(154, 36, 72, 24));
+    tocki_ = boton(tmr0, "TOCKI", "T0C&KI", "Generar pulso en TOCKI", QRect(154, 44, 72, 24));
 
     // Chip.
-    auto* chip = marco(this, "Frame3", "PIC", QRect(izq, 258, ancho, 256));
+    auto* chip = marco(this, "Frame3", "PIC", QRect(izq, 266, ancho, 248));
     pic_ = new QComboBox(chip);
     pic_->setObjectName("PIC");
     pic_->setGeometry(8, 20, 84, 24);
@@ -70,33 +71,33 @@ void Estructura::construyemarcos() {
     vismp_ = casilla(chip, "VISMP", "Programa Visible", {}, QRect(102, 20, 124, 24));
     vismp_->setChecked(true);
 
-    etiqueta(chip, "Label14", "Frecuencia", QRect(8, 52, 64, 22));
-    frec_ = caja(chip, "FREC", "4000", "Frecuencia del sistema", QRect(74, 52, 48, 22));
+    etiqueta(chip, "Label14", "Frecuencia", QRect(8, 50, 64, 22));
+    frec_ = caja(chip, "FREC", "4000", "Frecuencia del sistema", QRect(74, 50, 48, 22));
     frec_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    etiqueta(chip, "Label19", "KHz", QRect(126, 52, 28, 22));
-    fext_ = casilla(chip, "fext", "Ext.", "Activar/desactivar frecuencia interna", QRect(164, 52, 62, 22));
+    etiqueta(chip, "Label19", "KHz", QRect(126, 50, 28, 22));
+    fext_ = casilla(chip, "fext", "Ext.", "Activar/desactivar frecuencia interna", QRect(164, 50, 62, 22));
     fext_->hide();
 
-    etiqueta(chip, "Label8", "Ciclos", QRect(8, 82, 64, 22));
-    ciclos_ = etiqueta(chip, "ciclos", "0", QRect(74, 82, 152, 22), Estilo::valor,
+    etiqueta(chip, "Label8", "Ciclos", QRect(8, 78, 64, 22));
+    ciclos_ = etiqueta(chip, "ciclos", "0", QRect(74, 78, 152, 22), Estilo::valor,
                        "Ciclos de Instrucción transcurridos");
     ciclos_->setFont(fuentefija());
-    etiqueta(chip, "Label9", "Watchdog", QRect(8, 110, 64, 22));
-    contawdt_ = etiqueta(chip, "contawdt", {}, QRect(74, 110, 152, 22), Estilo::valor,
+    etiqueta(chip, "Label9", "Watchdog", QRect(8, 106, 64, 22));
+    contawdt_ = etiqueta(chip, "contawdt", {}, QRect(74, 106, 152, 22), Estilo::valor,
                          "Ciclos hasta desbordamiento del Watchdog");
     contawdt_->setFont(fuentefija());
 
-    estsleep_ = casilla(chip, "estsleep", "SLEEP", "PIC en modo SLEEP", QRect(8, 140, 64, 22));
+    estsleep_ = casilla(chip, "estsleep", "SLEEP", "PIC en modo SLEEP", QRect(8, 134, 64, 22));
     estsleep_->setEnabled(false);
-    cmclr_ = casilla(chip, "CMCLR", "MCLR", "Activar/desactivar MCLR", QRect(76, 140, 64, 22));
+    cmclr_ = casilla(chip, "CMCLR", "MCLR", "Activar/desactivar MCLR", QRect(76, 134, 64, 22));
     cmclr_->hide();
-    watchdog_ = casilla(chip, "WATCHDOG", "WDT / 128", "Activar/desactivar Watchdog", QRect(144, 140, 84, 22));
+    watchdog_ = casilla(chip, "WATCHDOG", "WDT / 128", "Activar/desactivar Watchdog", QRect(144, 134, 82, 22));
 
-    eje1_ = boton(chip, "eje1", "Ejec. &1", "Ejecjutar una instrucción", QRect(8, 172, 106, 30));
-    ejecutar_ = boton(chip, "ejecutar", "Ejecu&tar", "Ejecutar de forma continua", QRect(120, 172, 106, 30));
-    por_ = boton(chip, "por", "PO&R", "Power on Reset", QRect(8, 212, 70, 28));
-    mclr_ = boton(chip, "MCLR", "&MCLR", "Reset por MCLR", QRect(82, 212, 70, 28));
-    wdt_ = boton(chip, "WDT", "&WDT", "Desbordamiento del Watchdog", QRect(156, 212, 70, 28));
+    eje1_ = boton(chip, "eje1", "Ejec. &1", "Ejecjutar una instrucción", QRect(8, 164, 106, 30));
+    ejecutar_ = boton(chip, "ejecutar", "Ejecu&tar", "Ejecutar de forma continua", QRect(120, 164, 106, 30));
+    por_ = boton(chip, "por", "PO&R", "Power on Reset", QRect(8, 204, 70, 28));
+    mclr_ = boton(chip, "MCLR", "&MCLR", "Reset por MCLR", QRect(82, 204, 70, 28));
+    wdt_ = boton(chip, "WDT", "&WDT", "Desbordamiento del Watchdog", QRect(156, 204, 70, 28));
     wdt_->setEnabled(false);
 
     banner_ = etiqueta(this, "Label34",

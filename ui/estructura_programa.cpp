@@ -41,7 +41,7 @@ void Estructura::construyeprograma() {
     auto* f = marco(this, "Frame1", {}, QRect(izq, 426, ancho, 88));
     etiqueta(f, "Label1", "Direc.", QRect(6, 6, 40, 14), Estilo::centrado);
     etiqueta(f, "Label2", "Instrucción", QRect(50, 6, 86, 14), Estilo::centrado);
-    etiqueta(f, "Label3", "Código", QRect(140, 6, 36, 14), Estilo::centrado);
+    etiqueta(f, "Label3", "Código", QRect(137, 6, 42, 14), Estilo::centrado);
     direc_ = caja(f, "direc", "000", "Dirección en la memoria de programa", QRect(6, 22, 40, 22));
     direc_->setAlignment(Qt::AlignCenter);
     ins_ = caja(f, "INS", {}, "Instrucción en ensamblador", QRect(50, 22, 86, 22));
