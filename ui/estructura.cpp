@@ -218,6 +218,15 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
         case QEvent::MouseButtonRelease:
             if (objeto == lst_->viewport()) clicklistado();
             break;
+        case QEvent::KeyPress:
+            // A character typed on the model box is no choice of a model (the
+            // box would jump to the entry it begins); arrows and the space
+            // bar still choose and open the list.
+            if (objeto == pic_) {
+                const QString t = static_cast<QKeyEvent*>(e)->text();
+                if (!t.isEmpty() && t[0].isPrint() && t[0] != QLatin1Char(' ')) return true;
+            }
+            break;
         case QEvent::KeyRelease:
             if (objeto == lst_) {
                 const int k = static_cast<QKeyEvent*>(e)->key();

@@ -126,6 +126,7 @@ void Estructura::conectamarcos() {
     connect(cmclr_, &QCheckBox::clicked, this, [this](bool b) { accion([&] { sim_.cmclr(b); }); });
     connect(watchdog_, &QCheckBox::clicked, this, [this](bool b) { accion([&] { sim_.watchdog(b); }); });
     ciclos_->installEventFilter(this);
+    pic_->installEventFilter(this);
     for (QWidget* w : {static_cast<QWidget*>(fr_), static_cast<QWidget*>(frec_)}) w->installEventFilter(this);
 
     const std::pair<QPushButton*, void (Simulador::*)()> botones[] = {

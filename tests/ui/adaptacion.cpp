@@ -122,3 +122,23 @@ TEST_F(Usuario, EncendidoDel12C508) {
 
 }  // namespace
 }  // namespace picaro::prueba
+
+namespace picaro::prueba {
+namespace {
+
+// Typed characters do not choose a model (the focus starts on the combo box,
+// so a user may type there by mistake); the arrow keys choose as a click does.
+TEST_F(Usuario, EscribirEnElModeloNoLoCambia) {
+    auto* pic = w<QComboBox>("PIC");
+    pic->setFocus();
+    for (const char* t : {"1", "2", "c", "5"}) tecla(pic, t[0] >= 'a' ? t[0] - 32 : t[0], QString::fromLatin1(t));
+    EXPECT_EQ(pic->currentText().toStdString(), "16C57");
+    EXPECT_EQ(sim().pic().ultdir, 2047);
+    tecla(pic, Qt::Key_Down);
+    EXPECT_EQ(pic->currentText().toStdString(), "16C56");
+    EXPECT_EQ(sim().pic().ultdir, 1023);
+    EXPECT_EQ(filas("MP").size(), 1024u);
+}
+
+}  // namespace
+}  // namespace picaro::prueba
