@@ -54,6 +54,36 @@ TEST_F(Editor, PegarReemplazaLaSeleccionYDejaElCursorTrasLoPegado) {
     EXPECT_EQ(caret(), 0);
 }
 
+// Positions are not held in 16 bits: the commands work past character 32767.
+TEST_F(Editor, LosComandosPasanDelCaracter32767) {
+    std::string larga;
+    for (int i = 0; i < 6000; ++i) larga += "  NOP ; 1234\r\n";
+    carga(larga + "FIN");
+    const int fin = static_cast<int>(fuente()->toPlainText().size());
+    ASSERT_GT(fin, 65536);
+    portapapeles()->setText("ABC");
+    selecciona(fin - 3, fin);
+    pulsa("Pegar");
+    EXPECT_TRUE(fuente()->toPlainText().endsWith("\nABC"));
+    EXPECT_EQ(caret(), fin);
+    pulsa("tab");
+    EXPECT_EQ(caret(), fin + 15);
+    selecciona(fin - 3, fin + 15);
+    pulsa("Cortar");
+    EXPECT_EQ(portapapeles()->text().toStdString(), "ABC" + std::string(15, ' '));
+    EXPECT_EQ(caret(), fin - 3);
+}
+
+TEST_F(Editor, UnErrorTrasElCaracter32767SeleccionaSuLinea) {
+    std::string larga;
+    for (int i = 0; i < 3000; ++i) larga += "X" + std::to_string(i) + ": EQU 1 ; relleno relleno\r\n";
+    carga(larga + "  NOP\r\n  MOVLW\r\n  NOP");
+    ASSERT_GT(fuente()->toPlainText().size(), 65536);
+    pulsa("Ensamblar");
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(fuente()->textCursor().selectedText().toStdString(), "  MOVLW");
+}
+
 TEST_F(Editor, CopiarConYSinSeleccion) {
     escribe("source", "NOP\nSLEEP");
     portapapeles()->setText("antes");
