@@ -98,6 +98,9 @@ void Simulador::borrarinsclick() {
     if (!c_.borrarins.habilitado) return;
     const int a = direcvalida();
     if (a < 0) return;
+    // Erasing a word changes the program as entering one does: the save
+    // questions must not let it be lost.
+    if (pic_.memprog[a] != vacia) modhex_ = true;
     pic_.memprog[a] = vacia;
     v_.rehacefila(a);
     seleccionamp(a);

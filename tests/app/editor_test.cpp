@@ -110,8 +110,11 @@ TEST_F(Editor, DobleClickLeeLaPalabra) {
     EXPECT_EQ(c.codop.texto, "???");
 }
 
-TEST_F(Editor, BorrarVaciaLaCeldaSinMarcarElDocumento) {
+TEST_F(Editor, BorrarVaciaLaCeldaYMarcaElDocumento) {
     p.memprog[0x30] = 0xC01;
+    s.ponedirec("031");
+    s.borrarinsclick();  // an empty cell: program memory stays as it was
+    EXPECT_FALSE(s.modhex());
     s.ponedirec("030");
     v.filas.clear();
     v.mapas = 0;
@@ -120,7 +123,13 @@ TEST_F(Editor, BorrarVaciaLaCeldaSinMarcarElDocumento) {
     EXPECT_EQ(v.filas, std::vector<int>{0x30});
     EXPECT_EQ(v.mapas, 1);
     EXPECT_EQ(c.direc.texto, "030") << "the address does not move";
-    EXPECT_FALSE(s.modhex());
+    // An erased word is a change of the program: ending asks to save it.
+    EXPECT_TRUE(s.modhex());
+    v.mensajes.clear();
+    v.respuestas = {Respuesta::cancelar};
+    s.fin();
+    ASSERT_EQ(v.mensajes.size(), 1u);
+    EXPECT_NE(v.mensajes[0].texto.find("(HEX)"), std::string::npos);
 }
 
 TEST_F(Editor, ClickEnElListado) {
