@@ -30,6 +30,9 @@ QPlainTextEdit* cajatexto(QWidget* padre, const char* nombre, const QRect& r) {
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     t->setTabStopDistance(QFontMetricsF(t->font()).horizontalAdvance(QLatin1Char(' ')) * 8);
+    // Tab moves through the window's controls; blanks come from the tab
+    // button, since the assembler takes no tab character as a separator.
+    t->setTabChangesFocus(true);
     return t;
 }
 

@@ -84,6 +84,16 @@ TEST_F(Editor, UnErrorTrasElCaracter32767SeleccionaSuLinea) {
     EXPECT_EQ(fuente()->textCursor().selectedText().toStdString(), "  MOVLW");
 }
 
+// The Tab key leaves the source for the next control, as everywhere in the
+// window; the tab button is how blanks are inserted (a tab character is no
+// separator for the assembler).
+TEST_F(Editor, LaTeclaTabuladorPasaAlControlSiguiente) {
+    escribe("source", "NOP");
+    tecla(fuente(), Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_EQ(texto("source"), "NOP");
+    EXPECT_EQ(QApplication::focusWidget(), w("fin"));
+}
+
 TEST_F(Editor, CopiarConYSinSeleccion) {
     escribe("source", "NOP\nSLEEP");
     portapapeles()->setText("antes");
