@@ -34,8 +34,13 @@ inline void guarda(Pic& p, int f, int valor) {
     else escreg(p, c, 1, valor);
 }
 
-// End of every instruction. contwdt is held at its ceiling (see techociclos).
-inline bool fin(Pic& p) {
+// End of every instruction: its cycles are counted here in one addition (a
+// count updated twice in one step would make the next step wait for both
+// stores), then the wrap at 1,000,000,000. contwdt is held at its ceiling
+// (see techociclos).
+inline bool fin(Pic& p, int ciclos) {
+    p.contciclos += ciclos;
+    p.contwdt += ciclos;
     if (p.contciclos >= milmillones) [[unlikely]]
         p.contciclos -= milmillones;
     if (p.contwdt > techociclos) [[unlikely]]
@@ -43,19 +48,19 @@ inline bool fin(Pic& p) {
     return true;
 }
 
-// An extra cycle of a skip, GOTO, CALL or RETLW: Timer 0 sees it.
-inline void ciclo(Pic& p) {
-    ++p.contciclos;
-    ++p.contwdt;
-    cuentatmr0(p);
-}
+// The extra cycle of a skip, GOTO, CALL or RETLW ticks Timer 0; `fin`
+// counts it.
+inline void ciclo(Pic& p) { cuentatmr0(p); }
 
 inline void ponpcl(Pic& p) { p.regfich[PCL] = static_cast<int16_t>(p.regesp[RPC] & 0xFF); }
 
-inline void salta(Pic& p) {
-    p.regesp[RPC] = static_cast<int16_t>((p.regesp[RPC] + 1) & p.ultdir);
+// `pc` is PC as the fetch left it. Returns the cycles of the instruction: 2
+// with the skip.
+inline int salta(Pic& p, int pc) {
+    p.regesp[RPC] = static_cast<int16_t>((pc + 1) & p.ultdir);
     ciclo(p);
     ponpcl(p);
+    return 2;
 }
 
 inline int w(const Pic& p) { return p.regesp[RW]; }
@@ -78,15 +83,15 @@ inline int inc(int, int v) { return v + 1; }
 inline int dec(int, int v) { return v - 1; }
 
 template <int c, int d, int (*calcula)(int, int)>
-bool conz(Pic& p, const Decodificada& x) {
+bool conz(Pic& p, const Decodificada& x, int) {
     const int r = calcula(w(p), lee<c>(p, x.f)) & 0xFF;
     banderas(p, 4, z(r));
     guarda<c, d>(p, x.f, r);
-    return fin(p);
+    return fin(p, 1);
 }
 
 template <int c, int d>
-bool subwf(Pic& p, const Decodificada& x) {
+bool subwf(Pic& p, const Decodificada& x, int) {
     const int v = lee<c>(p, x.f);
     const int wv = w(p);
     const int r = (v - wv) & 0xFF;
@@ -94,11 +99,11 @@ bool subwf(Pic& p, const Decodificada& x) {
     const int cy = v >= wv ? 1 : 0;
     banderas(p, 7, dc | cy | z(r));
     guarda<c, d>(p, x.f, r);
-    return fin(p);
+    return fin(p, 1);
 }
 
 template <int c, int d>
-bool addwf(Pic& p, const Decodificada& x) {
+bool addwf(Pic& p, const Decodificada& x, int) {
     const int v = lee<c>(p, x.f);
     const int wv = w(p);
     const int suma = wv + v;
@@ -107,147 +112,163 @@ bool addwf(Pic& p, const Decodificada& x) {
     const int cy = suma > 255 ? 1 : 0;
     banderas(p, 7, dc | cy | z(r));
     guarda<c, d>(p, x.f, r);
-    return fin(p);
+    return fin(p, 1);
 }
 
 template <int c, int d>
-bool rrf(Pic& p, const Decodificada& x) {
+bool rrf(Pic& p, const Decodificada& x, int) {
     const int v = lee<c>(p, x.f) & 0xFF;
     const int r = ((p.regfich[STATUS] & 1) << 7) | (v >> 1);
     banderas(p, 1, v & 1);
     guarda<c, d>(p, x.f, r);
-    return fin(p);
+    return fin(p, 1);
 }
 
 template <int c, int d>
-bool rlf(Pic& p, const Decodificada& x) {
+bool rlf(Pic& p, const Decodificada& x, int) {
     const int v = lee<c>(p, x.f) & 0xFF;
     const int r = (v << 1) | (p.regfich[STATUS] & 1);
     banderas(p, 1, r >> 8);
     guarda<c, d>(p, x.f, r & 0xFF);
-    return fin(p);
+    return fin(p, 1);
 }
 
 template <int c, int d>
-bool swapf(Pic& p, const Decodificada& x) {
+bool swapf(Pic& p, const Decodificada& x, int) {
     const int v = lee<c>(p, x.f);
     guarda<c, d>(p, x.f, ((v & 15) << 4) | ((v & 0xF0) >> 4));
-    return fin(p);
+    return fin(p, 1);
 }
 
 // DECFSZ, INCFSZ: the skip comes before the store.
 template <int c, int d, int paso>
-bool cambiasalta(Pic& p, const Decodificada& x) {
+bool cambiasalta(Pic& p, const Decodificada& x, int pc) {
     const int r = (lee<c>(p, x.f) + paso) & 0xFF;
-    if (r == 0) salta(p);
+    const int ciclos = r == 0 ? salta(p, pc) : 1;
     guarda<c, d>(p, x.f, r);
-    return fin(p);
+    return fin(p, ciclos);
 }
 
 template <int c>
-bool movwf(Pic& p, const Decodificada& x) {
+bool movwf(Pic& p, const Decodificada& x, int) {
     guarda<c, 1>(p, x.f, w(p));
-    return fin(p);
+    return fin(p, 1);
 }
 
 template <int c>
-bool clrf(Pic& p, const Decodificada& x) {
+bool clrf(Pic& p, const Decodificada& x, int) {
     banderas(p, 4, 4);
     guarda<c, 1>(p, x.f, 0);
-    return fin(p);
+    return fin(p, 1);
 }
 
 // --- Bit operations: the whole register is read and written back.
 
 template <int c, int estado>
-bool ponbitf(Pic& p, const Decodificada& x) {
+bool ponbitf(Pic& p, const Decodificada& x, int) {
     auto v = static_cast<int16_t>(lee<c>(p, x.f));
     ponbit(v, x.b, estado);
     guarda<c, 1>(p, x.f, v);
-    return fin(p);
+    return fin(p, 1);
 }
 
 template <int c, int saltacon>
-bool pruebabit(Pic& p, const Decodificada& x) {
-    if (valbit(lee<c>(p, x.f), x.b) == saltacon) salta(p);
-    return fin(p);
+bool pruebabit(Pic& p, const Decodificada& x, int pc) {
+    return fin(p, valbit(lee<c>(p, x.f), x.b) == saltacon ? salta(p, pc) : 1);
 }
 
 // --- Literal, control and special operations.
 
 template <int (*calcula)(int, int)>
-bool literalz(Pic& p, const Decodificada& x) {
+bool literalz(Pic& p, const Decodificada& x, int) {
     const int r = calcula(w(p), x.k) & 0xFF;
     p.regesp[RW] = static_cast<int16_t>(r);
     banderas(p, 4, z(r));
-    return fin(p);
+    return fin(p, 1);
 }
 
-bool movlw(Pic& p, const Decodificada& x) {
+bool movlw(Pic& p, const Decodificada& x, int) {
     p.regesp[RW] = static_cast<int16_t>(x.k);
-    return fin(p);
+    return fin(p, 1);
 }
 
 // RETLW takes the top cell whole; cell 1 stays, so returns past the calls
 // made all go to the address it holds.
-bool retlw(Pic& p, const Decodificada& x) {
+bool retlw(Pic& p, const Decodificada& x, int) {
     p.regesp[RPC] = p.pila[0];
     ciclo(p);
     ponpcl(p);
     p.pila[0] = p.pila[1];
     p.regesp[RW] = static_cast<int16_t>(x.k);
-    return fin(p);
+    return fin(p, 2);
 }
 
 // A third nested CALL loses the oldest return address.
-bool call(Pic& p, const Decodificada& x) {
+bool call(Pic& p, const Decodificada& x, int pc) {
     p.pila[1] = p.pila[0];
-    p.pila[0] = p.regesp[RPC];
+    p.pila[0] = static_cast<int16_t>(pc);
     ciclo(p);
     p.regesp[RPC] = static_cast<int16_t>(pagina(p) + x.k);
     ponpcl(p);
-    return fin(p);
+    return fin(p, 2);
 }
 
-bool gotoo(Pic& p, const Decodificada& x) {
-    p.regesp[RPC] = static_cast<int16_t>(pagina(p) + x.k);
+// GOTO has one routine per target: the target is then a constant of the code
+// that the (predicted) dispatch reaches, not a value loaded from the table,
+// so a loop's jump does not wait for the fetch of its own word.
+template <int k>
+bool gotoo(Pic& p, const Decodificada&, int) {
+    p.regesp[RPC] = static_cast<int16_t>(pagina(p) + k);
     ciclo(p);
     ponpcl(p);
-    return fin(p);
+    return fin(p, 2);
 }
 
-bool nada(Pic& p, const Decodificada&) { return fin(p); }
+template <int... k>
+constexpr std::array<Manejador, sizeof...(k)> saltos(std::integer_sequence<int, k...>) {
+    return {gotoo<k>...};
+}
 
-bool option(Pic& p, const Decodificada&) {
+bool nada(Pic& p, const Decodificada&, int) { return fin(p, 1); }
+
+// SLEEP and CLRWDT: the watchdog count is cleared after the instruction's
+// cycle, so only the cycle count grows.
+inline bool finsinwdt(Pic& p) {
+    if (++p.contciclos >= milmillones) [[unlikely]]
+        p.contciclos -= milmillones;
+    return true;
+}
+
+bool option(Pic& p, const Decodificada&, int) {
     p.regesp[ROPTION] = p.regesp[RW];
-    return fin(p);
+    return fin(p, 1);
 }
 
-bool sleep(Pic& p, const Decodificada&) {
+bool sleep(Pic& p, const Decodificada&, int) {
     p.valpd = 0;
     p.valto = 1;
     p.regfich[STATUS] = static_cast<int16_t>((p.regfich[STATUS] & 0xE7) | 0x10);
     p.dormido = true;
     p.contwdt = 0;
-    return fin(p);
+    return finsinwdt(p);
 }
 
-bool clrwdt(Pic& p, const Decodificada&) {
+bool clrwdt(Pic& p, const Decodificada&, int) {
     p.valto = 1;
     p.valpd = 1;
     p.contwdt = 0;
-    return fin(p);
+    return finsinwdt(p);
 }
 
-bool tris(Pic& p, const Decodificada& x) {
+bool tris(Pic& p, const Decodificada& x, int) {
     p.regesp[RTRISA + (x.f - 5)] = p.regesp[RW];
-    return fin(p);
+    return fin(p, 1);
 }
 
-bool clrw(Pic& p, const Decodificada&) {
+bool clrw(Pic& p, const Decodificada&, int) {
     banderas(p, 4, 4);
     p.regesp[RW] = 0;
-    return fin(p);
+    return fin(p, 1);
 }
 
 // --- The table.
@@ -299,7 +320,7 @@ constexpr Manejador manejador(const Decodificada& x) {
         case Op::CLRW: return clrw;
         case Op::RETLW: return retlw;
         case Op::CALL: return call;
-        case Op::GOTO: return gotoo;
+        case Op::GOTO: return saltos(std::make_integer_sequence<int, 512>{})[x.k];
         case Op::MOVLW: return movlw;
         case Op::IORLW: return literalz<ior>;
         case Op::ANDLW: return literalz<y>;
@@ -327,11 +348,7 @@ constexpr std::array<Orden, 4096> construye() {
 
 constinit const std::array<Orden, 4096> ordenes = construye();
 
-bool fueradetabla(Pic& p) {
-    ++p.contciclos;
-    ++p.contwdt;
-    return fin(p);
-}
+bool fueradetabla(Pic& p) { return fin(p, 1); }
 
 }  // namespace nucleo
 

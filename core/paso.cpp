@@ -1,21 +1,9 @@
-#include "core/ejecucion.h"
+#include "core/paso.h"
 
 namespace picaro {
 
-namespace {
+namespace nucleo {
 
-// The fetch and the dispatch of a word; PC advances by AND `ultdir`, and the
-// index is cut to the 2048 cells whatever PC was set to by hand.
-inline bool busca(Pic& p) {
-    const int16_t palabra = p.memprog[p.regesp[RPC] & 2047];
-    p.regesp[RPC] = static_cast<int16_t>((p.regesp[RPC] + 1) & p.ultdir);
-    p.regfich[PCL] = static_cast<int16_t>(p.regesp[RPC] & 0xFF);
-    if (static_cast<uint16_t>(palabra) > 0xFFF) [[unlikely]]
-        return palabra == vacia ? false : nucleo::fueradetabla(p);
-    return nucleo::despacha(p, static_cast<uint16_t>(palabra));
-}
-
-// The first step after a reset pays one extra cycle before its fetch.
 [[gnu::noinline]] bool primerpaso(Pic& p) {
     p.primerciclo = false;
     ++p.contciclos;
@@ -24,12 +12,8 @@ inline bool busca(Pic& p) {
     return busca(p);
 }
 
-}  // namespace
+}  // namespace nucleo
 
-bool Pic::ejecutapaso() {
-    if (primerciclo) [[unlikely]]
-        return primerpaso(*this);
-    return busca(*this);
-}
+bool Pic::ejecutapaso() { return nucleo::ejecutapaso(*this); }
 
 }  // namespace picaro

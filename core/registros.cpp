@@ -20,16 +20,6 @@ int Pic::pagina() const { return nucleo::pagina(*this); }
 int Pic::leereg(int f) { return nucleo::leereg(*this, f); }
 void Pic::escreg(int f, int d, int valor) { nucleo::escreg(*this, f, d, valor); }
 
-void Pic::ponmascaras() {
-    regfich[FSR] = static_cast<int16_t>(regfich[FSR] & mascfsr);
-    regfich[PUERTO5] = static_cast<int16_t>(regfich[PUERTO5] & masc5);
-    regfich[PUERTO6] = static_cast<int16_t>(regfich[PUERTO6] & masc6);
-    regesp[ROPTION] = static_cast<int16_t>(regesp[ROPTION] & mascopt);
-    regesp[RTRISA] = static_cast<int16_t>(regesp[RTRISA] & masc5);
-    regesp[RTRISB] = static_cast<int16_t>(regesp[RTRISB] & masc6);
-    ponbit(regfich[STATUS], 3, valpd);
-    ponbit(regfich[STATUS], 4, valto);
-    if (!serie5x) ponbit(regfich[STATUS], 6, 0);
-}
+void Pic::ponmascaras() { nucleo::ponmascaras(*this); }
 
 }  // namespace picaro

@@ -1,6 +1,6 @@
 #pragma once
 // Register file access with every rule, inline for execution.
-// Pic::leereg and Pic::escreg are these same functions.
+// Pic::leereg, Pic::escreg and Pic::ponmascaras are these same functions.
 #include "core/pic.h"
 
 namespace picaro::nucleo {
@@ -60,6 +60,22 @@ inline void escreg(Pic& p, int f, int d, int valor) {
         case FSR: p.regfich[FSR] = static_cast<int16_t>(valor & 0x7F); return;
         default: p.regfich[f] = v; return;
     }
+}
+
+// The normalisation of the refresh: unimplemented bits cleared, /PD and /TO
+// shown in STATUS, and on the 12C50x STATUS bit 6 read as 0. Written with
+// plain masks: the step runs it after every instruction.
+inline void ponmascaras(Pic& p) {
+    p.regfich[FSR] = static_cast<int16_t>(p.regfich[FSR] & p.mascfsr);
+    p.regfich[PUERTO5] = static_cast<int16_t>(p.regfich[PUERTO5] & p.masc5);
+    p.regfich[PUERTO6] = static_cast<int16_t>(p.regfich[PUERTO6] & p.masc6);
+    p.regesp[ROPTION] = static_cast<int16_t>(p.regesp[ROPTION] & p.mascopt);
+    p.regesp[RTRISA] = static_cast<int16_t>(p.regesp[RTRISA] & p.masc5);
+    p.regesp[RTRISB] = static_cast<int16_t>(p.regesp[RTRISB] & p.masc6);
+    // A bit that is cleared takes with it anything above bit 7, as ponbit does.
+    const int puestos = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);
+    const int quedan = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & (p.serie5x ? -1 : 0xBF);
+    p.regfich[STATUS] = static_cast<int16_t>((p.regfich[STATUS] | puestos) & quedan);
 }
 
 }  // namespace picaro::nucleo

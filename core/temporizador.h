@@ -4,7 +4,7 @@
 
 namespace picaro::nucleo {
 
-inline int divisor(const Pic& p, int sel) {
+[[gnu::always_inline]] inline int divisor(const Pic& p, int sel) {
     const int opt = p.regesp[ROPTION];
     const int ps = opt & 7;
     const bool psa = (opt & 8) != 0;
@@ -14,19 +14,19 @@ inline int divisor(const Pic& p, int sel) {
 
 // A count already past the ratio (the program lowered it) counts as reached,
 // so the prescaler never runs away.
-inline bool alcanzado(Pic& p) {
+[[gnu::always_inline]] inline bool alcanzado(Pic& p) {
     if (p.contpre < divisor(p, 1)) return false;
     p.regfich[TMR0] = static_cast<int16_t>((p.regfich[TMR0] + 1) & 0xFF);
     p.contpre = 0;
     return true;
 }
 
-inline bool cuentaevento(Pic& p) {
+[[gnu::always_inline]] inline bool cuentaevento(Pic& p) {
     ++p.contpre;
     return alcanzado(p);
 }
 
-inline void cuentatmr0(Pic& p) {
+[[gnu::always_inline]] inline void cuentatmr0(Pic& p) {
     if ((p.regesp[ROPTION] & 0x20) == 0) {
         cuentaevento(p);
         return;

@@ -1,11 +1,7 @@
-#include "core/pic.h"
+#include "core/watchdog.h"
 
 namespace picaro {
 
-bool Pic::wdtdesborda() {
-    if (dormido || contwdt < periodowdt) return false;
-    contwdt = 0;
-    return true;
-}
+bool Pic::wdtdesborda() { return nucleo::wdtdesborda(*this); }
 
 }  // namespace picaro

@@ -131,6 +131,23 @@ TEST(Saltos, GotoYCallUsanLaPagina) {
     }
 }
 
+TEST(Saltos, CadaDestinoDeGotoYCall) {
+    Pic p = chip("16C57");
+    for (int pagina = 0; pagina < 4; ++pagina) {
+        p.regfich[STATUS] = static_cast<int16_t>(0x18 | (pagina << 5));
+        for (int k = 0; k < 512; ++k) {
+            ejecuta(p, GOTO | k, 0x7FE);
+            ASSERT_EQ(p.pc(), pagina * 512 + k) << k;
+            ASSERT_EQ(p.regfich[PCL], k & 0xFF) << k;
+            if (k < 256) {
+                ejecuta(p, CALL | k, 0x123);
+                ASSERT_EQ(p.pc(), pagina * 512 + k) << k;
+                ASSERT_EQ(p.pila[0], 0x124);
+            }
+        }
+    }
+}
+
 TEST(Pila, TresCallsPierdenLaMasAntiguaYLosRetornosDeMasRepitenLaCelda1) {
     Pic p = arrancado();
     carga(p, 0x000, {CALL | 0x10});          // A
