@@ -201,9 +201,19 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
             // the caret.
             if (auto* caja = qobject_cast<QLineEdit*>(objeto))
                 QTimer::singleShot(0, caja, [caja] { caja->selectAll(); });
+            // A list reached with the keyboard makes its first row current
+            // by itself: no row the user chose, so no click behaviour.
+            if (auto* l = qobject_cast<QListWidget*>(objeto);
+                l && static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason) {
+                const int antes = l->currentRow();
+                const QSignalBlocker b(l);
+                static_cast<QObject*>(l)->event(e);
+                if (l->currentRow() != antes) l->setCurrentRow(antes);
+                return true;
+            }
             break;
         case QEvent::FocusOut:
-            if (auto* l = qobject_cast<QListWidget*>(objeto)) {
+            if (auto* l = qobject_cast<QListWidget*>(objeto); l && l != mp_) {
                 sinfila(l);
                 // A press on the list that sent the focus to the editor is
                 // still selecting its row: clear once it is done.

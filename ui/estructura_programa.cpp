@@ -75,7 +75,8 @@ void Estructura::conectaprograma() {
     connect(entrarins_, &QPushButton::clicked, this, [this] { accion([&] { sim_.entrarins(); }); });
     connect(borrarins_, &QPushButton::clicked, this, [this] { accion([&] { sim_.borrarinsclick(); }); });
     connect(break_, &QPushButton::clicked, this, [this] { accion([&] { sim_.breakclick(); }); });
-    for (QWidget* w : {static_cast<QWidget*>(direc_), static_cast<QWidget*>(ins_)}) w->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(mp_), static_cast<QWidget*>(direc_), static_cast<QWidget*>(ins_)})
+        w->installEventFilter(this);
 }
 
 }  // namespace picaro
