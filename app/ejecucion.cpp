@@ -20,14 +20,16 @@ void Simulador::ejecutar() {
     habilita(c_.eje1, false);
     pic_.ejecutando = true;
     avisa();
+    // Steps in batches of the window's choosing; the window sees each batch
+    // as if every step had been shown before it serves events.
     for (;;) {
-        if (pic_.marcasbreak[pic_.pc() & 2047] != 0 && !pic_.trasbreak) {
+        if (tanda(v_.pasosentreeventos())) {
             pic_.trasbreak = true;
+            sincroniza();
             para();
             return;
         }
-        paso();
-        avisa();
+        sincroniza();
         v_.procesaeventos();
         if (!pic_.ejecutando) return;
     }

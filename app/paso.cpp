@@ -1,12 +1,18 @@
 // The path of every instruction step: the step itself, the simulation side
-// of the refresh and the row selection it ends with. Kept in one unit so that
-// the compiler can inline them into each other: a continuous run passes here
-// tens of millions of times a second.
+// of the refresh, the list row that follows PC, and the batch of steps of the
+// continuous run. Kept in one unit so that the compiler can inline them into
+// each other: a run passes here tens of millions of times a second. The
+// window side of the steps is in `sincroniza`, once per batch.
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "app/simulador.h"
+#include "core/paso.h"
+#include "core/pines.h"
+#include "core/registros.h"
+#include "core/temporizador.h"
+#include "core/watchdog.h"
 
 namespace picaro {
 
@@ -25,35 +31,83 @@ constexpr std::string_view desbordamiento = "Se ha desbordado el Watchdog.\rSe p
 void Simulador::eje1() {
     if (!c_.eje1.habilitado) return;
     const int fila = filamp_;
-    paso();
+    avanza();
+    sincroniza();
     // A single step also reports the new `direc` as a control change; the
     // run leaves that to seleccionfila.
     if (filamp_ != fila) sucio_ = true;
     avisa();
 }
 
-// The step: also run by the continuous run, which keeps `eje1` disabled.
 // What most steps skip lives in cold functions, so that the common path
-// stays short.
-void Simulador::paso() {
+// stays short. The row that follows PC is only noted here (the row click
+// comes to writing `direc` and enabling two buttons, whose last values are
+// all anyone sees); sincroniza carries it out.
+bool Simulador::avanza() {
     if (!c_.INS.texto.empty() || !c_.codop.texto.empty() || c_.WATCHDOG.habilitado) [[unlikely]]
         preparapaso();
     pic_.trasbreak = false;
-    if (pic_.dormido) return;
-    v_.marcapc(pic_.dirmarca, true);
-    if (pic_.ejecutapaso()) [[likely]] {
-        if (c_.WATCHDOG.marcado && pic_.wdtdesborda()) [[unlikely]]
+    if (pic_.dormido) return true;
+    bool sigue = true;
+    if (nucleo::ejecutapaso(pic_)) [[likely]] {
+        if (c_.WATCHDOG.marcado && nucleo::wdtdesborda(pic_)) [[unlikely]] {
             desbordawdt();
-        pic_.cuentatmr0();
-        regen();
-        if (pic_.pc() != filamp_) seleccionamp(pic_.pc());
-        pic_.dirmarca = pic_.pc();
-    } else {
-        pic_.dirmarca = pic_.pc();
-        seleccionamp(pic_.dirmarca);
-        regen();
+            sigue = false;
+        }
+        nucleo::cuentatmr0(pic_);
     }
-    v_.marcapc(pic_.dirmarca, false);
+    refresca();
+    // The row follows PC, which a step always leaves within the model (the
+    // test is seleccionamp's).
+    const int16_t pc = pic_.pc();
+    if (pc != filamp_ && static_cast<uint16_t>(pc) <= static_cast<uint16_t>(pic_.ultdir)) {
+        filamp_ = pc;
+        ++cambiosfila_;
+    }
+    pic_.dirmarca = pc;
+    pendiente_ = true;
+    return sigue;
+}
+
+// The window side of the steps since the last call, in the order a single
+// step shows it: the mark leaves its place, the state is shown, the row
+// follows PC and the mark is drawn there.
+void Simulador::sincroniza() {
+    if (pendiente_) {
+        pendiente_ = false;
+        quitamarca();
+        avisa();
+        v_.regen();
+        if (cambiosfila_ != 0) {
+            // Each row the steps went through had its click: all but the
+            // first found another row's address in `direc`, so with two or
+            // more the buttons were enabled whatever the last click finds.
+            const bool varias = cambiosfila_ > 1;
+            cambiosfila_ = 0;
+            v_.seleccionfila();
+            if (varias) {
+                habilita(c_.borrarins, true);
+                habilita(c_.brk, true);
+            }
+            clicmp(filamp_, false);
+        }
+        marcada_ = pic_.dirmarca;
+        marcaquitada_ = false;
+        v_.marcapc(marcada_, false);
+    }
+    avisa();
+}
+
+// Up to `pasos` steps of the continuous run; true when it reached a
+// breakpoint, which stops it before the marked word.
+bool Simulador::tanda(int pasos) {
+    for (; pasos > 0; --pasos) {
+        if (pic_.marcasbreak[pic_.pc() & 2047] != 0 && !pic_.trasbreak) [[unlikely]]
+            return true;
+        if (!avanza()) [[unlikely]]
+            break;
+    }
+    return false;
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset
@@ -71,22 +125,31 @@ void Simulador::paso() {
     habilita(c_.PIC, false);
 }
 
+// The user answers the message looking at what the steps before this one
+// showed, the mark gone from where this one began.
 [[gnu::cold, gnu::noinline]] void Simulador::desbordawdt() {
-    avisa();
+    sincroniza();
+    quitamarca();
     v_.mensaje(std::string(desbordamiento), Botones::aceptar, true);
     pic_.resetpic(pic_.valpd, 0, pic_.valgpwuf);
 }
 
 void Simulador::regen() {
-    pic_.ponmascaras();
-    if (revisa_ || pic_.option() != optvisto_) reglasregen();
-    // Output pins follow their latches as if their boxes were clicked; on
-    // GPIO a click may wake the chip.
-    if (const int cambiados = pic_.siguelatches(); cambiados != 0 && !pic_.serie5x) [[unlikely]]
-        despiertaporpines(cambiados);
-    marca(c_.estsleep, pic_.dormido);
+    refresca();
     avisa();
     v_.regen();
+}
+
+// The simulation side of the refresh.
+void Simulador::refresca() {
+    nucleo::ponmascaras(pic_);
+    if (revisa_ || pic_.option() != optvisto_) [[unlikely]]
+        reglasregen();
+    // Output pins follow their latches as if their boxes were clicked; on
+    // GPIO a click may wake the chip.
+    if (const int cambiados = nucleo::siguelatches(pic_); cambiados != 0 && !pic_.serie5x) [[unlikely]]
+        despiertaporpines(cambiados);
+    marca(c_.estsleep, pic_.dormido);
 }
 
 [[gnu::cold, gnu::noinline]] void Simulador::despiertaporpines(int cambiados) {
@@ -104,8 +167,8 @@ void Simulador::seleccionamp(int fila) {
 
 // The row click. The address it writes is the row's own, so the change rule
 // of `direc` comes to enabling the buttons; done here without reading the
-// text back, since every step of a run passes through. After a selection by
-// the program the window learns of the new `direc` from seleccionfila.
+// text back. After a selection by the program the window learns of the new
+// `direc` from seleccionfila.
 void Simulador::clicmp(int fila, bool avisar) {
     static constexpr char cifras[] = "0123456789ABCDEF";
     const char a = cifras[(fila >> 8) & 15], b = cifras[(fila >> 4) & 15], c = cifras[fila & 15];

@@ -43,6 +43,16 @@ public:
     // --- Run control ---
     void eje1();                     // one step
     void ejecutar();                 // run, or stop a run in progress
+    // The step in two halves, which eje1 runs one after the other. `avanza`
+    // is all the step does to the chip and the controls, the window being
+    // told nothing; `sincroniza` then tells the window at once what the steps
+    // made since its last call changed, as if each had been shown (the PC
+    // mark, the state, the selected row and `direc`, the controls). The
+    // continuous run calls it only before serving events, picaro-cli once at
+    // the end. avanza returns false when the step needed the window (the
+    // watchdog's message and reset): a run serves events before going on.
+    bool avanza();
+    void sincroniza();
     void breakclick();
     void cicloscero();               // double click on `ciclos`
 
@@ -127,6 +137,16 @@ private:
     bool sucio_ = false;       // controls changed since the window was told
     bool revisa_ = true;       // the inputs of regen's control rules changed
     int16_t optvisto_ = -1;    // OPTION when those rules last ran
+    // Steps made by avanza that the window has not been told about.
+    bool pendiente_ = false;   // at least one step ran (the chip was awake)
+    int cambiosfila_ = 0;      // how many times they moved the row of `MP`
+    bool marcaquitada_ = false;  // the mark at `marcada_` is already erased
+    int16_t marcada_ = 0;      // dirmarca when the window last drew the mark
+    void quitamarca() {
+        if (marcaquitada_) return;
+        marcaquitada_ = true;
+        v_.marcapc(marcada_, true);
+    }
     void avisa() {             // tell the window once about changed controls
         if (sucio_) notifica();
     }
@@ -142,7 +162,8 @@ private:
     void marca(Control& c, bool si) { cambia(c.marcado, si); }
     bool ponetexto(Control& c, std::string_view texto);
     void reglasregen();
-    void paso();
+    void refresca();
+    bool tanda(int pasos);
     void preparapaso();
     void desbordawdt();
     void despiertaporpines(int cambiados);

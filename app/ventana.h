@@ -55,9 +55,13 @@ public:
     virtual std::string dialogoguardar(const Dialogo& d) = 0;
 
     virtual void pitido() = 0;
-    // Serve pending window events (the continuous run calls this after every
-    // step; a window may return at once unless a few milliseconds have passed).
+    // Serve pending window events. The continuous run calls this after every
+    // `pasosentreeventos()` steps, asking again after each call; before the
+    // call the logic has told the window about those steps (regen, the PC
+    // mark, the selected row) as if each had been shown. A window may return
+    // at once unless a few milliseconds have passed.
     virtual void procesaeventos() = 0;
+    virtual int pasosentreeventos() { return 1; }
 
     // The source text box `source` and the listing box `lst`. Texts use "\r\n"
     // between lines. Positions are character offsets.

@@ -7,17 +7,24 @@
 #include "app/simulador.h"
 #include "app/ventananula.h"
 #include "asm/codificador.h"
+#include "core/paso.h"
+#include "core/pines.h"
+#include "core/registros.h"
+#include "core/temporizador.h"
 
 namespace {
 
 using namespace picaro;
 
-// The stop click after `quedan` steps of a run.
+// The stop click after `quedan` steps of a run, which goes in batches of
+// 1000 steps as in a window.
 struct Muda : VentanaNula {
+    static constexpr int tanda = 1000;
     Simulador* s = nullptr;
     long quedan = 0;
+    int pasosentreeventos() override { return tanda; }
     void procesaeventos() override {
-        if (s != nullptr && --quedan == 0) s->ejecutar();
+        if (s != nullptr && (quedan -= tanda) <= 0) s->ejecutar();
     }
 };
 
@@ -59,10 +66,10 @@ void BM_bucle_solochip(benchmark::State& e) {
     p.poweron();
     p.pc() = 0;
     for (auto _ : e) {
-        p.ejecutapaso();
-        p.cuentatmr0();
-        p.ponmascaras();
-        p.siguelatches();
+        nucleo::ejecutapaso(p);
+        nucleo::cuentatmr0(p);
+        nucleo::ponmascaras(p);
+        nucleo::siguelatches(p);
     }
     benchmark::DoNotOptimize(p.regfich);
     e.SetItemsProcessed(e.iterations());
@@ -80,12 +87,12 @@ void BM_ejecutar(benchmark::State& e) {
     s.pic().memprog[2047] = ensamblarins("GOTO 0");
     s.por();
     v.s = &s;
-    constexpr long tanda = 100000;
+    constexpr long porvuelta = 100000;
     for (auto _ : e) {
-        v.quedan = tanda;
+        v.quedan = porvuelta;
         s.ejecutar();
     }
-    e.SetItemsProcessed(e.iterations() * tanda);
+    e.SetItemsProcessed(e.iterations() * porvuelta);
 }
 BENCHMARK(BM_ejecutar)->Unit(benchmark::kMillisecond);
 

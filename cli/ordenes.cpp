@@ -8,7 +8,6 @@
 #include "asm/ensamblador.h"
 #include "cli/consola.h"
 #include "cli/estado.h"
-#include "core/temporizador.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
 
@@ -152,48 +151,6 @@ bool pinexiste(const Pic& p, const Pin& pin) {
     }
 }
 
-// The step without the window's side of it (the program-word editor and the
-// list row that follow PC, the display), which the console never shows: what
-// it does to the chip is what eje1 does, the simulation side of the refresh
-// included. Only for steps where eje1 holds nothing more: after the first
-// one (which locks the configuration) and away from a watchdog overflow
-// (whose message and reset eje1 gives).
-class Rapido {
-public:
-    explicit Rapido(Simulador& s) : s_(s), p_(s.pic()), optvisto_(p_.option()) {}
-
-    bool vale() const {
-        const Controles& c = s_.controles();
-        return !c.WATCHDOG.habilitado && !(c.WATCHDOG.marcado && p_.contwdt + 4 >= p_.periodowdt);
-    }
-
-    void paso() {
-        if (p_.dormido) return;
-        if (p_.ejecutapaso()) nucleo::cuentatmr0(p_);
-        p_.dirmarca = p_.pc();
-        // The refresh: normalisation, and output pins following their
-        // latches (which may wake a 12C50x); a changed OPTION also changes
-        // the periods and the controls, so then the whole refresh runs.
-        p_.ponmascaras();
-        if (p_.option() != optvisto_) {
-            s_.regen();
-            optvisto_ = p_.option();
-            return;
-        }
-        int cambiados = p_.siguelatches();
-        for (int bit = 0; cambiados != 0; ++bit, cambiados >>= 1)
-            if ((cambiados & 1) != 0) p_.despiertaporpin(bit);
-    }
-
-    // After the full step, which refreshes everything.
-    void visto() { optvisto_ = p_.option(); }
-
-private:
-    Simulador& s_;
-    Pic& p_;
-    int16_t optvisto_;
-};
-
 }  // namespace
 
 int ordenrun(const Orden& o) {
@@ -214,21 +171,23 @@ int ordenrun(const Orden& o) {
     if (o.wdt) x.s.watchdog(true);
     for (const Pin& pin : o.pines) x.s.pinclick(pin.puerto, pin.bit, pin.nivel);
 
-    Rapido rapido(x.s);
     std::string traza;
-    // The step of the button, with its trace line; returns its cycles.
-    auto pasolento = [&]() -> int64_t {
-        const int dir = p.pc();
-        const int16_t palabra = p.memprog[dir & 2047];
-        const bool dormido = p.dormido;
+    // One step; returns its cycles. Traced, the step of the button with its
+    // line; otherwise the same step without the window's side, which the
+    // console never shows (sincroniza catches up at the end).
+    auto paso = [&]() -> int64_t {
         const int32_t antes = p.contciclos;
         const int64_t desbordes = x.v.desbordes;
-        x.s.eje1();
-        rapido.visto();
         if (o.traza) {
+            const int dir = p.pc();
+            const int16_t palabra = p.memprog[dir & 2047];
+            const bool dormido = p.dormido;
+            x.s.eje1();
             traza = lineatraza(p, dir, palabra, dormido);
             traza += '\n';
             std::fwrite(traza.data(), 1, traza.size(), stdout);
+        } else {
+            x.s.avanza();
         }
         // A watchdog reset clears the count: add what ran before it.
         return x.v.desbordes != desbordes ? entre(antes, x.v.ciclosdesborde) + p.contciclos
@@ -248,14 +207,7 @@ int ordenrun(const Orden& o) {
                              static_cast<long long>(total));
             break;
         }
-        int64_t hecho;
-        if (!o.traza && rapido.vale()) {
-            const int32_t antes = p.contciclos;
-            rapido.paso();
-            hecho = entre(antes, p.contciclos);
-        } else {
-            hecho = pasolento();
-        }
+        const int64_t hecho = paso();
         total += hecho;
         ++pasos;
         // A whole lap of empty cells counts nothing either.
@@ -265,7 +217,7 @@ int ordenrun(const Orden& o) {
             break;
         }
     }
-    x.s.regen();  // the controls catch up with the fast steps
+    x.s.sincroniza();
     const std::string estado = lineasestado(p);
     std::fwrite(estado.data(), 1, estado.size(), stdout);
     return correcto;

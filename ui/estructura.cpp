@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <chrono>
 
 #include "ui/iconos.h"
 #include "ui/mapa.h"
@@ -45,11 +47,18 @@ bool esvalor(const QString& nombre) {
     return false;
 }
 
-// Steps of the run between two looks at the clock, and the periods of event
-// processing and of repainting while running.
-constexpr int pasosreloj = 32;
-constexpr int64_t periodoeventos = 4000;   // microseconds
+// While running: the time a batch of steps should take (the clock is read
+// once a batch), and the periods of event processing and of repainting.
+constexpr int64_t periodotanda = 1000;     // microseconds
+constexpr int64_t periodoeventos = 4000;
 constexpr int64_t periodopintura = 16000;
+constexpr int tandamaxima = 1 << 22;
+
+int64_t microsegundos() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace
 
@@ -158,12 +167,20 @@ void Estructura::vuelca() {
     }
 }
 
+int Estructura::pasosentreeventos() { return tanda_; }
+
+// The batch grows until it takes about periodotanda, whatever the speed of
+// the machine and of the program's steps; one that took too long (steps
+// slower than before, or the first of a run) shrinks the next at once.
 void Estructura::procesaeventos() {
-    if (++llamadas_ < pasosreloj) return;
-    llamadas_ = 0;
-    const int64_t ahora = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count();
+    const int64_t ahora = microsegundos();
+    const int64_t duro = ahora - ultimatanda_;
+    ultimatanda_ = ahora;
+    if (duro < periodotanda / 2) {
+        if (tanda_ < tandamaxima) tanda_ *= 2;
+    } else if (duro > periodotanda * 2) {
+        tanda_ = static_cast<int>(std::max<int64_t>(1, tanda_ * periodotanda / duro));
+    }
     if (ahora - ultimoseventos_ < periodoeventos) return;
     ultimoseventos_ = ahora;
     if (ahora - ultimapintura_ >= periodopintura) {
@@ -172,6 +189,8 @@ void Estructura::procesaeventos() {
     }
     ++cuentas_.eventos;
     QCoreApplication::processEvents();
+    // The next batch is timed from here: what the events took is not its.
+    ultimatanda_ = microsegundos();
 }
 
 void Estructura::closeEvent(QCloseEvent* e) {

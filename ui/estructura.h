@@ -67,6 +67,7 @@ public:
     std::string dialogoguardar(const Dialogo& d) override;
     void pitido() override;
     void procesaeventos() override;
+    int pasosentreeventos() override;
     std::string fuente() override;
     void ponfuente(const std::string& texto) override;
     void ponlistado(const std::string& texto) override;
@@ -130,8 +131,9 @@ private:
     bool pendsel_ = false;
     bool pendmarca_ = false;
     int marcapend_ = -1;        // where the program-counter mark is to be
-    int llamadas_ = 0;
-    int64_t ultimoseventos_ = 0;  // steady clock, microseconds
+    int tanda_ = 64;              // steps between two calls of procesaeventos
+    int64_t ultimatanda_ = 0;     // steady clock, microseconds
+    int64_t ultimoseventos_ = 0;
     int64_t ultimapintura_ = 0;
 
     // Command bar.

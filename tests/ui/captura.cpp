@@ -29,6 +29,7 @@ TEST_F(Usuario, CapturaDeLaVentana) {
     pulsa("ejecutar");
     for (int i = 0; i < 7; ++i) pulsa("eje1");
     clicfila("MD0", 0);
+    QCoreApplication::processEvents();  // the press is done: the list gave up its row
 
     const QImage img = v->grab().toImage();
     EXPECT_EQ(img.size(), QSize(761, 538) * img.devicePixelRatio());
