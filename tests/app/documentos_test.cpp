@@ -12,6 +12,7 @@
 
 #include "app/simulador.h"
 #include "app/ventana_falsa.h"
+#include "disasm/listado.h"
 #include "files/carpeta_temporal.h"
 #include "files/fuente.h"
 #include "files/hex.h"
@@ -201,6 +202,58 @@ TEST_F(Documentos, SiGuardaLaFuenteYSigue) {
     EXPECT_EQ(v.textofuente, "");
     EXPECT_EQ(sim.controles().FILASM.texto, "[sin nombre]");
     EXPECT_FALSE(sim.modasm());
+}
+
+// Every command that asks: No goes on without saving; Yes saves and goes on,
+// whether the save wrote the file, its dialog was cancelled or the write
+// failed.
+TEST_F(Documentos, NoOSiSiguenConLaOrden) {
+    struct Orden {
+        const char* nombre;
+        void (Simulador::*orden)();
+        bool hex;                      // the document asked about
+        std::function<bool()> siguio;  // the command's own effect
+    };
+    const std::vector<Orden> ordenes{
+        {"borrar", &Simulador::borrar, true, [&] { return pic().memprog[0] == vacia; }},
+        {"cargar", &Simulador::cargar, true, [&] { return v.abiertos.size() == 1; }},
+        {"fin", &Simulador::fin, true, [&] { return v.terminado; }},
+        {"borrarasm", &Simulador::borrarasm, false, [&] { return v.textofuente.empty(); }},
+        {"cargarasm", &Simulador::cargarasm, false, [&] { return v.abiertos.size() == 1; }},
+        {"desensamblar", &Simulador::desensamblar, false,
+         [&] { return v.textofuente == fuenteregenerada(pic()); }},
+    };
+    struct Salida {
+        const char* nombre;
+        Respuesta respuesta;
+        std::string fichero;  // answered by the save dialog ("" cancelled)
+    };
+    const std::vector<Salida> salidas{
+        {"no", Respuesta::no, ""},
+        {"yes, written", Respuesta::si, "escrito"},
+        {"yes, dialog cancelled", Respuesta::si, ""},
+        {"yes, write failed", Respuesta::si, "falta/x"},
+    };
+    for (const auto& o : ordenes)
+        for (const auto& s : salidas) {
+            SCOPED_TRACE(std::string(o.nombre) + ", " + s.nombre);
+            const std::string ruta = s.fichero.empty() ? "" : dir / (o.nombre + s.fichero);
+            fs::remove(ruta);
+            if (o.hex)
+                modificahex();
+            else
+                modificaasm("movlw 01");
+            olvida();
+            v.terminado = false;
+            v.respuestas = {s.respuesta, Respuesta::no};  // No to any later question
+            v.rutasguardar = {ruta};
+            (sim.*o.orden)();
+            EXPECT_EQ(v.guardados.size(), s.respuesta == Respuesta::si ? 1u : 0u);
+            EXPECT_EQ(fs::exists(ruta), s.fichero == "escrito");
+            const std::vector<std::string> t = textos();
+            EXPECT_EQ(std::count(t.begin(), t.end(), "Error en escritura"), s.fichero == "falta/x" ? 1 : 0);
+            EXPECT_TRUE(o.siguio()) << "the command went on";
+        }
 }
 
 TEST_F(Documentos, FinPreguntaPorElProgramaYLuegoPorLaFuente) {
