@@ -18,6 +18,9 @@ struct Forma {
     int filasmp;
 };
 
+// gtest prints a parameter without a printer as its raw bytes.
+void PrintTo(const Forma& f, std::ostream* os) { *os << f.modelo; }
+
 const std::vector<std::string> base5x{"INDF", "TMR0", "PCL", "STATUS", "FSR", "PA", "PB"};
 const std::vector<std::string> base50x{"INDF", "TMR0", "PCL", "STATUS", "FSR", "OSCCAL", "GPIO"};
 
