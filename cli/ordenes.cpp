@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/simulador.h"
@@ -61,20 +62,22 @@ struct Sesion {
         valida = true;
     }
 
-    // Loads a HEX file into empty memory as the load dialog does; false when
-    // the reader stopped on an error (its messages are already printed).
+    // Loads a HEX file into empty memory as "Cargar HEX" does, whatever its
+    // name; false when the reader stopped on an error (its messages are
+    // already printed).
     bool cargahex(const std::string& ruta) {
         const size_t n = v.mensajes.size();
         v.abrir = ruta;
-        s.abreinicial(ruta);
+        s.cargar();
         return !lecturadetenida(v.mensajes, n);
     }
 
-    // Loads and assembles a source; on an error prints FUENTE:LINEA: texto.
+    // Reads a source as "Cargar ASM" does, whatever its name, and assembles
+    // it; on an error prints FUENTE:LINEA: texto.
     bool ensamblafuente(const std::string& ruta) {
         size_t n = v.mensajes.size();
         v.abrir = ruta;
-        s.abreinicial(ruta);
+        s.cargarasm();
         if (v.mensajes.size() > n) return false;
         v.eco = false;
         n = v.mensajes.size();
@@ -104,8 +107,15 @@ struct Sesion {
 int ordenasm(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
+    const std::string salida = o.salida.empty() ? conhex(o.fichero) : o.salida;
+    // A source already named .hex would be replaced by its own program.
+    std::error_code ec;
+    if (salida == o.fichero || std::filesystem::equivalent(salida, o.fichero, ec)) {
+        std::fprintf(stderr, "picaro-cli: el fichero HEX sería la propia fuente: %s (use -o)\n", o.fichero.c_str());
+        return usomalo;
+    }
     if (!x.ensamblafuente(o.fichero)) return entradamala;
-    if (!x.guarda(o.salida.empty() ? conhex(o.fichero) : o.salida, &Simulador::salvar)) return entradamala;
+    if (!x.guarda(salida, &Simulador::salvar)) return entradamala;
     if (!o.listado.empty() && !escribeseguro(o.listado, x.v.textolistado)) {
         std::fprintf(stderr, "Error en escritura\n");
         return entradamala;

@@ -125,6 +125,38 @@ TEST_F(Cli, AsmConErrorDiceFicheroLineaYMensajeYNoEscribeNada) {
     EXPECT_EQ(corre({"asm", (tmp / "no_existe.asm").string()}).estado, 1);
 }
 
+// Each command reads its file by what the command takes, not by the file's
+// extension, and asm never writes over its own source.
+TEST_F(Cli, CadaOrdenLeeSuFicheroSeaCualSeaSuNombre) {
+    const std::string hex = lee(datos / "dos.hex");
+    const fs::path h = tmp / "dos.hex";
+    std::ofstream(h, std::ios::binary) << hex;
+    EXPECT_EQ(corre({"asm", h.string()}).estado, 2) << "its HEX would be the file itself";
+    const Salida a = corre({"asm", h.string(), "-o", (tmp / "x.hex").string()});
+    EXPECT_EQ(a.estado, 1);
+    EXPECT_EQ(a.err, h.string() + ":1: Instrucción incorrecta.\n");
+    EXPECT_EQ(lee(h), hex) << "a HEX file given to asm is read as a source, and kept";
+    EXPECT_FALSE(fs::exists(tmp / "x.hex"));
+
+    const fs::path f = tmp / "fuente.hex";
+    fs::copy_file(datos / "dos.asm", f);
+    const std::string fuente = lee(f);
+    EXPECT_EQ(corre({"asm", f.string()}).estado, 2);
+    EXPECT_EQ(corre({"asm", f.string(), "-o", f.string()}).estado, 2);
+    EXPECT_EQ(lee(f), fuente);
+    EXPECT_EQ(corre({"asm", f.string(), "-o", (tmp / "p.hex").string()}).estado, 0);
+    EXPECT_EQ(lee(tmp / "p.hex"), hex);
+
+    const fs::path d = tmp / "programa.dat";
+    fs::copy_file(datos / "dos.hex", d);
+    const Salida s = corre({"dis", d.string(), "-m", "16C54"});
+    EXPECT_EQ(s.estado, 0) << s.err;
+    EXPECT_EQ(s.out.substr(0, 18), "000 \tC05\tMOVLW 05\n");
+    const Salida r = corre({"run", d.string(), "-n", "2"});
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 12), "PC=001 W=05 ");
+}
+
 TEST_F(Cli, DisMuestraLaListaOLaFuenteRegenerada) {
     const Salida s = corre({"dis", dato("dos.hex"), "-m", "16C54"});
     EXPECT_EQ(s.estado, 0) << s.err;
