@@ -31,6 +31,7 @@ constexpr std::string_view desbordamiento = "Se ha desbordado el Watchdog.\rSe p
 void Simulador::eje1() {
     if (!c_.eje1.habilitado) return;
     const int fila = filamp_;
+    pic_.tocado = true;  // the user may have changed anything since the last step
     avanza();
     sincroniza();
     // A single step also reports the new `direc` as a control change; the
@@ -44,8 +45,14 @@ void Simulador::eje1() {
 // comes to writing `direc` and enabling two buttons, whose last values are
 // all anyone sees); sincroniza carries it out.
 bool Simulador::avanza() {
-    if (!c_.INS.texto.empty() || !c_.codop.texto.empty() || c_.WATCHDOG.habilitado) [[unlikely]]
-        preparapaso();
+    prepara();
+    return avanzado();
+}
+
+// The step once prepara has run: the steps of a batch after its first find
+// the editor boxes empty and the configuration locked, as only events change
+// them.
+bool Simulador::avanzado() {
     pic_.trasbreak = false;
     if (pic_.dormido) return true;
     bool sigue = true;
@@ -56,7 +63,9 @@ bool Simulador::avanza() {
         }
         nucleo::cuentatmr0(pic_);
     }
-    refresca();
+    // Steps that touched nothing the refresh looks at skip it.
+    if (pic_.tocado || revisa_) [[unlikely]]
+        refresca();
     // The row follows PC, which a step always leaves within the model (the
     // test is seleccionamp's).
     const int16_t pc = pic_.pc();
@@ -101,13 +110,27 @@ void Simulador::sincroniza() {
 // Up to `pasos` steps of the continuous run; true when it reached a
 // breakpoint, which stops it before the marked word.
 bool Simulador::tanda(int pasos) {
+    pic_.tocado = true;  // events served before this batch may have changed anything
+    prepara();
     for (; pasos > 0; --pasos) {
         if (pic_.marcasbreak[pic_.pc() & 2047] != 0 && !pic_.trasbreak) [[unlikely]]
             return true;
-        if (!avanza()) [[unlikely]]
+        if (!avanzado()) [[unlikely]]
             break;
     }
     return false;
+}
+
+int64_t Simulador::avanzavarios(int64_t pasos) {
+    pic_.tocado = true;  // the caller may have changed anything since the last step
+    prepara();
+    int64_t hechos = 0;
+    while (hechos < pasos) {
+        ++hechos;
+        if (!avanzado() || pic_.dormido) [[unlikely]]
+            break;
+    }
+    return hechos;
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset
@@ -142,6 +165,7 @@ void Simulador::regen() {
 
 // The simulation side of the refresh.
 void Simulador::refresca() {
+    pic_.tocado = false;
     nucleo::ponmascaras(pic_);
     if (revisa_ || pic_.option() != optvisto_) [[unlikely]]
         reglasregen();

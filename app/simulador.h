@@ -43,15 +43,16 @@ public:
     // --- Run control ---
     void eje1();                     // one step
     void ejecutar();                 // run, or stop a run in progress
-    // The step in two halves, which eje1 runs one after the other. `avanza`
-    // is all the step does to the chip and the controls, the window being
-    // told nothing; `sincroniza` then tells the window at once what the steps
-    // made since its last call changed, as if each had been shown (the PC
-    // mark, the state, the selected row and `direc`, the controls). The
-    // continuous run calls it only before serving events, picaro-cli once at
-    // the end. avanza returns false when the step needed the window (the
-    // watchdog's message and reset): a run serves events before going on.
-    bool avanza();
+    // Steps without the window's side: `avanzavarios` makes up to `pasos`
+    // steps as eje1 would, the window being told nothing, and stops after a
+    // step that needed the window (the watchdog's message and reset) or that
+    // left the chip asleep; it returns the steps made. `sincroniza` then
+    // tells the window at once what the steps made since its last call
+    // changed, as if each had been shown (the PC mark, the state, the
+    // selected row and `direc`, the controls). The continuous run does the
+    // same in batches, calling it before serving events; picaro-cli calls it
+    // once at the end.
+    int64_t avanzavarios(int64_t pasos);
     void sincroniza();
     void breakclick();
     void cicloscero();               // double click on `ciclos`
@@ -162,6 +163,12 @@ private:
     void marca(Control& c, bool si) { cambia(c.marcado, si); }
     bool ponetexto(Control& c, std::string_view texto);
     void reglasregen();
+    bool avanza();  // one step without the window's side; false as avanzavarios stops
+    bool avanzado();
+    void prepara() {
+        if (!c_.INS.texto.empty() || !c_.codop.texto.empty() || c_.WATCHDOG.habilitado) [[unlikely]]
+            preparapaso();
+    }
     void refresca();
     bool tanda(int pasos);
     void preparapaso();

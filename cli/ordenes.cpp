@@ -1,5 +1,6 @@
 #include "cli/ordenes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -182,10 +183,12 @@ int ordenrun(const Orden& o) {
     for (const Pin& pin : o.pines) x.s.pinclick(pin.puerto, pin.bit, pin.nivel);
 
     std::string traza;
-    // One step; returns its cycles. Traced, the step of the button with its
-    // line; otherwise the same step without the window's side, which the
-    // console never shows (sincroniza catches up at the end).
-    auto paso = [&]() -> int64_t {
+    // Up to `n` steps; returns their cycles. Traced, one step of the button
+    // with its line; otherwise steps without the window's side, which the
+    // console never shows (sincroniza catches up at the end). `hechos` gets
+    // the steps made: fewer than asked after a watchdog reset or a SLEEP.
+    int64_t hechos = 0;
+    auto avanza = [&](int64_t n) -> int64_t {
         const int32_t antes = p.contciclos;
         const int64_t desbordes = x.v.desbordes;
         if (o.traza) {
@@ -193,17 +196,26 @@ int ordenrun(const Orden& o) {
             const int16_t palabra = p.memprog[dir & 2047];
             const bool dormido = p.dormido;
             x.s.eje1();
+            hechos = 1;
             traza = lineatraza(p, dir, palabra, dormido);
             traza += '\n';
             std::fwrite(traza.data(), 1, traza.size(), stdout);
         } else {
-            x.s.avanza();
+            hechos = x.s.avanzavarios(n);
         }
-        // A watchdog reset clears the count: add what ran before it.
+        // A watchdog reset clears the count, and ends the steps: add what ran
+        // before it.
         return x.v.desbordes != desbordes ? entre(antes, x.v.ciclosdesborde) + p.contciclos
                                           : entre(antes, p.contciclos);
     };
 
+    // Steps go in batches where nothing can stop them early: no step takes
+    // more than 4 cycles (a skip that writes PCL, after a reset), and a batch
+    // stays far below the wrap of the count. With every cell empty they go
+    // one by one, to notice a whole lap of empty cells.
+    bool todovacio = true;
+    for (int dir = 0; dir <= p.ultdir && todovacio; ++dir) todovacio = p.memprog[static_cast<size_t>(dir)] == vacia;
+    constexpr int64_t tandamaxima = 1 << 20;
     const bool porciclos = o.ciclos.has_value();
     const int64_t tope = porciclos ? *o.ciclos : o.pasos;
     int64_t pasos = 0, total = 0;  // total: cycles run, without the wrap of the count
@@ -217,9 +229,11 @@ int ordenrun(const Orden& o) {
                              static_cast<long long>(total));
             break;
         }
-        const int64_t hecho = paso();
+        const int64_t n =
+            todovacio ? 1 : std::clamp<int64_t>(porciclos ? (tope - total) / 4 : tope - pasos, 1, tandamaxima);
+        const int64_t hecho = avanza(n);
         total += hecho;
-        ++pasos;
+        pasos += hechos;
         // A whole lap of empty cells counts nothing either.
         if (porciclos && (vacios = hecho == 0 ? vacios + 1 : 0) > 2048) {
             std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %lld ciclos\n",

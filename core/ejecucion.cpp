@@ -241,6 +241,7 @@ inline bool finsinwdt(Pic& p) {
 
 bool option(Pic& p, const Decodificada&, int) {
     p.regesp[ROPTION] = p.regesp[RW];
+    p.tocado = true;
     return fin(p, 1);
 }
 
@@ -250,6 +251,7 @@ bool sleep(Pic& p, const Decodificada&, int) {
     p.regfich[STATUS] = static_cast<int16_t>((p.regfich[STATUS] & 0xE7) | 0x10);
     p.dormido = true;
     p.contwdt = 0;
+    p.tocado = true;
     return finsinwdt(p);
 }
 
@@ -257,11 +259,13 @@ bool clrwdt(Pic& p, const Decodificada&, int) {
     p.valto = 1;
     p.valpd = 1;
     p.contwdt = 0;
+    p.tocado = true;
     return finsinwdt(p);
 }
 
 bool tris(Pic& p, const Decodificada& x, int) {
     p.regesp[RTRISA + (x.f - 5)] = p.regesp[RW];
+    p.tocado = true;
     return fin(p, 1);
 }
 

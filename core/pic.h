@@ -49,6 +49,12 @@ struct Pic {
     bool ejecutando = false;
     bool primerciclo = false;
     bool trasbreak = false;
+    // Set by the core when a step (or a reset) may have changed what the
+    // refresh normalises or follows: a register of files 3..7, OPTION, a TRIS,
+    // a latch read from its pins, the sleep state. A run skips the refresh
+    // while it is clear; changes made from outside the core are followed by
+    // a full refresh instead.
+    bool tocado = true;
 
     int32_t contciclos = 0;
     int32_t contwdt = 0;

@@ -13,6 +13,7 @@ void Pic::ponmodelo(int pos) {
     conportc = m.conportc;
     serie5x = m.serie5x;
     modelo = pos;
+    tocado = true;
 }
 
 int Pic::banco() const { return nucleo::banco(*this); }

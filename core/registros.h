@@ -22,10 +22,15 @@ inline int leereg(Pic& p, int f) {
         case FSR: return p.regfich[FSR] | (~p.mascfsr & 255);
         case PUERTO5:  // pins, also into the latch; OSCCAL on the 12C50x
             if (p.serie5x) p.regfich[PUERTO5] = p.pinesa;
+            p.tocado = true;
             break;
-        case PUERTO6: p.regfich[PUERTO6] = p.pinesb; break;
+        case PUERTO6:
+            p.regfich[PUERTO6] = p.pinesb;
+            p.tocado = true;
+            break;
         case PUERTO7:
             if (p.conportc) p.regfich[PUERTO7] = p.pinesc;
+            p.tocado = true;
             break;
         default: break;
     }
@@ -57,8 +62,14 @@ inline void escreg(Pic& p, int f, int d, int valor) {
             p.regfich[TMR0] = v;
             p.contpre = 0;
             return;
-        case FSR: p.regfich[FSR] = static_cast<int16_t>(valor & 0x7F); return;
-        default: p.regfich[f] = v; return;
+        case FSR:
+            p.regfich[FSR] = static_cast<int16_t>(valor & 0x7F);
+            p.tocado = true;
+            return;
+        default:
+            p.regfich[f] = v;
+            p.tocado = true;
+            return;
     }
 }
 

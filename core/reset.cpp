@@ -4,6 +4,7 @@ namespace picaro {
 
 void Pic::resetpic(int pd, int to, int gpwuf) {
     trasbreak = false;
+    tocado = true;
     contciclos = 0;
     primerciclo = true;
     contwdt = 0;

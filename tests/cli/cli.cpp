@@ -262,6 +262,25 @@ TEST_F(Cli, RunConWatchdogSigueTrasElDesbordamiento) {
     EXPECT_EQ(corre({"run", dato("bucle.asm"), "-m", "16C54", "--ciclos", "20000"}).err, "");
 }
 
+// Untraced, the steps go in batches that skip the window's side: the final
+// state is that of the traced steps, watchdog resets and all.
+TEST_F(Cli, RunSinTrazaAcabaComoConTraza) {
+    for (const char* m : {"16C54", "16C57", "12C509"})
+        for (bool wdt : {false, true}) {
+            std::vector<std::string> args{"run", dato("vueltas.asm"), "-m", m, "--ciclos", "100001"};
+            if (wdt) args.insert(args.end(), {"--wdt", "--frec", "32"});
+            const Salida rapida = corre(args);
+            args.push_back("--traza");
+            const Salida trazada = corre(args);
+            ASSERT_EQ(rapida.estado, 0) << rapida.err;
+            const size_t fin = trazada.out.rfind(" | ");
+            ASSERT_NE(fin, std::string::npos);
+            EXPECT_EQ(trazada.out.substr(trazada.out.find('\n', fin) + 1), rapida.out) << m << (wdt ? " --wdt" : "");
+            EXPECT_EQ(trazada.err, rapida.err);
+            EXPECT_EQ(rapida.err.empty(), !wdt);
+        }
+}
+
 TEST_F(Cli, RunConPinesDeEntrada) {
     const Salida s = corre({"run", dato("pines.asm"), "-m", "16C54", "-n", "5", "--pin", "B0=1", "--pin", "b7=1",
                             "--pin", "A3=1"});
