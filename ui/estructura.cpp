@@ -214,11 +214,14 @@ void Estructura::termina() {
 
 bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
     switch (e->type()) {
-        case QEvent::FocusIn:
+        case QEvent::FocusIn: {
             // Boxes select their whole text when they get the focus, so that
             // typing replaces it; after a click, once the click has placed
-            // the caret.
-            if (auto* caja = qobject_cast<QLineEdit*>(objeto))
+            // the caret. The focus coming back from another window or from a
+            // context menu never left the box for the user: the caret stays.
+            const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
+            if (auto* caja = qobject_cast<QLineEdit*>(objeto);
+                caja && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
                 QTimer::singleShot(0, caja, [caja] { caja->selectAll(); });
             // A list reached with the keyboard makes its first row current
             // by itself: no row the user chose, so no click behaviour.
@@ -231,6 +234,7 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
                 return true;
             }
             break;
+        }
         case QEvent::FocusOut:
             if (auto* l = qobject_cast<QListWidget*>(objeto); l && l != mp_) {
                 sinfila(l);

@@ -1,4 +1,6 @@
 // The window through the keyboard alone.
+#include <QCheckBox>
+
 #include "usuario.h"
 
 namespace picaro::prueba {
@@ -41,6 +43,103 @@ TEST_F(Usuario, LasFlechasEligenElRegistro) {
     tecla(md1, Qt::Key_Down);
     EXPECT_EQ(texto("dirdat"), "10.1 (30)");
     EXPECT_EQ(QApplication::focusWidget(), w("dat"));
+}
+
+}  // namespace
+}  // namespace picaro::prueba
+
+namespace picaro::prueba {
+namespace {
+
+// Records the access-key events a button receives and keeps them from
+// clicking it: the test asks only which control a key reaches.
+class Atajos : public QObject {
+public:
+    std::vector<std::string> vistos;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Shortcut) return false;
+        vistos.push_back(o->objectName().toStdString());
+        return true;
+    }
+};
+
+// Alt with the letter after "&" reaches that control and no other, wherever
+// the focus is, the source box and the value boxes included.
+TEST_F(Usuario, CadaLetraMarcadaLlegaASuControl) {
+    v->activateWindow();
+    w<QCheckBox>("WATCHDOG")->click();  // enables WDT
+    Atajos atajos;
+    const std::pair<const char*, int> teclas[] = {
+        {"fin", Qt::Key_F},       {"cargarasm", Qt::Key_C}, {"salvarasm", Qt::Key_S},
+        {"borrarasm", Qt::Key_B}, {"cargar", Qt::Key_A},    {"salvar", Qt::Key_V},
+        {"salvar16c84", Qt::Key_H}, {"borrar", Qt::Key_O},  {"tab", Qt::Key_Greater},
+        {"TOCKI", Qt::Key_K},     {"eje1", Qt::Key_1},      {"ejecutar", Qt::Key_T},
+        {"por", Qt::Key_R},       {"MCLR", Qt::Key_M},      {"WDT", Qt::Key_W},
+    };
+    for (auto [nombre, tecla] : teclas) w(nombre)->installEventFilter(&atajos);
+    for (const char* foco : {"source", "INS", "FREC", "PIC"}) {
+        w(foco)->setFocus(Qt::OtherFocusReason);
+        for (auto [nombre, t] : teclas) {
+            atajos.vistos.clear();
+            tecla(w(foco), t, {}, Qt::AltModifier);
+            EXPECT_EQ(atajos.vistos, std::vector<std::string>{nombre}) << nombre << " from " << foco;
+        }
+    }
+    EXPECT_EQ(texto("source"), "");
+    EXPECT_EQ(texto("INS"), "");
+}
+
+// The keys do what a click does: a step, a power-on reset, the tab button's
+// blanks in the source.
+TEST_F(Usuario, LasTeclasDeAccesoPulsanElBoton) {
+    v->activateWindow();
+    ensambla("  NOP\n  ORG 7FF\n  GOTO 0\n");
+    tecla(w("source"), Qt::Key_1, {}, Qt::AltModifier);
+    espera(300);  // the click of an access key comes after its animation
+    EXPECT_EQ(texto("ciclos"), "3");
+    tecla(w("source"), Qt::Key_R, {}, Qt::AltModifier);
+    espera(300);
+    EXPECT_EQ(texto("ciclos"), "0");
+    auto* fuente = w<QPlainTextEdit>("source");
+    fuente->moveCursor(QTextCursor::End);
+    tecla(fuente, Qt::Key_Greater, {}, Qt::AltModifier);
+    espera(300);
+    EXPECT_EQ(texto("source"), "  NOP\n  ORG 7FF\n  GOTO 0\n" + std::string(15, ' '));
+}
+
+// The value boxes select their whole text when the focus comes with the
+// mouse, the Tab key or the program, so that typing replaces it; not when
+// the window gets the focus back, which leaves the user's caret alone.
+TEST_F(Usuario, LasCajasSeleccionanTodoAlRecibirElFoco) {
+    v->activateWindow();
+    clicfila("RE", 0);  // enables `dat` with the PC's value
+    escribe("INS", "MOVLW 5");
+    for (const char* nombre : {"dat", "direc", "INS", "FR", "FREC"}) {
+        auto* caja = w<QLineEdit>(nombre);
+        ASSERT_TRUE(caja->isEnabled()) << nombre;
+        const QString todo = caja->text();
+        ASSERT_FALSE(todo.isEmpty()) << nombre;
+
+        w("MP")->setFocus(Qt::OtherFocusReason);
+        clic(caja, caja->rect().center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(caja->selectedText(), todo) << nombre << " by a click";
+
+        caja->deselect();
+        w("MP")->setFocus(Qt::OtherFocusReason);
+        caja->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(caja->selectedText(), todo) << nombre << " by Tab";
+
+        caja->setCursorPosition(1);
+        QFocusEvent fuera(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(caja, &fuera);
+        QFocusEvent vuelta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(caja, &vuelta);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(caja->selectedText(), QString()) << nombre << " back from another window";
+        EXPECT_EQ(caja->cursorPosition(), 1) << nombre;
+    }
 }
 
 }  // namespace
