@@ -260,6 +260,12 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
                 if (!t.isEmpty() && t[0].isPrint() && t[0] != QLatin1Char(' ')) return true;
             }
             break;
+        case QEvent::Wheel:
+            // The wheel turned over the model box on its way elsewhere would
+            // choose a model, and so reset the chip: only a box the user has
+            // gone to takes it.
+            if (objeto == pic_ && !pic_->hasFocus()) return true;
+            break;
         case QEvent::KeyRelease:
             if (objeto == lst_) {
                 const int k = static_cast<QKeyEvent*>(e)->key();

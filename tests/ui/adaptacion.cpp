@@ -1,6 +1,7 @@
 // The window takes the form of each model: lists, rows, headers, pin boxes
 // and banks, and the texts its power-on reset shows.
 #include <QCheckBox>
+#include <QWheelEvent>
 
 #include "usuario.h"
 
@@ -141,6 +142,26 @@ TEST_F(Usuario, EscribirEnElModeloNoLoCambia) {
     EXPECT_EQ(pic->currentText().toStdString(), "16C56");
     EXPECT_EQ(sim().pic().ultdir, 1023);
     EXPECT_EQ(filas("MP").size(), 1024u);
+}
+
+// The wheel turned over the model box chooses only once the user went to it.
+TEST_F(Usuario, LaRuedaSoloEligeEnElModeloConElFoco) {
+    v->activateWindow();
+    auto* pic = w<QComboBox>("PIC");
+    auto rueda = [&] {
+        const QPointF p = pic->rect().center();
+        QWheelEvent e(p, pic->mapToGlobal(p), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pic, &e);
+    };
+    w("MP")->setFocus();
+    rueda();
+    EXPECT_EQ(pic->currentText().toStdString(), "16C57");
+    EXPECT_EQ(sim().pic().ultdir, 2047);
+    pic->setFocus();
+    rueda();
+    EXPECT_EQ(pic->currentText().toStdString(), "16C56");
+    EXPECT_EQ(sim().pic().ultdir, 1023);
 }
 
 }  // namespace
