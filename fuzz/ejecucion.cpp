@@ -1,6 +1,8 @@
 // Random program memory and registers, run for many steps on every model
 // through the step button's logic: no crash, no out-of-bounds access, and the
-// state stays within its ranges between instructions.
+// state stays within its ranges between instructions. A second chip makes the
+// same steps in batches of random length, as a run and picaro-cli do, and
+// must be the same after each batch.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,14 @@ void comprueba(bool c) {
     if (!c) std::abort();
 }
 
+bool iguales(const Pic& a, const Pic& b) {
+    return a.regfich == b.regfich && a.regbanco == b.regbanco && a.regesp == b.regesp && a.pila == b.pila &&
+           a.valpd == b.valpd && a.valto == b.valto && a.valgpwuf == b.valgpwuf && a.dormido == b.dormido &&
+           a.primerciclo == b.primerciclo && a.contciclos == b.contciclos && a.contwdt == b.contwdt &&
+           a.contpre == b.contpre && a.contfase == b.contfase && a.pinesa == b.pinesa && a.pinesb == b.pinesb &&
+           a.pinesc == b.pinesc && a.dirmarca == b.dirmarca;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
@@ -24,9 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     const int modelo = datos[0] % static_cast<int>(modelos.size());
     const bool watchdog = datos[1] & 1;
     const int pasos = 2000 + (datos[1] >> 1) * 400;
-    Simulador s(v);
-    s.arranque();
-    s.eligemodelo(modelo);
+    Simulador s(v), t(v);
+    for (Simulador* x : {&s, &t}) {
+        x->arranque();
+        x->eligemodelo(modelo);
+    }
     Pic& p = s.pic();
     // Words from pairs of bytes: 13 bits, so empty-like and out-of-range cells occur too.
     size_t i = 2;
@@ -34,16 +46,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
         const int w = (datos[i] | (datos[i + 1] << 8)) & 0x1FFF;
         p.memprog[static_cast<size_t>(dir)] = static_cast<int16_t>(w == 0x1FFF ? -1 : (w & 0xFFF));
     }
-    if (watchdog) s.watchdog(true);
-    s.pinclick('B', datos[2] & 7, true);
-    for (int k = 0; k < pasos; ++k) {
-        s.eje1();
-        comprueba(p.pc() >= 0 && p.pc() <= p.ultdir);
-        comprueba(p.contciclos >= 0 && p.contciclos < milmillones + 8);
-        comprueba((p.regfich[FSR] & ~p.mascfsr) == 0);
-        comprueba(p.banco() >= 0 && p.banco() < 4);
-        for (int16_t r : p.regfich) comprueba(r >= 0 && r <= 255);
-        if (k % 512 == 0) s.pinclick('B', k % 8, k & 1024);
+    t.pic().memprog = p.memprog;
+    for (Simulador* x : {&s, &t}) {
+        if (watchdog) x->watchdog(true);
+        x->pinclick('B', datos[2] & 7, true);
+    }
+    int clic = 512;
+    for (int k = 0; k < pasos;) {
+        const int64_t hechos = t.avanzavarios(1 + datos[static_cast<size_t>(k) % n] % 200);
+        for (int64_t j = 0; j < hechos; ++j, ++k) {
+            s.eje1();
+            comprueba(p.pc() >= 0 && p.pc() <= p.ultdir);
+            comprueba(p.contciclos >= 0 && p.contciclos < milmillones + 8);
+            comprueba((p.regfich[FSR] & ~p.mascfsr) == 0);
+            comprueba(p.banco() >= 0 && p.banco() < 4);
+            for (int16_t r : p.regfich) comprueba(r >= 0 && r <= 255);
+        }
+        comprueba(iguales(p, t.pic()));
+        if (k >= clic) {
+            clic += 512;
+            for (Simulador* x : {&s, &t}) x->pinclick('B', k % 8, k & 1024);
+        }
     }
     return 0;
 }
