@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -118,6 +119,11 @@ private:
     void colorbancos(int activo);
 
     std::string nombrefichero(const Dialogo& d, bool guardar);
+    void respiro();
+    Respuesta pregunta(const std::string& texto, Botones botones, bool derecha);
+
+    // Since the last message box of a run was answered.
+    QElapsedTimer trasmensaje_;
 
     Simulador sim_;
     int bancoactivo_ = -1;

@@ -1,9 +1,11 @@
 // Message boxes and file dialogs, or the answers a test gives instead.
 #include <QFileDialog>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "ui/estructura.h"
 #include "ui/piezas.h"
@@ -34,6 +36,29 @@ Respuesta Estructura::mensaje(const std::string& texto, Botones botones, bool de
     // The user answers looking at the state the command has reached, also
     // in the middle of a run (the watchdog's message).
     vuelca();
+    const bool aviso = botones == Botones::aceptar && corriendo();
+    if (aviso) respiro();
+    const Respuesta r = pregunta(texto, botones, derecha);
+    if (aviso) trasmensaje_.start();
+    return r;
+}
+
+// A watchdog overflowing every few million cycles of a run would put its box
+// back at once, before the user could reach "Parar": a box of a run waits
+// until a second has passed since the last one was answered, serving events.
+void Estructura::respiro() {
+    constexpr qint64 espera = 1000;  // milliseconds
+    if (!trasmensaje_.isValid() || trasmensaje_.elapsed() >= espera) return;
+    QEventLoop bucle;
+    QTimer reloj;
+    connect(&reloj, &QTimer::timeout, &bucle, [&] {
+        if (!corriendo() || trasmensaje_.elapsed() >= espera) bucle.quit();
+    });
+    reloj.start(10);
+    bucle.exec();
+}
+
+Respuesta Estructura::pregunta(const std::string& texto, Botones botones, bool derecha) {
     if (alpreguntar) return alpreguntar(texto, botones, derecha);
 
     QString t = qs(texto);

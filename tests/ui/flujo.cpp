@@ -1,6 +1,7 @@
 // A user's session through the real widgets: type a program, assemble it,
 // step it, stop at a breakpoint, stop a run by hand, close the window.
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "disasm/formato.h"
@@ -131,6 +132,32 @@ TEST_F(Flujo, UnPinDeEntradaSeAtiendeDuranteLaEjecucion) {
     pulsa("ejecutar");
     EXPECT_EQ(sim().pic().pinesb & 1, 1);
     EXPECT_TRUE(w<QCheckBox>("PB0")->isChecked());
+}
+
+// A watchdog overflowing again and again in a run still lets the user reach
+// "Parar": once a box is answered, the next one waits while events are served.
+TEST_F(Flujo, ConElWatchdogDesbordandoSeSiguePudiendoParar) {
+    w<QCheckBox>("WATCHDOG")->click();
+    w<QLineEdit>("FREC")->selectAll();
+    escribe("FREC", "32");  // an overflow every 18432 cycles
+    std::vector<bool> corria;
+    v->alpreguntar = [&](const std::string& t, Botones b, bool derecha) {
+        EXPECT_EQ(t, "Se ha desbordado el Watchdog.\rSe producirá un Reset.");
+        EXPECT_EQ(b, Botones::aceptar);
+        EXPECT_TRUE(derecha);
+        corria.push_back(sim().pic().ejecutando);
+        // The user goes for the stop button, which takes a moment.
+        if (corria.size() == 1) QTimer::singleShot(200, v.get(), [this] { pulsa("ejecutar"); });
+        return Respuesta::aceptar;
+    };
+    pulsa("ejecutar");
+    EXPECT_FALSE(sim().pic().ejecutando);
+    ASSERT_FALSE(corria.empty());
+    EXPECT_LE(corria.size(), 2u);
+    EXPECT_TRUE(corria[0]);
+    if (corria.size() == 2) {
+        EXPECT_FALSE(corria[1]) << "a second box came before the stop";
+    }
 }
 
 TEST_F(Flujo, CerrarConDocumentosModificadosPregunta) {
