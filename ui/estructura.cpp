@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -120,6 +121,11 @@ void Estructura::nombraaccesibles() {
         }
     }
     setAccessibleName(windowTitle());
+    // Access keys click at once, as a press of the key does on the chip's
+    // panel: the toolkit's animated click swallows keys that come within its
+    // animation, so Alt+1 held down or typed fast would step only once.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (b->text().contains(QLatin1Char('&'))) b->installEventFilter(this);
 }
 
 void Estructura::ordenfoco() {
@@ -258,6 +264,13 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
             if (objeto == pic_) {
                 const QString t = static_cast<QKeyEvent*>(e)->text();
                 if (!t.isEmpty() && t[0].isPrint() && t[0] != QLatin1Char(' ')) return true;
+            }
+            break;
+        case QEvent::Shortcut:
+            if (auto* b = qobject_cast<QAbstractButton*>(objeto);
+                b && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+                if (b->isEnabled() && b->isVisible()) b->click();
+                return true;
             }
             break;
         case QEvent::Wheel:

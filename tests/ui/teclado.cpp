@@ -89,21 +89,22 @@ TEST_F(Usuario, CadaLetraMarcadaLlegaASuControl) {
     EXPECT_EQ(texto("INS"), "");
 }
 
-// The keys do what a click does: a step, a power-on reset, the tab button's
-// blanks in the source.
+// The keys do what a click does, at once and at every press: steps, a
+// power-on reset, the tab button's blanks in the source.
 TEST_F(Usuario, LasTeclasDeAccesoPulsanElBoton) {
     v->activateWindow();
     ensambla("  NOP\n  ORG 7FF\n  GOTO 0\n");
-    tecla(w("source"), Qt::Key_1, {}, Qt::AltModifier);
-    espera(300);  // the click of an access key comes after its animation
-    EXPECT_EQ(texto("ciclos"), "3");
+    for (int i = 0; i < 3; ++i) tecla(w("source"), Qt::Key_1, {}, Qt::AltModifier);
+    EXPECT_EQ(sim().pic().pc(), 2);
     tecla(w("source"), Qt::Key_R, {}, Qt::AltModifier);
-    espera(300);
+    EXPECT_EQ(sim().pic().pc(), 0x7FF);
     EXPECT_EQ(texto("ciclos"), "0");
     auto* fuente = w<QPlainTextEdit>("source");
     fuente->moveCursor(QTextCursor::End);
     tecla(fuente, Qt::Key_Greater, {}, Qt::AltModifier);
-    espera(300);
+    EXPECT_EQ(texto("source"), "  NOP\n  ORG 7FF\n  GOTO 0\n" + std::string(15, ' '));
+    // A disabled button takes no key.
+    tecla(fuente, Qt::Key_W, {}, Qt::AltModifier);
     EXPECT_EQ(texto("source"), "  NOP\n  ORG 7FF\n  GOTO 0\n" + std::string(15, ' '));
 }
 
