@@ -75,6 +75,16 @@ void copia(QLabel* l, const Control& c) {
     comun(l, c);
 }
 
+// A file name too long for its label keeps its start and its extension in
+// sight; the whole name stays in the accessible description and the tooltip.
+void copianombre(QLabel* l, const Control& c) {
+    const QString t = qs(c.texto);
+    const QString visto = l->fontMetrics().elidedText(t, Qt::ElideMiddle, l->contentsRect().width() - 6);
+    if (l->text() != visto) l->setText(visto);
+    if (l->accessibleDescription() != t) l->setAccessibleDescription(t);
+    comun(l, c);
+}
+
 template <size_t N>
 void pines(const std::array<QCheckBox*, N>& cajas, const std::array<bool, N>& marcado,
            const std::array<bool, N>& habilitado) {
@@ -188,9 +198,11 @@ void Estructura::copiacontroles() {
     for (auto [e, ctl] : cajas) copia(e, *ctl);
 
     const std::pair<QLabel*, const Control*> etiquetas[] = {
-        {codop_, &c.codop}, {dirdat_, &c.dirdat}, {filhex_, &c.FILHEX}, {filasm_, &c.FILASM},
+        {codop_, &c.codop}, {dirdat_, &c.dirdat},
     };
     for (auto [l, ctl] : etiquetas) copia(l, *ctl);
+    copianombre(filhex_, c.FILHEX);
+    copianombre(filasm_, c.FILASM);
 
     const int pos = pic_->findText(qs(c.PIC.texto));
     if (pos >= 0 && pos != pic_->currentIndex()) {

@@ -195,3 +195,32 @@ TEST_F(Editor, EscribirTrasUnaCargaMarcaLaFuente) {
 
 }  // namespace
 }  // namespace picaro::prueba
+
+namespace picaro::prueba {
+namespace {
+
+// A name too long for the document label shows its start and its extension;
+// the whole name is the label's accessible description.
+TEST_F(Usuario, UnNombreLargoSeAbreviaPorEnMedio) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString nombre = QStringLiteral("programa_de_prueba_con_un_nombre_bastante_largo.asm");
+    QFile f(dir.filePath(nombre));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("  NOP\r\n");
+    f.close();
+    rutas.push_back(f.fileName().toStdString());
+    pulsa("cargarasm");
+    auto* l = w<QLabel>("FILASM");
+    EXPECT_TRUE(l->text().startsWith(QStringLiteral("prog"))) << l->text().toStdString();
+    EXPECT_TRUE(l->text().endsWith(QStringLiteral(".asm"))) << l->text().toStdString();
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
+    EXPECT_EQ(l->accessibleDescription(), nombre);
+
+    pulsa("borrarasm");  // a short caption is shown whole
+    EXPECT_EQ(texto("FILASM"), "[sin nombre]");
+    EXPECT_EQ(l->accessibleDescription(), QStringLiteral("[sin nombre]"));
+}
+
+}  // namespace
+}  // namespace picaro::prueba
