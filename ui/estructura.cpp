@@ -206,6 +206,7 @@ void Estructura::closeEvent(QCloseEvent* e) {
         cerrando_ = true;
         accion([&] { sim_.cierre(); });
         cerrando_ = false;
+        terminado_ = true;
     }
     e->accept();
 }

@@ -38,6 +38,8 @@ Respuesta Estructura::mensaje(const std::string& texto, Botones botones, bool de
     vuelca();
     const bool aviso = botones == Botones::aceptar && corriendo();
     if (aviso) respiro();
+    // The window was closed meanwhile: the run unwinds without another box.
+    if (aviso && terminado_) return Respuesta::aceptar;
     const Respuesta r = pregunta(texto, botones, derecha);
     if (aviso) trasmensaje_.start();
     return r;

@@ -160,6 +160,27 @@ TEST_F(Flujo, ConElWatchdogDesbordandoSeSiguePudiendoParar) {
     }
 }
 
+// Closing the window while the next box waits ends the run without it.
+TEST_F(Flujo, CerrarMientrasEsperaElWatchdog) {
+    w<QCheckBox>("WATCHDOG")->click();
+    w<QLineEdit>("FREC")->selectAll();
+    escribe("FREC", "32");
+    int avisos = 0, guardar = 0;
+    v->alpreguntar = [&](const std::string&, Botones b, bool) {
+        if (b != Botones::aceptar) {
+            ++guardar;
+            return Respuesta::no;
+        }
+        if (++avisos == 1) QTimer::singleShot(200, v.get(), [this] { v->close(); });
+        return Respuesta::aceptar;
+    };
+    pulsa("ejecutar");
+    EXPECT_EQ(avisos, 1);
+    EXPECT_EQ(guardar, 2);
+    EXPECT_FALSE(sim().pic().ejecutando);
+    EXPECT_FALSE(v->isVisible());
+}
+
 TEST_F(Flujo, CerrarConDocumentosModificadosPregunta) {
     respuestas = {Respuesta::no, Respuesta::no};
     v->close();
