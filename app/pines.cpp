@@ -14,8 +14,14 @@ void Simulador::pinclick(char puerto, int bit, bool marcado) {
     // Only the boxes of input pins can be clicked.
     if (bit < 0 || bit >= bits || valbit(tris, bit) == 0) return;
     ponbit(*pines, bit, marcado ? 1 : 0);
-    if (puerto == 'B') pic_.despiertaporpin(bit);
+    const bool despierta = puerto == 'B' && pic_.despiertaporpin(bit);
     regen();
+    // The wake-up is a reset: the list goes to the reset vector, as after
+    // the reset buttons, so that the editor no longer points where SLEEP was.
+    if (despierta) {
+        seleccionamp(pic_.pc());
+        avisa();
+    }
 }
 
 }  // namespace picaro

@@ -158,5 +158,24 @@ TEST_F(Datos, UnPasoEntreLaEleccionYEntrarNoCambiaElDato) {
     EXPECT_EQ(p.w(), 0);
 }
 
+// Waking a 12C508 with a pin click moves the list and the word editor to
+// the reset vector, as the reset buttons do.
+TEST_F(Datos, DespertarConUnPinLlevaLaListaAlVectorDeReset) {
+    modelo("12C508");
+    programa({"OPTION", "SLEEP"});
+    desde(0);
+    p.w() = 0;
+    pasos(2);
+    ASSERT_TRUE(p.dormido);
+    ASSERT_EQ(s.filamp(), 2);
+    s.pinclick('B', 2, true);  // GP2 does not wake the chip: the row stays
+    EXPECT_EQ(s.filamp(), 2);
+    s.pinclick('B', 0, true);
+    ASSERT_FALSE(p.dormido);
+    EXPECT_EQ(s.filamp(), 0x1FF);
+    EXPECT_EQ(c.direc.texto, "1FF");
+    EXPECT_EQ(v.seleccionadasmp.back(), 0x1FF);
+}
+
 }  // namespace
 }  // namespace picaro
