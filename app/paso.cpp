@@ -140,7 +140,12 @@ int64_t Simulador::avanzavarios(int64_t pasos) {
     ponetexto(c_.codop, "");
     if (!c_.WATCHDOG.habilitado) return;
     const double f = std::nearbyint(frec_);
-    if (f < 32 || f > 20000) ponfrectexto("4000");
+    if (f < 32 || f > 20000) {
+        ponfrectexto("4000");
+        // The watchdog test of this very step uses the corrected frequency,
+        // not the period of a text that was no frequency at all.
+        reglasregen();
+    }
     habilita(c_.FREC, false);
     habilita(c_.WATCHDOG, false);
     habilita(c_.CMCLR, false);

@@ -79,6 +79,24 @@ TEST_F(Ejecucion, ElPrimerPasoBloqueaLaConfiguracionYCorrigeFREC) {
     for (const Control* k : {&c.FREC, &c.WATCHDOG, &c.CMCLR, &c.fext, &c.PIC}) EXPECT_TRUE(k->habilitado);
 }
 
+// FREC holding no frequency when the watchdog is ticked gave it a period of
+// 0 cycles: the first step overflowed before its correction to 4000 counted.
+TEST_F(Ejecucion, ElPrimerPasoConFRECIncorrectaYWatchdogNoDesborda) {
+    programa({"NOP"}, 0x7FF);  // the reset vector of the 16C57
+    for (const char* escrito : {"", "abc", "10"}) {
+        SCOPED_TRACE(escrito);
+        s.por();
+        s.ponfrec(escrito);
+        s.watchdog(true);
+        v.mensajes.clear();
+        s.eje1();
+        EXPECT_TRUE(v.mensajes.empty());
+        EXPECT_EQ(p.pc(), 0);
+        EXPECT_EQ(p.periodowdt, 4000 * 128 * 9 / 2);
+        s.watchdog(false);
+    }
+}
+
 TEST_F(Ejecucion, DormidoElPasoNoHaceNada) {
     programa({"SLEEP", "MOVLW 1"});
     desde(0);
