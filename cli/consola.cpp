@@ -1,6 +1,7 @@
 #include "cli/consola.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "core/pic.h"
@@ -21,6 +22,27 @@ std::string consolatexto(const std::string& texto) {
     return s;
 }
 
+std::string motivo(const std::string& ruta, bool escritura) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p(ruta);
+    const fs::file_status st = fs::status(p, ec);
+    if (fs::is_directory(st)) return "es una carpeta";
+    if (escritura) {
+        const fs::path carpeta = p.has_parent_path() ? p.parent_path() : fs::path(".");
+        if (!fs::exists(st) && !fs::is_directory(fs::status(carpeta, ec))) return "no existe la carpeta";
+        return "";
+    }
+    if (!fs::exists(st)) return "no existe";
+    if (fs::is_regular_file(st) && fs::file_size(p, ec) == 0 && !ec) return "está vacío";
+    return "";
+}
+
+std::string errorfichero(const std::string& ruta, const std::string& texto, bool escritura) {
+    const std::string m = motivo(ruta, escritura);
+    return ruta + ": " + texto + (m.empty() ? "" : " (" + m + ")");
+}
+
 Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
     if (texto.rfind("Se ha desbordado el Watchdog", 0) == 0) {
         ++desbordes;
@@ -28,7 +50,16 @@ Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
     }
     if (botones == Botones::aceptar) {
         mensajes.push_back(texto);
-        if (eco) std::fprintf(stderr, "%s\n", consolatexto(texto).c_str());
+        if (!eco) return Respuesta::aceptar;
+        std::string t = texto;
+        // The reader names the file in lower case, which keeps its length.
+        static const std::string cabeza = "Error en fichero ";
+        const size_t punto = cabeza.size() + fichero.size();
+        if (!fichero.empty() && (t == "Error en lectura" || t == "Error en escritura"))
+            t = errorfichero(fichero, t, t == "Error en escritura");
+        else if (!fichero.empty() && t.rfind(cabeza, 0) == 0 && t.size() > punto && t[punto] == '.')
+            t.replace(cabeza.size(), fichero.size(), fichero);
+        std::fprintf(stderr, "%s\n", consolatexto(t).c_str());
         return Respuesta::aceptar;
     }
     // The output file was named on the command line: replacing it is what

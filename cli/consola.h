@@ -24,6 +24,10 @@ public:
     // The files the open and save dialogs answer, once each.
     std::string abrir, guardar;
 
+    // The file of the command in progress, as the user wrote it: messages
+    // name it so, not in the lower case the documents keep.
+    std::string fichero;
+
     // The source and listing text boxes.
     std::string textofuente, textolistado;
     int selinicio = -1;
@@ -63,5 +67,12 @@ public:
 
 // A message as a console shows it: each "\r" line break becomes a newline.
 std::string consolatexto(const std::string& texto);
+
+// Why `ruta` cannot be read (or, with `escritura`, written), when the file
+// system tells at once: "no existe", "es una carpeta", ...; else empty.
+std::string motivo(const std::string& ruta, bool escritura);
+
+// A file failure as picaro-cli prints it: "FICHERO: Error en lectura (motivo)".
+std::string errorfichero(const std::string& ruta, const std::string& texto, bool escritura);
 
 }  // namespace picaro::cli

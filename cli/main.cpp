@@ -16,12 +16,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "picaro-cli: %s\n\n%s", l.error.c_str(), uso());
         return usomalo;
     }
+    int estado = usomalo;
     switch (l.orden->sub) {
-        case Sub::ayuda: std::fputs(uso(), stdout); return correcto;
-        case Sub::asm_: return ordenasm(*l.orden);
-        case Sub::dis: return ordendis(*l.orden);
-        case Sub::hex84: return ordenhex84(*l.orden);
-        case Sub::run: return ordenrun(*l.orden);
+        case Sub::ayuda: std::fputs(uso(), stdout); estado = correcto; break;
+        case Sub::asm_: estado = ordenasm(*l.orden); break;
+        case Sub::dis: estado = ordendis(*l.orden); break;
+        case Sub::hex84: estado = ordenhex84(*l.orden); break;
+        case Sub::run: estado = ordenrun(*l.orden); break;
     }
-    return usomalo;
+    // A list or a state that never reached its reader is no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "picaro-cli: no se pudo escribir la salida\n");
+        return entradamala;
+    }
+    return estado;
 }

@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+
+#include "app/texto.h"
 
 namespace picaro::cli {
 
@@ -29,8 +32,9 @@ const char texto_uso[] =
     "  --fuente       muestra el código fuente regenerado en lugar de la lista\n"
     "  -n PASOS       número de instrucciones que se ejecutan (por defecto 1000)\n"
     "  --ciclos N     ejecuta hasta que hayan pasado N ciclos de instrucción\n"
-    "  --frec KHZ     frecuencia del sistema en kHz (por defecto 4000)\n"
-    "  --fr HZ        frecuencia de la señal de T0CKI en Hz (0: ninguna)\n"
+    "  --frec KHZ     frecuencia del sistema en kHz, de 32 a 20000 (por defecto 4000); en los\n"
+    "                 12C50x supone reloj externo, y GPIO4 y GPIO5 son pines del oscilador\n"
+    "  --fr HZ        frecuencia de la señal de T0CKI en Hz, de 0 a 1000000 (0: ninguna)\n"
     "  --wdt          activa el watchdog\n"
     "  --pin P=N      nivel de un pin de entrada: puerto A, B (o GPIO) o C, número de bit\n"
     "                 y nivel 0 o 1 (por ejemplo --pin B0=1); se puede repetir\n"
@@ -159,10 +163,14 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 if (!entero(v, c)) return mal("Número de ciclos no válido: " + v);
                 o.ciclos = c;
             } else if (a == "--frec") {
-                if (!decimal(v)) return mal("Frecuencia no válida: " + v);
+                // The first step would replace any other value by 4000.
+                const double f = decimal(v) ? std::nearbyint(valordecimal(v)) : 0;
+                if (f < 32 || f > 20000) return mal("Frecuencia no válida: " + v + " (de 32 a 20000 kHz)");
                 o.frec = v;
             } else if (a == "--fr") {
-                if (!decimal(v)) return mal("Frecuencia no válida: " + v);
+                // The box would replace a higher value by 1000000.
+                if (!decimal(v) || valordecimal(v) > 1'000'000)
+                    return mal("Frecuencia de T0CKI no válida: " + v + " (de 0 a 1000000 Hz)");
                 o.fr = v;
             } else if (a == "--wdt") {
                 o.wdt = true;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/simulador.h"
@@ -43,6 +44,30 @@ bool lecturadetenida(const std::vector<std::string>& mensajes, size_t desde) {
     return false;
 }
 
+// The same file under two names (or the same name twice), also one that does
+// not exist yet.
+bool mismofichero(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec, ec2;
+    if (a == b || fs::equivalent(a, b, ec)) return true;
+    const fs::path ca = fs::weakly_canonical(a, ec), cb = fs::weakly_canonical(b, ec2);
+    return !ec && !ec2 && ca == cb;
+}
+
+// A HEX whose record at byte address 1FFE (the configuration word that
+// assemblers for the chip write) stopped the reader.
+bool conconfiguracion(const std::string& ruta) {
+    std::ifstream in(ruta, std::ios::binary);
+    std::string l;
+    while (std::getline(in, l))
+        if (l.size() >= 7 && l[0] == ':') {
+            std::string d = l.substr(3, 4);
+            for (char& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (d == "1FFE") return true;
+        }
+    return false;
+}
+
 // One console simulator with the model of the command line chosen.
 struct Sesion {
     Consola v;
@@ -68,16 +93,29 @@ struct Sesion {
     // already printed).
     bool cargahex(const std::string& ruta) {
         const size_t n = v.mensajes.size();
-        v.abrir = ruta;
+        v.abrir = v.fichero = ruta;
         s.cargar();
+        for (size_t i = n; i < v.mensajes.size(); ++i)
+            if (v.mensajes[i].find("Dirección no valida.") != std::string::npos && conconfiguracion(ruta))
+                std::fprintf(stderr,
+                             "(la dirección 1FFE guarda la palabra de configuración, que no es memoria de "
+                             "programa: quite ese registro del fichero, o __config de la fuente)\n");
         return !lecturadetenida(v.mensajes, n);
+    }
+
+    // False, with the message, when the file cannot be read at all.
+    bool legible(const std::string& ruta) {
+        const std::string m = motivo(ruta, false);
+        if (m != "no existe" && m != "es una carpeta") return true;
+        std::fprintf(stderr, "%s\n", errorfichero(ruta, "Error en lectura", false).c_str());
+        return false;
     }
 
     // Reads a source as "Cargar ASM" does, whatever its name, and assembles
     // it; on an error prints FUENTE:LINEA: texto.
     bool ensamblafuente(const std::string& ruta) {
         size_t n = v.mensajes.size();
-        v.abrir = ruta;
+        v.abrir = v.fichero = ruta;
         s.cargarasm();
         if (v.mensajes.size() > n) return false;
         v.eco = false;
@@ -96,7 +134,7 @@ struct Sesion {
     template <class Orden_>
     bool guarda(const std::string& ruta, Orden_ orden) {
         const size_t n = v.mensajes.size();
-        v.guardar = ruta;
+        v.guardar = v.fichero = ruta;
         (s.*orden)();
         v.guardar.clear();
         return v.mensajes.size() == n;
@@ -110,15 +148,19 @@ int ordenasm(const Orden& o) {
     if (!x.valida) return usomalo;
     const std::string salida = o.salida.empty() ? conhex(o.fichero) : o.salida;
     // A source already named .hex would be replaced by its own program.
-    std::error_code ec;
-    if (salida == o.fichero || std::filesystem::equivalent(salida, o.fichero, ec)) {
+    if (mismofichero(salida, o.fichero)) {
         std::fprintf(stderr, "picaro-cli: el fichero HEX sería la propia fuente: %s (use -o)\n", o.fichero.c_str());
         return usomalo;
     }
-    if (!x.ensamblafuente(o.fichero)) return entradamala;
+    if (!o.listado.empty() && (mismofichero(o.listado, o.fichero) || mismofichero(o.listado, salida))) {
+        std::fprintf(stderr, "picaro-cli: el listado sustituiría %s: %s (use otro nombre con -l)\n",
+                     mismofichero(o.listado, o.fichero) ? "a la fuente" : "al fichero HEX", o.listado.c_str());
+        return usomalo;
+    }
+    if (!x.legible(o.fichero) || !x.ensamblafuente(o.fichero)) return entradamala;
     if (!x.guarda(salida, &Simulador::salvar)) return entradamala;
     if (!o.listado.empty() && !escribeseguro(o.listado, x.v.textolistado)) {
-        std::fprintf(stderr, "Error en escritura\n");
+        std::fprintf(stderr, "%s\n", errorfichero(o.listado, "Error en escritura", true).c_str());
         return entradamala;
     }
     return correcto;
@@ -127,6 +169,7 @@ int ordenasm(const Orden& o) {
 int ordendis(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
+    if (!x.legible(o.fichero)) return entradamala;
     const bool bien = x.cargahex(o.fichero);
     std::string salida;
     if (o.fuente) {
@@ -145,7 +188,12 @@ int ordendis(const Orden& o) {
 int ordenhex84(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
-    if (!x.cargahex(o.fichero)) return entradamala;
+    // The translation cannot be read back: the program would be lost.
+    if (mismofichero(o.salida, o.fichero)) {
+        std::fprintf(stderr, "picaro-cli: la traducción sustituiría al propio programa: %s\n", o.fichero.c_str());
+        return usomalo;
+    }
+    if (!x.legible(o.fichero) || !x.cargahex(o.fichero)) return entradamala;
     return x.guarda(o.salida, &Simulador::salvar16c84) ? correcto : entradamala;
 }
 
@@ -168,15 +216,26 @@ int ordenrun(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
     Pic& p = x.s.pic();
-    for (const Pin& pin : o.pines)
+    // On the 12C50x a frequency of their own means the external clock, whose
+    // oscillator pins are GP4 and GP5.
+    const bool relojexterno = o.frec && !p.serie5x;
+    for (const Pin& pin : o.pines) {
         if (!pinexiste(p, pin)) {
             std::fprintf(stderr, "picaro-cli: el %s no tiene el pin %s\n", o.modelo.c_str(), pin.texto.c_str());
             return usomalo;
         }
+        if (relojexterno && pin.puerto == 'B' && pin.bit >= 4) {
+            std::fprintf(stderr, "picaro-cli: con --frec, el pin %s del %s es del oscilador\n", pin.texto.c_str(),
+                         o.modelo.c_str());
+            return usomalo;
+        }
+    }
+    if (!x.legible(o.fichero)) return entradamala;
     if (terminaen(o.fichero, ".asm") ? !x.ensamblafuente(o.fichero) : !x.cargahex(o.fichero))
         return entradamala;
 
     x.s.por();
+    if (relojexterno) x.s.fextclick(true);
     if (o.frec) x.s.ponfrec(*o.frec);
     if (o.fr) x.s.ponfr(*o.fr);
     if (o.wdt) x.s.watchdog(true);
@@ -221,6 +280,7 @@ int ordenrun(const Orden& o) {
     int64_t pasos = 0, total = 0;  // total: cycles run, without the wrap of the count
     int vacios = 0;
     while (porciclos ? total < tope : pasos < tope) {
+        if (o.traza && std::ferror(stdout)) break;  // nobody reads the trace
         // Only a reset wakes a sleeping chip, and its steps change nothing at
         // all: a count of cycles would never be reached.
         if (p.dormido && (porciclos || !o.traza)) {

@@ -78,6 +78,10 @@ TEST_F(Cli, AyudaYUsoIncorrecto) {
         {"run", dato("dos.hex"), "-m", "12C508", "--pin", "A0=1"},  // no port A
         {"run", dato("dos.hex"), "-m", "16F84"},             // unknown model
         {"run", dato("dos.hex"), "--frec", "4 MHz"},         // not a frequency
+        {"run", dato("dos.hex"), "--frec", "31.4"},          // the first step would make it 4000
+        {"run", dato("dos.hex"), "--frec", "20001"},
+        {"run", dato("dos.hex"), "--fr", "1000001"},         // the box would make it 1000000
+        {"run", dato("dos.hex"), "-m", "12C508", "--frec", "32", "--pin", "GPIO4=1"},  // an oscillator pin
         {"hex84", dato("dos.hex")},                          // no output
         {"dis", dato("dos.hex"), dato("vacio.hex")},         // two files
     };
@@ -291,6 +295,72 @@ TEST_F(Cli, RunConPinesDeEntrada) {
     const Salida g = corre({"run", dato("pines.asm"), "-m", "12C508", "-n", "5", "--pin", "GPIO3=1"});
     EXPECT_EQ(g.estado, 0) << g.err;
     EXPECT_NE(g.out.find("PINESB=08"), std::string::npos) << g.out;
+}
+
+// A file that cannot be read or written is named, with the reason when the
+// file system tells it, and nothing else is printed.
+TEST_F(Cli, FicherosQueNoSePuedenLeerNiEscribir) {
+    const std::string no = (tmp / "no_existe.hex").string(), carpeta = tmp.string();
+    std::ofstream(tmp / "vacio.asm").flush();
+    const std::string vacio = (tmp / "vacio.asm").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } casos[] = {
+        {{"dis", no}, no + ": Error en lectura (no existe)\n"},
+        {{"run", carpeta}, carpeta + ": Error en lectura (es una carpeta)\n"},
+        {{"asm", vacio}, vacio + ": Error en lectura (está vacío)\n"},
+        {{"asm", dato("dos.asm"), "-o", (tmp / "no" / "x.hex").string()},
+         (tmp / "no" / "x.hex").string() + ": Error en escritura (no existe la carpeta)\n"},
+        {{"asm", dato("dos.asm"), "-o", carpeta}, carpeta + ": Error en escritura (es una carpeta)\n"},
+        {{"asm", dato("dos.asm"), "-o", (tmp / "d.hex").string(), "-l", "/dev/full"},
+         "/dev/full: Error en escritura\n"},
+        {{"hex84", dato("dos.hex"), "-o", "/dev/full"}, "/dev/full: Error en escritura\n"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = corre(c.args);
+        EXPECT_EQ(s.estado, 1) << c.args[1];
+        EXPECT_EQ(s.err, c.err);
+        EXPECT_EQ(s.out, "") << "no list of a file never read";
+    }
+
+    // The reader names the file as it was written, not in lower case.
+    const fs::path mayus = tmp / "Formato.HEX";
+    fs::copy_file(datos / "formato.hex", mayus);
+    EXPECT_EQ(corre({"dis", mayus.string()}).err.rfind("Error en fichero " + mayus.string() + ".\n", 0), 0u);
+
+    // The configuration word gpasm writes at 1FFE stops the reader; the
+    // message says what that record is.
+    std::ofstream(tmp / "config.hex", std::ios::binary) << ":04000000050C2500C6\r\n:021FFE00F90FD9\r\n:00000001FF\r\n";
+    const Salida c = corre({"run", (tmp / "config.hex").string(), "-m", "16C54"});
+    EXPECT_EQ(c.estado, 1);
+    EXPECT_NE(c.err.find("Dirección no valida.\n(la dirección 1FFE guarda la palabra de configuración"),
+              std::string::npos)
+        << c.err;
+
+    // Output nobody can take is a failure, not a success.
+    const std::string orden = std::string(PICARO_CLI) + " dis '" + dato("dos.hex") + "' >/dev/full 2>/dev/null";
+    const int r = std::system(orden.c_str());
+    EXPECT_TRUE(WIFEXITED(r) && WEXITSTATUS(r) == 1);
+}
+
+// No command writes over the file it reads, nor the listing over the HEX.
+TEST_F(Cli, NingunaOrdenSustituyeSuPropiaEntrada) {
+    const fs::path f = copia("dos.asm"), h = copia("dos.hex");
+    const std::string fuente = lee(f), hex = lee(h);
+    const std::vector<std::vector<std::string>> casos = {
+        {"asm", f.string(), "-o", (tmp / "n.hex").string(), "-l", f.string()},
+        {"asm", f.string(), "-o", (tmp / "n.hex").string(), "-l", (tmp / "." / "n.hex").string()},
+        {"hex84", h.string(), "-o", (tmp / "." / "dos.hex").string()},
+    };
+    for (const auto& c : casos) {
+        const Salida s = corre(c);
+        EXPECT_EQ(s.estado, 2) << c[0] << " " << c.back();
+        EXPECT_NE(s.err, "");
+    }
+    EXPECT_EQ(lee(f), fuente);
+    EXPECT_EQ(lee(h), hex);
+    EXPECT_FALSE(fs::exists(tmp / "n.hex"));
 }
 
 }  // namespace
