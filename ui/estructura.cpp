@@ -179,6 +179,11 @@ int Estructura::pasosentreeventos() { return tanda_; }
 // the machine and of the program's steps; one that took too long (steps
 // slower than before, or the first of a run) shrinks the next at once.
 void Estructura::procesaeventos() {
+    if (pararpedido_) {
+        pararpedido_ = false;
+        if (corriendo()) accion([&] { sim_.ejecutar(); });
+        return;
+    }
     const int64_t ahora = microsegundos();
     const int64_t duro = ahora - ultimatanda_;
     ultimatanda_ = ahora;
@@ -194,7 +199,9 @@ void Estructura::procesaeventos() {
         vuelca();
     }
     ++cuentas_.eventos;
+    ++atendiendo_;
     QCoreApplication::processEvents();
+    --atendiendo_;
     // The next batch is timed from here: what the events took is not its.
     ultimatanda_ = microsegundos();
 }

@@ -124,6 +124,9 @@ private:
 
     // Since the last message box of a run was answered.
     QElapsedTimer trasmensaje_;
+    bool esperando_ = false;    // a box of the run waits (respiro)
+    bool pararpedido_ = false;  // "Parar" pressed meanwhile
+    int atendiendo_ = 0;        // serving events from inside the run
 
     Simulador sim_;
     int bancoactivo_ = -1;

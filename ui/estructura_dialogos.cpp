@@ -1,4 +1,5 @@
 // Message boxes and file dialogs, or the answers a test gives instead.
+#include <QApplication>
 #include <QFileDialog>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -36,7 +37,9 @@ Respuesta Estructura::mensaje(const std::string& texto, Botones botones, bool de
     // The user answers looking at the state the command has reached, also
     // in the middle of a run (the watchdog's message).
     vuelca();
-    const bool aviso = botones == Botones::aceptar && corriendo();
+    // Only a box of the run's own steps waits: one of a command served
+    // during the run comes at once, as the command is the user's answer.
+    const bool aviso = botones == Botones::aceptar && corriendo() && atendiendo_ == 0;
     if (aviso) respiro();
     // The window was closed meanwhile: the run unwinds without another box.
     if (aviso && terminado_) return Respuesta::aceptar;
@@ -45,19 +48,60 @@ Respuesta Estructura::mensaje(const std::string& texto, Botones botones, bool de
     return r;
 }
 
+namespace {
+
+// While a box of the run waits, the step that raised it is still going on:
+// the user's input reaches only the stop button, as if the box were up.
+class Retenida : public QObject {
+public:
+    explicit Retenida(QWidget* libre) : libre_(libre) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel:
+            case QEvent::Shortcut:
+            case QEvent::ContextMenu:
+                // Events reach a window before its widgets: the widget decides.
+                return o->isWidgetType() && o != libre_;
+            default:
+                return false;
+        }
+    }
+
+private:
+    QWidget* libre_;
+};
+
+}  // namespace
+
 // A watchdog overflowing every few million cycles of a run would put its box
 // back at once, before the user could reach "Parar": a box of a run waits
-// until a second has passed since the last one was answered, serving events.
+// until a second has passed since the last one was answered. A stop asked
+// meanwhile ends the wait and is carried out once the box is answered and
+// the reset done, so the run stops where the user then sees it.
 void Estructura::respiro() {
     constexpr qint64 espera = 1000;  // milliseconds
     if (!trasmensaje_.isValid() || trasmensaje_.elapsed() >= espera) return;
+    Retenida retenida(ejecutar_);
+    qApp->installEventFilter(&retenida);
+    esperando_ = true;
     QEventLoop bucle;
     QTimer reloj;
     connect(&reloj, &QTimer::timeout, &bucle, [&] {
-        if (!corriendo() || trasmensaje_.elapsed() >= espera) bucle.quit();
+        if (!corriendo() || pararpedido_ || trasmensaje_.elapsed() >= espera) bucle.quit();
     });
     reloj.start(10);
+    ++atendiendo_;
     bucle.exec();
+    --atendiendo_;
+    esperando_ = false;
+    qApp->removeEventFilter(&retenida);
 }
 
 Respuesta Estructura::pregunta(const std::string& texto, Botones botones, bool derecha) {

@@ -130,11 +130,18 @@ void Estructura::conectamarcos() {
     for (QWidget* w : {static_cast<QWidget*>(fr_), static_cast<QWidget*>(frec_)}) w->installEventFilter(this);
 
     const std::pair<QPushButton*, void (Simulador::*)()> botones[] = {
-        {eje1_, &Simulador::eje1}, {ejecutar_, &Simulador::ejecutar}, {por_, &Simulador::por},
+        {eje1_, &Simulador::eje1}, {por_, &Simulador::por},
         {mclr_, &Simulador::mclr}, {wdt_, &Simulador::wdt},
     };
     for (auto [b, orden] : botones)
         connect(b, &QPushButton::clicked, this, [this, orden = orden] { accion([&] { (sim_.*orden)(); }); });
+    // A stop pressed while a watchdog box waits comes after that box.
+    connect(ejecutar_, &QPushButton::clicked, this, [this] {
+        if (esperando_)
+            pararpedido_ = true;
+        else
+            accion([&] { sim_.ejecutar(); });
+    });
 }
 
 }  // namespace picaro

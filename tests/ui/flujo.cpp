@@ -153,11 +153,9 @@ TEST_F(Flujo, ConElWatchdogDesbordandoSeSiguePudiendoParar) {
     pulsa("ejecutar");
     EXPECT_FALSE(sim().pic().ejecutando);
     ASSERT_FALSE(corria.empty());
+    // Trapped, the user would meet box after box before the click got in.
     EXPECT_LE(corria.size(), 2u);
     EXPECT_TRUE(corria[0]);
-    if (corria.size() == 2) {
-        EXPECT_FALSE(corria[1]) << "a second box came before the stop";
-    }
 }
 
 // Closing the window while the next box waits ends the run without it.
@@ -179,6 +177,60 @@ TEST_F(Flujo, CerrarMientrasEsperaElWatchdog) {
     EXPECT_EQ(guardar, 2);
     EXPECT_FALSE(sim().pic().ejecutando);
     EXPECT_FALSE(v->isVisible());
+}
+
+// While the next box waits the step that raised it is not over: a stop
+// pressed then comes after the box and its reset, with the editor at the
+// reset vector, and other input is held back as if the box were up.
+TEST_F(Flujo, PararMientrasEsperaElWatchdogParaTrasElReset) {
+    w<QCheckBox>("WATCHDOG")->click();
+    w<QLineEdit>("FREC")->selectAll();
+    escribe("FREC", "32");
+    int avisos = 0;
+    v->alpreguntar = [&](const std::string&, Botones, bool) {
+        if (++avisos == 1) {
+            QTimer::singleShot(100, v.get(), [this] {
+                auto* pin = w<QCheckBox>("PB0");
+                clic(pin, pin->rect().center());
+            });
+            QTimer::singleShot(200, v.get(), [this] { pulsa("ejecutar"); });
+        }
+        return Respuesta::aceptar;
+    };
+    pulsa("ejecutar");
+    EXPECT_EQ(avisos, 2);
+    const Pic& p = sim().pic();
+    EXPECT_FALSE(p.ejecutando);
+    EXPECT_EQ(p.pc(), p.ultdir);
+    EXPECT_EQ(texto("direc"), hexa(p.pc(), 3));
+    EXPECT_EQ(texto("INS"), "GOTO 000");
+    EXPECT_EQ(w<QListWidget>("MP")->currentRow(), p.pc());
+    EXPECT_FALSE(w<QCheckBox>("PB0")->isChecked());
+    EXPECT_EQ(p.pinesb & 1, 0);
+}
+
+// A command served during a run shows its box at once, serving nothing
+// else inside it, even right after another box of the run.
+TEST_F(Flujo, ElMensajeDeUnaOrdenDuranteLaEjecucionNoEspera) {
+    w<QPlainTextEdit>("source")->clear();
+    escribe("source", "        MOVLW\n");
+    int avisos = 0;
+    bool servido = false;
+    v->alpreguntar = [&](const std::string& t, Botones, bool) {
+        EXPECT_EQ(t, "Instrucción incorrecta.");
+        if (++avisos == 1) {
+            QTimer::singleShot(0, v.get(), [this] { pulsa("Ensamblar"); });
+            QTimer::singleShot(0, v.get(), [&servido] { servido = true; });
+        } else {
+            EXPECT_FALSE(servido) << "an event was served inside the command";
+            QTimer::singleShot(0, v.get(), [this] { pulsa("ejecutar"); });
+        }
+        return Respuesta::aceptar;
+    };
+    QTimer::singleShot(50, v.get(), [this] { pulsa("Ensamblar"); });
+    pulsa("ejecutar");
+    EXPECT_EQ(avisos, 2);
+    EXPECT_FALSE(sim().pic().ejecutando);
 }
 
 TEST_F(Flujo, CerrarConDocumentosModificadosPregunta) {
