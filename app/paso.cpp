@@ -112,9 +112,14 @@ void Simulador::sincroniza() {
 bool Simulador::tanda(int pasos) {
     pic_.tocado = true;  // events served before this batch may have changed anything
     prepara();
-    for (; pasos > 0; --pasos) {
+    for (int hechos = 0; hechos < pasos; ++hechos) {
         if (pic_.marcasbreak[pic_.pc() & 2047] != 0 && !pic_.trasbreak) [[unlikely]]
             return true;
+        // A step that may overflow the watchdog (no step counts more than 4
+        // cycles) starts a batch of its own: its message then finds the
+        // window showing the steps before it, as after a single step.
+        if (hechos > 0 && c_.WATCHDOG.marcado && pic_.contwdt + 4 >= pic_.periodowdt) [[unlikely]]
+            break;
         if (!avanzado()) [[unlikely]]
             break;
     }
