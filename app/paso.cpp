@@ -186,9 +186,14 @@ void Simulador::refresca() {
     marca(c_.estsleep, pic_.dormido);
 }
 
+// Only a refresh outside a step gets here (a sleeping chip makes no step):
+// after an edit, the wake-up moves the list to the reset vector as a pin
+// click does.
 [[gnu::cold, gnu::noinline]] void Simulador::despiertaporpines(int cambiados) {
+    bool despierta = false;
     for (int bit = 0; cambiados != 0; ++bit, cambiados >>= 1)
-        if ((cambiados & 1) != 0) pic_.despiertaporpin(bit);
+        if ((cambiados & 1) != 0) despierta = pic_.despiertaporpin(bit) || despierta;
+    if (despierta) seleccionamp(pic_.pc());
 }
 
 // A selection made by the program: runs the row click unless the row stays.

@@ -89,6 +89,9 @@ TEST_F(Pines, UnaSalidaQueCambiaAlRefrescarTambienDespierta) {
     s.regen();
     EXPECT_FALSE(p.dormido);
     EXPECT_EQ(p.valgpwuf, 1);
+    // A reset: the list and the word editor go to the reset vector.
+    EXPECT_EQ(s.filamp(), 0x1FF);
+    EXPECT_EQ(c.direc.texto, "1FF");
 }
 
 }  // namespace
