@@ -120,7 +120,8 @@ bool Simulador::tanda(int pasos) {
         // window showing the steps before it, as after a single step.
         if (hechos > 0 && c_.WATCHDOG.marcado && pic_.contwdt + 4 >= pic_.periodowdt) [[unlikely]]
             break;
-        if (!avanzado()) [[unlikely]]
+        // Asleep, the steps change nothing until an event wakes the chip.
+        if (!avanzado() || pic_.dormido) [[unlikely]]
             break;
     }
     return false;

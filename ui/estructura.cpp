@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcutEvent>
+#include <QEventLoop>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -192,7 +193,8 @@ void Estructura::procesaeventos() {
     } else if (duro > periodotanda * 2) {
         tanda_ = static_cast<int>(std::max<int64_t>(1, tanda_ * periodotanda / duro));
     }
-    if (ahora - ultimoseventos_ < periodoeventos) return;
+    const bool dormido = sim_.pic().dormido;
+    if (ahora - ultimoseventos_ < periodoeventos && !dormido) return;
     ultimoseventos_ = ahora;
     if (ahora - ultimapintura_ >= periodopintura) {
         ultimapintura_ = ahora;
@@ -200,7 +202,15 @@ void Estructura::procesaeventos() {
     }
     ++cuentas_.eventos;
     ++atendiendo_;
-    QCoreApplication::processEvents();
+    if (dormido) {
+        // A sleeping chip changes only through events: wait for one rather
+        // than spin through batches that do nothing. The timer bounds the
+        // wait by the repaint period.
+        QTimer::singleShot(static_cast<int>(periodopintura / 1000), this, [] {});
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } else {
+        QCoreApplication::processEvents();
+    }
     --atendiendo_;
     // The next batch is timed from here: what the events took is not its.
     ultimatanda_ = microsegundos();

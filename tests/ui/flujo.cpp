@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <ctime>
 
 #include "disasm/formato.h"
 #include "ui/mapa.h"
@@ -132,6 +133,32 @@ TEST_F(Flujo, UnPinDeEntradaSeAtiendeDuranteLaEjecucion) {
     pulsa("ejecutar");
     EXPECT_EQ(sim().pic().pinesb & 1, 1);
     EXPECT_TRUE(w<QCheckBox>("PB0")->isChecked());
+}
+
+// Asleep, a run waits for events instead of spinning through empty steps;
+// a pin change wakes the chip and the run goes on.
+TEST_F(Flujo, DormidoLaEjecucionEsperaAlUsuario) {
+    eligemodelo("12C508");
+    respuestas.push_back(Respuesta::no);  // the source typed by SetUp is not kept
+    pulsa("borrarasm");
+    // Woken (GPWUF set), the program counts instead of sleeping again.
+    ensambla("        BTFSC 03,7\n        GOTO LAZO\n        MOVLW 00\n        OPTION\n        SLEEP\n"
+             "LAZO:   INCF 10,1\n        GOTO LAZO\n        ORG 1FF\n        GOTO 0\n");
+    std::clock_t cpu = 0;
+    QTimer::singleShot(100, v.get(), [&] {
+        EXPECT_TRUE(sim().pic().dormido);
+        cpu = std::clock();
+    });
+    QTimer::singleShot(400, v.get(), [&] {
+        // A spinning run takes the whole 300 ms of processor time.
+        EXPECT_LT(std::clock() - cpu, CLOCKS_PER_SEC / 10);
+        w<QCheckBox>("PB0")->click();
+    });
+    QTimer::singleShot(500, v.get(), [this] { pulsa("ejecutar"); });
+    pulsa("ejecutar");
+    EXPECT_FALSE(sim().pic().dormido);
+    EXPECT_EQ(sim().pic().valgpwuf, 1);
+    EXPECT_GT(sim().pic().regbanco[0][0], 0) << "the loop after the wake-up ran";
 }
 
 // A watchdog overflowing again and again in a run still lets the user reach
