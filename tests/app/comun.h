@@ -55,6 +55,14 @@ struct ConSimulador : ::testing::Test {
     void pasos(int n) {
         for (int i = 0; i < n; ++i) s.eje1();
     }
+    // The chip asleep after OPTION (with W as `option`) and SLEEP at 0 and 1.
+    void duerme(int option = 0) {
+        programa({"OPTION", "SLEEP"});
+        desde(0);
+        p.w() = static_cast<int16_t>(option);
+        pasos(2);
+        ASSERT_TRUE(p.dormido);
+    }
     Pantalla texto() const { return pantalla(s.pic(), s.controles()); }
 };
 

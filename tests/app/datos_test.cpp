@@ -162,11 +162,7 @@ TEST_F(Datos, UnPasoEntreLaEleccionYEntrarNoCambiaElDato) {
 // the reset vector, as the reset buttons do.
 TEST_F(Datos, DespertarConUnPinLlevaLaListaAlVectorDeReset) {
     modelo("12C508");
-    programa({"OPTION", "SLEEP"});
-    desde(0);
-    p.w() = 0;
-    pasos(2);
-    ASSERT_TRUE(p.dormido);
+    duerme();
     ASSERT_EQ(s.filamp(), 2);
     s.pinclick('B', 2, true);  // GP2 does not wake the chip: the row stays
     EXPECT_EQ(s.filamp(), 2);

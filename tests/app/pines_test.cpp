@@ -55,11 +55,7 @@ TEST_F(Pines, DespertarPorCambioEnGPIO) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.bit);
-        programa({"OPTION", "SLEEP"});
-        desde(0);
-        p.w() = k.option;
-        pasos(2);
-        ASSERT_TRUE(p.dormido);
+        duerme(k.option);
         s.pinclick('B', k.bit, true);
         EXPECT_EQ(p.dormido, !k.despierta);
         if (!k.despierta) continue;
@@ -79,11 +75,7 @@ TEST_F(Pines, DespertarPorCambioEnGPIO) {
 
 TEST_F(Pines, UnaSalidaQueCambiaAlRefrescarTambienDespierta) {
     modelo("12C508");
-    programa({"OPTION", "SLEEP"});
-    desde(0);
-    p.w() = 0;
-    pasos(2);
-    ASSERT_TRUE(p.dormido);
+    duerme();
     p.regesp[RTRISB] = 0x3E;  // GP0 an output, its latch high
     p.regfich[PUERTO6] = 0x01;
     s.regen();
