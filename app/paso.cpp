@@ -31,8 +31,7 @@ constexpr std::string_view desbordamiento = "Se ha desbordado el Watchdog.\rSe p
 void Simulador::eje1() {
     if (!c_.eje1.habilitado) return;
     const int fila = filamp_;
-    pic_.tocado = true;  // the user may have changed anything since the last step
-    avanza();
+    avanzavarios(1);
     sincroniza();
     // A single step also reports the new `direc` as a control change; the
     // run leaves that to seleccionfila.
@@ -40,18 +39,13 @@ void Simulador::eje1() {
     avisa();
 }
 
-// What most steps skip lives in cold functions, so that the common path
-// stays short. The row that follows PC is only noted here (the row click
-// comes to writing `direc` and enabling two buttons, whose last values are
-// all anyone sees); sincroniza carries it out.
-bool Simulador::avanza() {
-    prepara();
-    return avanzado();
-}
-
-// The step once prepara has run: the steps of a batch after its first find
+// One step once prepara has run: the steps of a batch after its first find
 // the editor boxes empty and the configuration locked, as only events change
-// them.
+// them. What most steps skip lives in cold functions, so that the common
+// path stays short. The row that follows PC is only noted here (the row
+// click comes to writing `direc` and enabling two buttons, whose last values
+// are all anyone sees); sincroniza carries it out. False when the step
+// needed the window (the watchdog's message and reset).
 bool Simulador::avanzado() {
     pic_.trasbreak = false;
     if (pic_.dormido) return true;

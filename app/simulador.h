@@ -163,7 +163,6 @@ private:
     void marca(Control& c, bool si) { cambia(c.marcado, si); }
     bool ponetexto(Control& c, std::string_view texto);
     void reglasregen();
-    bool avanza();  // one step without the window's side; false as avanzavarios stops
     bool avanzado();
     void prepara() {
         if (!c_.INS.texto.empty() || !c_.codop.texto.empty() || c_.WATCHDOG.habilitado) [[unlikely]]
