@@ -17,10 +17,11 @@ suite() {  # build dir, extra cmake flags...
 }
 
 echo "== Suite"
-suite build -DCMAKE_BUILD_TYPE=Release
+# The options are given in full: start.sh builds the same folder without tests.
+suite build -DCMAKE_BUILD_TYPE=Release -DPICARO_TESTS=ON -DPICARO_BENCH=ON -DPICARO_UI=ON -DPICARO_SANITIZE=OFF -DPICARO_FUZZ=OFF
 echo "== Suite con AddressSanitizer y UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  suite build-san -DCMAKE_BUILD_TYPE=Debug -DPICARO_SANITIZE=ON -DPICARO_BENCH=OFF
+  suite build-san -DCMAKE_BUILD_TYPE=Debug -DPICARO_SANITIZE=ON -DPICARO_TESTS=ON -DPICARO_BENCH=OFF -DPICARO_UI=ON
 echo "== Fuzz (${fuzz_seconds} s por objetivo)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPICARO_FUZZ=ON \
   -DPICARO_UI=OFF -DPICARO_TESTS=OFF -DPICARO_BENCH=OFF >/dev/null
