@@ -181,9 +181,10 @@ void Simulador::refresca() {
     marca(c_.estsleep, pic_.dormido);
 }
 
-// Only a refresh outside a step gets here (a sleeping chip makes no step):
-// after an edit, the wake-up moves the list to the reset vector as a pin
-// click does.
+// The pins whose level changed, lowest first, from a pin click or from a
+// refresh outside a step (a sleeping chip makes no step). The wake-up is a
+// reset: the list goes to the reset vector, as after the reset buttons, so
+// that the editor no longer points where SLEEP was.
 [[gnu::cold, gnu::noinline]] void Simulador::despiertaporpines(int cambiados) {
     bool despierta = false;
     for (int bit = 0; cambiados != 0; ++bit, cambiados >>= 1)

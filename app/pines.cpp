@@ -14,14 +14,8 @@ void Simulador::pinclick(char puerto, int bit, bool marcado) {
     // Only the boxes of input pins can be clicked.
     if (bit < 0 || bit >= bits || valbit(tris, bit) == 0) return;
     ponbit(*pines, bit, marcado ? 1 : 0);
-    const bool despierta = puerto == 'B' && pic_.despiertaporpin(bit);
+    if (puerto == 'B') despiertaporpines(1 << bit);
     regen();
-    // The wake-up is a reset: the list goes to the reset vector, as after
-    // the reset buttons, so that the editor no longer points where SLEEP was.
-    if (despierta) {
-        seleccionamp(pic_.pc());
-        avisa();
-    }
 }
 
 }  // namespace picaro
