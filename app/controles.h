@@ -25,12 +25,12 @@ struct Controles {
     Control WATCHDOG{"WDT / 128", "Activar/desactivar Watchdog"};
     Control CMCLR{"MCLR", "Activar/desactivar MCLR", true, false};
     Control fext{"Ext.", "Activar/desactivar frecuencia interna", true, false};
-    Control PIC{"16C57", "Selecciuona el PIC"};
+    Control PIC{"16C57", "Selecciona el PIC"};
     Control estsleep{"SLEEP", "PIC en modo SLEEP", false};
     Control TOCKI{"T0C&KI", "Generar pulso en TOCKI"};
 
     // Run and reset buttons.
-    Control eje1{"Ejec. &1", "Ejecjutar una instrucción"};
+    Control eje1{"Ejec. &1", "Ejecutar una instrucción"};
     Control ejecutar{"Ejecu&tar", "Ejecutar de forma continua"};
     Control por{"PO&R", "Power on Reset"};
     Control MCLR{"&MCLR", "Reset por MCLR"};
@@ -41,8 +41,8 @@ struct Controles {
     Control INS{"", "Instrucción en ensamblador"};
     Control codop{"", "Código de la instrucción"};
     Control Entrarins{"Entrar", "Introducir instrucción", false};
-    Control borrarins{"Borrar", "Introducir instrucción", false};
-    Control brk{"Break", "Borrar posición de memoria"};
+    Control borrarins{"Borrar", "Borrar instrucción", false};
+    Control brk{"Break", "Poner o quitar punto de parada"};
     Control VISMP{"Programa Visible", "", true, true, true};
     Control MP{"", "Simple click para seleccionar, doble para leer"};  // shown or hidden
 

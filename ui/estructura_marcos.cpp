@@ -65,7 +65,7 @@ void Estructura::construyemarcos() {
     pic_ = new QComboBox(chip);
     pic_->setObjectName("PIC");
     pic_->setGeometry(8, 20, 84, 24);
-    pic_->setToolTip("Selecciuona el PIC");
+    pic_->setToolTip("Selecciona el PIC");
     for (const Modelo& m : modelos) pic_->addItem(QString::fromLatin1(m.nombre.data(), m.nombre.size()));
     pic_->setCurrentText("16C57");
     vismp_ = casilla(chip, "VISMP", "Programa Visible", {}, QRect(102, 20, 124, 24));
@@ -93,7 +93,7 @@ void Estructura::construyemarcos() {
     cmclr_->hide();
     watchdog_ = casilla(chip, "WATCHDOG", "WDT / 128", "Activar/desactivar Watchdog", QRect(144, 134, 82, 22));
 
-    eje1_ = boton(chip, "eje1", "Ejec. &1", "Ejecjutar una instrucción", QRect(8, 164, 106, 30));
+    eje1_ = boton(chip, "eje1", "Ejec. &1", "Ejecutar una instrucción", QRect(8, 164, 106, 30));
     ejecutar_ = boton(chip, "ejecutar", "Ejecu&tar", "Ejecutar de forma continua", QRect(120, 164, 106, 30));
     por_ = boton(chip, "por", "PO&R", "Power on Reset", QRect(8, 204, 70, 28));
     mclr_ = boton(chip, "MCLR", "&MCLR", "Reset por MCLR", QRect(82, 204, 70, 28));

@@ -48,8 +48,8 @@ void Estructura::construyeprograma() {
     codop_ = etiqueta(f, "codop", {}, QRect(140, 22, 36, 22), Estilo::valor, "Código de la instrucción");
     codop_->setFont(fuentefija());
     entrarins_ = boton(f, "Entrarins", "Entrar", "Introducir instrucción", QRect(6, 54, 54, 26));
-    borrarins_ = boton(f, "borrarins", "Borrar", "Introducir instrucción", QRect(64, 54, 54, 26));
-    break_ = boton(f, "break", "Break", "Borrar posición de memoria", QRect(122, 54, 54, 26));
+    borrarins_ = boton(f, "borrarins", "Borrar", "Borrar instrucción", QRect(64, 54, 54, 26));
+    break_ = boton(f, "break", "Break", "Poner o quitar punto de parada", QRect(122, 54, 54, 26));
     entrarins_->setEnabled(false);
     borrarins_->setEnabled(false);
 }

@@ -111,6 +111,20 @@ TEST_F(Usuario, EncendidoDel16C57) {
     EXPECT_EQ(w("MD1")->palette().color(QPalette::Base), w("MD3")->palette().color(QPalette::Base));
 }
 
+// What the pointer shows over the buttons, before and after a refresh has
+// copied the controls from the logic.
+TEST_F(Usuario, LasAyudasDicenLoQueHaceCadaControl) {
+    const std::pair<const char*, const char*> ayudas[] = {
+        {"eje1", "Ejecutar una instrucción"},     {"PIC", "Selecciona el PIC"},
+        {"break", "Poner o quitar punto de parada"}, {"borrarins", "Borrar instrucción"},
+        {"Entrarins", "Introducir instrucción"},  {"ejecutar", "Ejecutar de forma continua"},
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        for (auto [n, t] : ayudas) EXPECT_EQ(w(n)->toolTip().toStdString(), t) << n;
+        pulsa("por");
+    }
+}
+
 TEST_F(Usuario, EncendidoDel12C508) {
     eligemodelo("12C508");
     EXPECT_EQ(texto("OPT"), "11111111");
