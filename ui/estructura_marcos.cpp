@@ -66,6 +66,9 @@ void Estructura::construyemarcos() {
     pic_->setObjectName("PIC");
     pic_->setGeometry(8, 20, 84, 24);
     pic_->setToolTip("Selecciona el PIC");
+    // Focus by click or Tab only: the toolkit gives a combo box the focus at
+    // the first notch of the wheel, before anyone can ask whether it had it.
+    pic_->setFocusPolicy(Qt::StrongFocus);
     for (const Modelo& m : modelos) pic_->addItem(QString::fromLatin1(m.nombre.data(), m.nombre.size()));
     pic_->setCurrentText("16C57");
     vismp_ = casilla(chip, "VISMP", "Programa Visible", {}, QRect(102, 20, 124, 24));

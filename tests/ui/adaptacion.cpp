@@ -158,22 +158,23 @@ TEST_F(Usuario, EscribirEnElModeloNoLoCambia) {
     EXPECT_EQ(filas("MP").size(), 1024u);
 }
 
-// The wheel turned over the model box chooses only once the user went to it.
+// The wheel turned over the model box on its way elsewhere neither takes
+// the focus nor chooses a model; once the user went to the box, it chooses.
 TEST_F(Usuario, LaRuedaSoloEligeEnElModeloConElFoco) {
     v->activateWindow();
     auto* pic = w<QComboBox>("PIC");
-    auto rueda = [&] {
-        const QPointF p = pic->rect().center();
-        QWheelEvent e(p, pic->mapToGlobal(p), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(pic, &e);
-    };
-    w("MP")->setFocus();
-    rueda();
+    auto* fuente = w("source");
+    clicreal(fuente);
+    ASSERT_EQ(QApplication::focusWidget(), fuente);
+    ruedareal(pic, -1);
+    EXPECT_EQ(QApplication::focusWidget(), fuente);
     EXPECT_EQ(pic->currentText().toStdString(), "16C57");
     EXPECT_EQ(sim().pic().ultdir, 2047);
-    pic->setFocus();
-    rueda();
+    // Back to the box with the keyboard.
+    w("VISMP")->setFocus(Qt::TabFocusReason);
+    teclareal(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), pic);
+    ruedareal(pic, -1);
     EXPECT_EQ(pic->currentText().toStdString(), "16C56");
     EXPECT_EQ(sim().pic().ultdir, 1023);
 }

@@ -13,6 +13,10 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 #include <deque>
 #include <memory>
 #include <string>
@@ -136,6 +140,30 @@ protected:
                 tecla(x, c.unicode() < 128 ? static_cast<int>(c.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown),
                       QString(c));
         }
+    }
+
+    // Input as the window system delivers it, to the window: the toolkit
+    // finds the widget under the pointer or with the focus, and its own focus
+    // handling and every event filter run as for a real user.
+    void teclareal(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(v->windowHandle(), k, m);
+    }
+    void escribereal(const std::string& t) {
+        for (char c : t) QTest::keyClick(v->windowHandle(), c);
+    }
+    void clicreal(QWidget* x, QPoint p) {
+        QTest::mouseClick(v->windowHandle(), Qt::LeftButton, Qt::NoModifier, x->mapTo(v.get(), p));
+    }
+    void clicreal(QWidget* x) { clicreal(x, x->rect().center()); }
+    // One notch of the wheel over the middle of `x`; a negative count turns
+    // it towards the user.
+    void ruedareal(QWidget* x, int muescas) {
+        QWindow* win = v->windowHandle();
+        const QPoint p = x->mapTo(v.get(), x->rect().center());
+        QWheelEvent e(QPointF(p), QPointF(win->mapToGlobal(p)), QPoint(), QPoint(0, 120 * muescas),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QCoreApplication::instance()->notify(win, &e);
     }
 
     void clic(QWidget* x, QPoint p, QEvent::Type tipo = QEvent::MouseButtonPress) {
