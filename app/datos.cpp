@@ -20,6 +20,13 @@ int16_t* celda(Pic& p, int codigo) {
     return nullptr;
 }
 
+// The list a register code was chosen from.
+std::string listade(int codigo) {
+    if (codigo < 16) return "MDP";
+    if (codigo < codigoPC) return "MD" + std::to_string((codigo - 16) / 32);
+    return "RE";
+}
+
 }  // namespace
 
 void Simulador::mdpclick(int fila) {
@@ -118,6 +125,9 @@ void Simulador::entrardatclick() {
     int16_t* cell = celda(pic_, c_.codigo & 255);
     if (cell == nullptr || !eshex(c_.dat.texto) || !datvalido(v)) return;
     *cell = static_cast<int16_t>(v);
+    // Back to the list before the editor is disabled: a disabled box hands
+    // the focus to the next control, whose text the next keys would replace.
+    v_.foco(listade(c_.codigo & 255));
     habilita(c_.entrardat, false);
     ponedirdat("");
     datcambia("");

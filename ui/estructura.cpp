@@ -261,6 +261,7 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
         }
         case QEvent::FocusOut:
             if (auto* l = qobject_cast<QListWidget*>(objeto); l && l != mp_) {
+                if (l == retorno_) retorno_ = nullptr;
                 sinfila(l);
                 // A press on the list that sent the focus to the editor is
                 // still selecting its row: clear once it is done.
@@ -271,6 +272,14 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
             break;
         case QEvent::MouseButtonDblClick:
             if (objeto == ciclos_) accion([&] { sim_.cicloscero(); });
+            break;
+        case QEvent::MouseButtonPress:
+            // A press on the row left current after storing chooses it again:
+            // no row is current before the list handles the press.
+            if (retorno_ && objeto == retorno_->viewport()) {
+                sinfila(retorno_);
+                retorno_ = nullptr;
+            }
             break;
         case QEvent::MouseButtonRelease:
             if (objeto == lst_->viewport()) clicklistado();

@@ -128,6 +128,12 @@ private:
     bool pararpedido_ = false;  // "Parar" pressed meanwhile
     int atendiendo_ = 0;        // serving events from inside the run
 
+    // The register list whose row the user chose last, and the list the
+    // focus went back to after a value was stored there.
+    QListWidget* elegida_ = nullptr;
+    int filaelegida_ = -1;
+    QListWidget* retorno_ = nullptr;
+
     Simulador sim_;
     int bancoactivo_ = -1;
     Cuentas cuentas_;

@@ -82,18 +82,29 @@ void Estructura::construyedatos() {
 }
 
 void Estructura::conectadatos() {
-    connect(mdp_, &QListWidget::currentRowChanged, this, [this](int fila) {
+    const auto elige = [this](QListWidget* l, int fila) {
+        if (fila < 0) return;
+        elegida_ = l;
+        filaelegida_ = fila;
+    };
+    connect(mdp_, &QListWidget::currentRowChanged, this, [this, elige](int fila) {
+        elige(mdp_, fila);
         accion([&] { sim_.mdpclick(fila); });
     });
     for (int k = 0; k < 4; ++k) {
-        connect(md_[k], &QListWidget::currentRowChanged, this, [this, k](int fila) {
+        connect(md_[k], &QListWidget::currentRowChanged, this, [this, elige, k](int fila) {
+            elige(md_[k], fila);
             accion([&] { sim_.mdclick(k, fila); });
         });
     }
-    connect(re_, &QListWidget::currentRowChanged, this, [this](int fila) {
+    connect(re_, &QListWidget::currentRowChanged, this, [this, elige](int fila) {
+        elige(re_, fila);
         accion([&] { sim_.reclick(fila); });
     });
-    for (QListWidget* l : {mdp_, md_[0], md_[1], md_[2], md_[3], re_}) l->installEventFilter(this);
+    for (QListWidget* l : {mdp_, md_[0], md_[1], md_[2], md_[3], re_}) {
+        l->installEventFilter(this);
+        l->viewport()->installEventFilter(this);
+    }
 
     connect(dat_, &QLineEdit::textEdited, this, [this](const QString& t) {
         accion([&] { sim_.ponedat(ss(t)); });

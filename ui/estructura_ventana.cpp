@@ -146,7 +146,14 @@ void Estructura::pinta() {
     ponfilas(re_, p.RE);
     ponfila(pil_, 0, p.PIL[0]);
     ponfila(pil_, 1, p.PIL[1]);
-    for (QListWidget* l : {mdp_, md_[0], md_[1], md_[2], md_[3], re_}) sinseleccion(l);
+    for (QListWidget* l : {mdp_, md_[0], md_[1], md_[2], md_[3], re_}) {
+        if (l != retorno_) {
+            sinseleccion(l);
+        } else {
+            const QSignalBlocker bl(l);
+            l->clearSelection();
+        }
+    }
 
     const std::pair<QLabel*, const std::string*> etiquetas[] = {
         {indf_, &p.INDF},     {status_, &p.STATUS}, {opt_, &p.OPT},       {dirfsr_, &p.DIRFSR},
@@ -343,7 +350,16 @@ void Estructura::foco(const std::string& control) {
     // The logic may have just enabled the control: a disabled one takes no
     // focus.
     copiacontroles();
-    if (auto* w = findChild<QWidget*>(qs(control))) w->setFocus();
+    auto* w = findChild<QWidget*>(qs(control));
+    if (!w) return;
+    w->setFocus();
+    // Back in the list a value was stored from: its row is current but not
+    // chosen, so that the arrows go on to the next register.
+    if (auto* l = qobject_cast<QListWidget*>(w); l && l == elegida_ && filaelegida_ < l->count()) {
+        const QSignalBlocker bl(l);
+        l->selectionModel()->setCurrentIndex(l->model()->index(filaelegida_, 0), QItemSelectionModel::NoUpdate);
+        retorno_ = l;
+    }
 }
 
 }  // namespace picaro

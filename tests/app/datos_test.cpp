@@ -119,6 +119,27 @@ TEST_F(Datos, EntrarEnUnBancoYVolverAReposo) {
     EXPECT_EQ(v.regens, 1);
 }
 
+// After storing, the focus goes back to the list the register was chosen
+// from, before the editor it leaves is disabled.
+TEST_F(Datos, EntrarDevuelveElFocoALaLista) {
+    struct Caso {
+        std::function<void(Simulador&)> clic;
+        const char* lista;
+    } casos[] = {
+        {[](Simulador& x) { x.mdpclick(0x0C); }, "MDP"},
+        {[](Simulador& x) { x.mdclick(2, 3); }, "MD2"},
+        {[](Simulador& x) { x.reclick(1); }, "RE"},
+        {[](Simulador& x) { x.reclick(5); }, "RE"},
+    };
+    for (const Caso& k : casos) {
+        k.clic(s);
+        s.ponedat("1");
+        v.enfoco.clear();
+        s.datintro();
+        EXPECT_EQ(v.enfoco, k.lista);
+    }
+}
+
 TEST_F(Datos, IntroYNormalizacion) {
     s.mdpclick(6);
     s.ponedat("A5");

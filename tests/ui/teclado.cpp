@@ -143,5 +143,63 @@ TEST_F(Usuario, LasCajasSeleccionanTodoAlRecibirElFoco) {
     }
 }
 
+// After storing a value the focus goes back to the list the register came
+// from: the next keys neither reach another box (FR, the T0CKI frequency)
+// nor stay with a disabled one, and the arrows go on to the next register.
+TEST_F(Usuario, TrasGuardarUnValorElFocoVuelveALaLista) {
+    v->activateWindow();
+    auto clicfilareal = [&](const char* nombre, int i) {
+        auto* l = w<QListWidget>(nombre);
+        clicreal(l->viewport(), l->visualItemRect(l->item(i)).center());
+    };
+    struct Caso {
+        const char* lista;
+        int fila;
+        const char* valor;
+        const char* siguiente;  // dirdat after the arrow down
+        bool entrarconraton;
+    };
+    const Caso casos[] = {
+        {"MDP", 0x0C, "5A", "0D", false},
+        {"MD1", 3, "77", "14.1 (34)", false},
+        {"RE", 1, "33", "OPTION", true},
+        {"RE", 2, "07", "TRISA", false},  // T0CS = 0 disables FR and TOCKI
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lista);
+        auto* l = w<QListWidget>(c.lista);
+        clicfilareal(c.lista, c.fila);
+        ASSERT_EQ(QApplication::focusWidget(), w("dat"));
+        escribereal(c.valor);
+        if (c.entrarconraton)
+            clicreal(w("entrardat"));
+        else
+            teclareal(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fila(c.lista, c.fila), std::string(c.lista) == "RE" ? std::string(" ") + c.valor : c.valor);
+        EXPECT_EQ(QApplication::focusWidget(), l) << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_TRUE(QApplication::focusWidget()->isEnabled());
+        EXPECT_EQ(texto("dirdat"), "");
+        // A key typed now is no T0CKI frequency.
+        escribereal("9");
+        EXPECT_EQ(texto("FR"), "0");
+        EXPECT_EQ(sim().pic().frectocki, 0);
+        teclareal(Qt::Key_Down);
+        EXPECT_EQ(texto("dirdat"), c.siguiente);
+        EXPECT_EQ(QApplication::focusWidget(), w("dat"));
+        w("MP")->setFocus(Qt::OtherFocusReason);
+    }
+    EXPECT_FALSE(w("FR")->isEnabled());
+    // A click on the row just stored chooses that register again.
+    clicfilareal("MDP", 0x0C);
+    escribereal("11");
+    teclareal(Qt::Key_Enter);
+    ASSERT_EQ(QApplication::focusWidget(), w("MDP"));
+    clicfilareal("MDP", 0x0C);
+    EXPECT_EQ(texto("dirdat"), "0C");
+    EXPECT_EQ(texto("dat"), "11");
+    EXPECT_EQ(QApplication::focusWidget(), w("dat"));
+}
+
 }  // namespace
 }  // namespace picaro::prueba
