@@ -180,6 +180,13 @@ int Estructura::pasosentreeventos() { return tanda_; }
 // the machine and of the program's steps; one that took too long (steps
 // slower than before, or the first of a run) shrinks the next at once.
 void Estructura::procesaeventos() {
+    // The step that raised a box of the run is over, its reset done.
+    if (pausa_) {
+        pausa_ = false;
+        vuelca();
+        respiro();
+        ultimatanda_ = microsegundos();
+    }
     if (pararpedido_) {
         pararpedido_ = false;
         if (corriendo()) accion([&] { sim_.ejecutar(); });

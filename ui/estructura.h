@@ -124,7 +124,8 @@ private:
 
     // Since the last message box of a run was answered.
     QElapsedTimer trasmensaje_;
-    bool esperando_ = false;    // a box of the run waits (respiro)
+    bool pausa_ = false;        // a box of the run was answered: respiro is due
+    bool esperando_ = false;    // the run waits in respiro
     bool pararpedido_ = false;  // "Parar" pressed meanwhile
     int atendiendo_ = 0;        // serving events from inside the run
 

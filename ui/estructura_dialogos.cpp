@@ -37,14 +37,14 @@ Respuesta Estructura::mensaje(const std::string& texto, Botones botones, bool de
     // The user answers looking at the state the command has reached, also
     // in the middle of a run (the watchdog's message).
     vuelca();
-    // Only a box of the run's own steps waits: one of a command served
-    // during the run comes at once, as the command is the user's answer.
+    // Only a box of the run's own steps is followed by a pause: one of a
+    // command served during the run is the user's own doing.
     const bool aviso = botones == Botones::aceptar && corriendo() && atendiendo_ == 0;
-    if (aviso) respiro();
-    // The window was closed meanwhile: the run unwinds without another box.
-    if (aviso && terminado_) return Respuesta::aceptar;
     const Respuesta r = pregunta(texto, botones, derecha);
-    if (aviso) trasmensaje_.start();
+    if (aviso) {
+        trasmensaje_.start();
+        pausa_ = true;
+    }
     return r;
 }
 
@@ -81,10 +81,10 @@ private:
 }  // namespace
 
 // A watchdog overflowing every few million cycles of a run would put its box
-// back at once, before the user could reach "Parar": a box of a run waits
-// until a second has passed since the last one was answered. A stop asked
-// meanwhile ends the wait and is carried out once the box is answered and
-// the reset done, so the run stops where the user then sees it.
+// back at once, before the user could reach "Parar": once a box of the run
+// is answered and its reset done, the window shows the chip as the reset
+// left it and, for a second, only "Parar" gets through. A stop asked then
+// ends the run there, with no further step.
 void Estructura::respiro() {
     constexpr qint64 espera = 1000;  // milliseconds
     if (!trasmensaje_.isValid() || trasmensaje_.elapsed() >= espera) return;

@@ -162,27 +162,33 @@ TEST_F(Flujo, DormidoLaEjecucionEsperaAlUsuario) {
 }
 
 // A watchdog overflowing again and again in a run still lets the user reach
-// "Parar": once a box is answered, the next one waits while events are served.
+// "Parar": once a box is answered the run waits a second before going on,
+// then goes on from the reset vector.
 TEST_F(Flujo, ConElWatchdogDesbordandoSeSiguePudiendoParar) {
     w<QCheckBox>("WATCHDOG")->click();
     w<QLineEdit>("FREC")->selectAll();
     escribe("FREC", "32");  // an overflow every 18432 cycles
     std::vector<bool> corria;
+    QElapsedTimer reloj;
+    qint64 entre = 0;
     v->alpreguntar = [&](const std::string& t, Botones b, bool derecha) {
         EXPECT_EQ(t, "Se ha desbordado el Watchdog.\rSe producirá un Reset.");
         EXPECT_EQ(b, Botones::aceptar);
         EXPECT_TRUE(derecha);
         corria.push_back(sim().pic().ejecutando);
-        // The user goes for the stop button, which takes a moment.
-        if (corria.size() == 1) QTimer::singleShot(200, v.get(), [this] { pulsa("ejecutar"); });
+        if (corria.size() == 2) {
+            entre = reloj.elapsed();
+            // The user goes for the stop button, which takes a moment.
+            QTimer::singleShot(200, v.get(), [this] { clicreal(w("ejecutar")); });
+        }
+        reloj.start();
         return Respuesta::aceptar;
     };
     pulsa("ejecutar");
     EXPECT_FALSE(sim().pic().ejecutando);
-    ASSERT_FALSE(corria.empty());
-    // Trapped, the user would meet box after box before the click got in.
-    EXPECT_LE(corria.size(), 2u);
-    EXPECT_TRUE(corria[0]);
+    ASSERT_EQ(corria.size(), 2u);
+    EXPECT_TRUE(corria[0] && corria[1]);
+    EXPECT_GE(entre, 1000);
 }
 
 // Closing the window while the next box waits ends the run without it.
@@ -206,29 +212,36 @@ TEST_F(Flujo, CerrarMientrasEsperaElWatchdog) {
     EXPECT_FALSE(v->isVisible());
 }
 
-// While the next box waits the step that raised it is not over: a stop
-// pressed then comes after the box and its reset, with the editor at the
-// reset vector, and other input is held back as if the box were up.
-TEST_F(Flujo, PararMientrasEsperaElWatchdogParaTrasElReset) {
+// Once a box of the run is answered, the window shows the chip as the reset
+// left it and for a second only "Parar" gets through: a stop pressed then
+// ends the run there, with no further box, and other input is held back.
+TEST_F(Flujo, PararTrasElMensajeDelWatchdogParaAlMomento) {
     w<QCheckBox>("WATCHDOG")->click();
     w<QLineEdit>("FREC")->selectAll();
-    escribe("FREC", "32");
+    escribe("FREC", "32");  // an overflow every 18432 cycles, a few ms of a run
     int avisos = 0;
+    std::string ciclos, pc;
     v->alpreguntar = [&](const std::string&, Botones, bool) {
         if (++avisos == 1) {
-            QTimer::singleShot(100, v.get(), [this] {
-                auto* pin = w<QCheckBox>("PB0");
-                clic(pin, pin->rect().center());
+            QTimer::singleShot(100, v.get(), [&] {
+                ciclos = texto("ciclos");
+                pc = fila("RE", 0);
+                clicreal(w("PB0"));
             });
-            QTimer::singleShot(200, v.get(), [this] { pulsa("ejecutar"); });
+            QTimer::singleShot(200, v.get(), [this] { clicreal(w("ejecutar")); });
         }
         return Respuesta::aceptar;
     };
     pulsa("ejecutar");
-    EXPECT_EQ(avisos, 2);
+    EXPECT_EQ(avisos, 1);
+    EXPECT_EQ(ciclos, "0") << "the pause shows the chip after the reset";
+    EXPECT_EQ(pc, "7FF");
     const Pic& p = sim().pic();
     EXPECT_FALSE(p.ejecutando);
+    EXPECT_EQ(texto("ejecutar"), "Ejecu&tar");
     EXPECT_EQ(p.pc(), p.ultdir);
+    EXPECT_EQ(p.contciclos, 0);
+    EXPECT_EQ(texto("ciclos"), "0");
     EXPECT_EQ(texto("direc"), hexa(p.pc(), 3));
     EXPECT_EQ(texto("INS"), "GOTO 000");
     EXPECT_EQ(w<QListWidget>("MP")->currentRow(), p.pc());
