@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTextBlock>
 
 #include "ui/estructura.h"
@@ -36,6 +37,43 @@ QPlainTextEdit* cajatexto(QWidget* padre, const char* nombre, const QRect& r) {
     return t;
 }
 
+// The listing in columns (address and code, label, mnemonic, operand,
+// comment), with tab stops and a fixed-pitch font sized for the box, so that
+// an ordinary line reads without scrolling: a label of up to eight
+// characters, the longest mnemonic and an operand of up to eight. The font
+// is condensed before it is made smaller, so that it stays as tall as it can.
+void columnaslistado(QPlainTextEdit* t) {
+    // Column widths in characters; the half-character gaps keep the stops
+    // past the widest text of each column.
+    constexpr qreal codigo = 8, etiqueta = 9, mnemonico = 6, operando = 8, hueco = 0.5;
+    constexpr qreal linea = codigo + etiqueta + mnemonico + operando + 3 * hueco;
+    t->document()->setDocumentMargin(2);
+    const qreal ancho = t->width() - 2 * t->frameWidth() -
+                        t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t) -
+                        2 * t->document()->documentMargin() - 1;
+    QFont f = fuentefija();
+    qreal car = 0;
+    for (int px = 11; px >= 7; --px) {
+        f.setPixelSize(px);
+        f.setStretch(QFont::Unstretched);
+        car = QFontMetricsF(f).horizontalAdvance(QLatin1Char('0'));
+        if (car * linea <= ancho) break;
+        const int estira = static_cast<int>(100 * ancho / (car * linea));
+        if (estira < 78) continue;
+        f.setStretch(estira);
+        car = QFontMetricsF(f).horizontalAdvance(QLatin1Char('0'));
+        if (car * linea <= ancho) break;
+    }
+    t->setFont(f);
+    QTextOption o = t->document()->defaultTextOption();
+    qreal x = 0;
+    QList<qreal> paradas;
+    for (qreal c : {codigo, etiqueta, mnemonico, operando}) paradas << (x += (c + hueco) * car);
+    o.setTabArray(paradas);
+    o.setTabStopDistance(8 * car);
+    t->document()->setDefaultTextOption(o);
+}
+
 // The clipboard's text with the line ends of the box.
 QString portapapeles() {
     QString t = QGuiApplication::clipboard()->text();
@@ -62,6 +100,7 @@ void Estructura::construyefuente() {
     lst_->setReadOnly(true);
     lst_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lst_->setToolTip("Click para ver en Memoria de Programa");
+    columnaslistado(lst_);
     lst_->hide();
 
     clip_ = marco(this, "clip", {}, QRect(izq, 448, ancho, 32));

@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "usuario.h"
 
@@ -185,6 +187,44 @@ TEST_F(Editor, UnClicEnElListadoLlevaALaDireccion) {
     lst->setTextCursor(c);
     clic(lst->viewport(), lst->cursorRect().center());
     EXPECT_EQ(texto("direc"), "001");
+}
+
+// Every line with an address shows its code, label (up to eight characters),
+// mnemonic and operand inside the box, in columns; only a comment may run
+// past its edge. The text itself stays as the assembler wrote it.
+TEST_F(Editor, ElListadoSeLeeSinDesplazarse) {
+    ensambla("CUENTA: EQU 10\n"
+             "CONTADOR: DECFSZ CUENTA,1\n"
+             "        GOTO CONTADOR\n"
+             "LAZO:   MOVLW 0F0 ; el comentario sigue\n"
+             "        BSF 03,5\n"
+             "X:      CLRWDT\n"
+             "        ORG 7FF\n"
+             "        GOTO LAZO\n");
+    clicreal(w("sl1"));
+    auto* lst = w<QPlainTextEdit>("lst");
+    ASSERT_TRUE(lst->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_NE(lst->toPlainText().indexOf(QStringLiteral("\n000  2F0\tCONTADOR:\tDECFSZ\tCUENTA,1\n")), -1);
+    const int borde = lst->viewport()->width() - static_cast<int>(lst->document()->documentMargin());
+    std::vector<qreal> mnemonicos;
+    int lineas = 0;
+    for (QTextBlock b = lst->document()->begin(); b.isValid(); b = b.next()) {
+        const QString t = b.text();
+        if (t.size() < 3 || !t[0].isDigit()) continue;
+        ++lineas;
+        QTextLine l = b.layout()->lineAt(0);
+        ASSERT_TRUE(l.isValid()) << t.toStdString();
+        const qsizetype comentario = t.indexOf(QLatin1Char(';'));
+        const int fin = static_cast<int>(comentario < 0 ? t.size() : comentario - 1);
+        EXPECT_LE(l.cursorToX(fin), borde) << t.toStdString();
+        const QStringList campos = t.split(QLatin1Char('\t'));
+        if (campos.size() > 2 && !campos[2].isEmpty())
+            mnemonicos.push_back(l.cursorToX(static_cast<int>(campos[0].size() + campos[1].size() + 2)));
+    }
+    EXPECT_EQ(lineas, 6);
+    ASSERT_EQ(mnemonicos.size(), 6u);
+    for (qreal x : mnemonicos) EXPECT_EQ(x, mnemonicos.front()) << "one column of mnemonics";
 }
 
 TEST_F(Editor, EscribirTrasUnaCargaMarcaLaFuente) {
