@@ -42,8 +42,8 @@ void Estructura::construyemarcos() {
             if (p == 0 && b > 3) continue;
             const QByteArray nombre = textos[p] + QByteArray::number(b);
             const bool tip = p == 0 || (p == 1 && b == 7);
-            auto* c = casilla(puertos, nombre.constData(), {}, tip ? "Activar/desactivar bit" : QString(),
-                              QRect(columna(b) + 3, y, 16, 16));
+            auto* c = pin(puertos, nombre.constData(), tip ? "Activar/desactivar bit" : QString(),
+                          QRect(columna(b) + 3, y, 16, 16));
             (p == 0 ? pa_[b] : p == 1 ? pb_[b] : pc_[b]) = c;
         }
     }

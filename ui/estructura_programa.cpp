@@ -62,7 +62,13 @@ void Estructura::conectaprograma() {
         const int fila = mp_->row(i);
         accion([&] { sim_.mpdobleclick(fila); });
     });
-    mapa_->alpulsar = [this](double y) { accion([&] { sim_.mapaclick(y); }); };
+    mapa_->alpulsar = [this](double y) {
+        accion([&] { sim_.mapaclick(y); });
+        // The row pointed at comes into the middle of the list, with the
+        // code around it in sight.
+        if (QListWidgetItem* i = mp_->currentItem(); i && !corriendo())
+            mp_->scrollToItem(i, QAbstractItemView::PositionAtCenter);
+    };
 
     connect(direc_, &QLineEdit::textEdited, this, [this](const QString& t) {
         accion([&] { sim_.ponedirec(ss(t)); });

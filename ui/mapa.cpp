@@ -35,25 +35,34 @@ void Mapa::marca(int dir, bool borrar) {
         marca_ = -1;
     } else {
         if (dir == marca_) return;
-        if (marca_ >= 0) update(franja(marca_, true));
+        if (marca_ >= 0) update(franja(marca_, true).toAlignedRect());
         marca_ = dir;
     }
-    update(franja(dir, true));
+    update(franja(dir, true).toAlignedRect());
 }
 
-QRect Mapa::franja(int dir, bool derecha) const {
-    const double escala = static_cast<double>(height()) / unidades_;
-    const int y0 = static_cast<int>(std::floor(dir * escala));
-    const int y1 = std::max(y0 + 1, static_cast<int>(std::floor((dir + 1) * escala)));
-    const int mitad = width() / 2;
-    return derecha ? QRect(mitad, y0, width() - mitad, y1 - y0) : QRect(0, y0, mitad, y1 - y0);
+QRectF Mapa::franja(int dir, bool derecha) const {
+    // In pixels of the screen, so that a mark is never thinner than two of
+    // them, whatever the scale of the desktop.
+    const qreal dpr = devicePixelRatioF();
+    const qreal alto = height() * dpr;
+    const qreal escala = alto / unidades_;
+    qreal y0 = std::floor(dir * escala);
+    qreal y1 = std::max(y0 + 2, std::floor((dir + 1) * escala));
+    if (y1 > alto) {
+        y0 = std::max<qreal>(0, alto - 2);
+        y1 = alto;
+    }
+    const qreal mitad = std::floor(width() / 2.0);
+    const qreal x0 = derecha ? mitad : 0, x1 = derecha ? width() : mitad;
+    return QRectF(x0, y0 / dpr, x1 - x0, (y1 - y0) / dpr);
 }
 
 void Mapa::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), fondo);
-    // Yellow first, blue over it: when several addresses share a pixel row
-    // the breakpoint stays visible.
+    // Yellow first, blue over it: where a breakpoint shares its rows with
+    // code, the breakpoint shows.
     for (uint8_t tipo : {usada, parada}) {
         const QColor& c = tipo == usada ? amarillo : azul;
         for (size_t a = 0; a < celdas_.size(); ++a)

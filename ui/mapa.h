@@ -20,7 +20,9 @@ public:
     static inline const QColor amarillo{255, 255, 0};
     static inline const QColor azul{0, 0, 255};
     static inline const QColor rojo{255, 0, 0};
-    static inline const QColor fondo{0x3C, 0x41, 0x4A};
+    // Black: the one background on which the blue of a breakpoint shows as
+    // well as the yellow and the red.
+    static inline const QColor fondo{0, 0, 0};
 
     // Scale units of a model: one per address plus the strip's margin below.
     static int unidades(int ultdir);
@@ -33,8 +35,10 @@ public:
     void ponmarca(int dir) { dir < 0 ? marca(marca_, true) : marca(dir, false); }
     int marcapc() const { return marca_; }
 
-    // The pixel rows of address `dir`, over the left or the right half.
-    QRect franja(int dir, bool derecha) const;
+    // The rows of address `dir`, over the left or the right half, in the
+    // widget's coordinates: at least two pixels of the screen high, however
+    // many addresses share them.
+    QRectF franja(int dir, bool derecha) const;
 
     // Mouse press, with the vertical position in scale units.
     std::function<void(double)> alpulsar;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 namespace picaro::piezas {
@@ -182,6 +183,44 @@ QLineEdit* caja(QWidget* padre, const char* nombre, const QString& texto, const 
 QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, const QString& tip,
                    const QRect& r) {
     auto* c = new QCheckBox(texto, padre);
+    c->setObjectName(nombre);
+    c->setGeometry(r);
+    c->setToolTip(tip);
+    return c;
+}
+
+namespace {
+
+class Pin : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (isEnabled()) {
+            QCheckBox::paintEvent(e);
+            return;
+        }
+        // Unlike the faint fill of a disabled box, shape and colour both
+        // tell an output from an input at a glance, a projector too.
+        QStyleOptionButton o;
+        initStyleOption(&o);
+        const QRectF r = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, this);
+        const qreal d = std::min(r.width(), r.height());
+        QRectF lampara(0, 0, d, d);
+        lampara.moveCenter(r.center());
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5));
+        p.setBrush(isChecked() ? QColor(0xE8, 0x1C, 0x1C) : QColor(0x50, 0x50, 0x50));
+        p.drawEllipse(lampara.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+};
+
+}  // namespace
+
+QCheckBox* pin(QWidget* padre, const char* nombre, const QString& tip, const QRect& r) {
+    auto* c = new Pin(padre);
     c->setObjectName(nombre);
     c->setGeometry(r);
     c->setToolTip(tip);

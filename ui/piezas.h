@@ -51,6 +51,10 @@ QLineEdit* caja(QWidget* padre, const char* nombre, const QString& texto, const 
                 const QRect& r);
 QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, const QString& tip,
                    const QRect& r);
+// A pin box: the white box of a check box while the user sets the pin (an
+// input), a round lamp, lit at 1, while the chip drives it (an output, the
+// box disabled).
+QCheckBox* pin(QWidget* padre, const char* nombre, const QString& tip, const QRect& r);
 QRadioButton* opcion(QWidget* padre, const char* nombre, const QString& texto, const QRect& r);
 QGroupBox* marco(QWidget* padre, const char* nombre, const QString& titulo, const QRect& r);
 

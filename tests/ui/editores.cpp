@@ -1,6 +1,9 @@
 // The word editor, the register editor, the map and the display-only lists,
 // driven through their widgets.
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cmath>
 
 #include "disasm/formato.h"
 #include "ui/mapa.h"
@@ -54,7 +57,7 @@ TEST_F(Usuario, ElMapaMuestraPalabrasYPuntosDeParada) {
     auto* mapa = w<Mapa>("mapa");
     EXPECT_EQ(Mapa::unidades(511), 513);
     const QImage img = mapa->grab().toImage();
-    auto color = [&](int a, bool derecha) { return QColor(img.pixel(mapa->franja(a, derecha).center())); };
+    auto color = [&](int a, bool derecha) { return QColor(img.pixel(mapa->franja(a, derecha).center().toPoint())); };
     EXPECT_EQ(color(0, false), Mapa::amarillo);
     EXPECT_EQ(color(9, false), Mapa::amarillo);
     EXPECT_EQ(color(5, false), Mapa::azul);
@@ -68,13 +71,96 @@ TEST_F(Usuario, ElMapaMuestraPalabrasYPuntosDeParada) {
 
     // A press on the map selects an address drawn under the pointer (on a
     // 513-unit strip a pixel row holds one or two addresses).
-    const QPoint p = mapa->franja(0x100, false).center();
+    const QPoint p = mapa->franja(0x100, false).center().toPoint();
     clic(mapa, p);
     const int a = std::stoi(texto("direc"), nullptr, 16);
     EXPECT_TRUE(mapa->franja(a, false).contains(p)) << a;
     EXPECT_NEAR(a, 0x100, 1);
     clic(mapa, QPoint(2, mapa->height() - 1));  // below the last address
     EXPECT_EQ(texto("direc"), hexa(a, 3));
+}
+
+// On a 2048-word model six addresses share a pixel row: every mark is still
+// two pixels high, and a breakpoint among code shows over it.
+TEST_F(Usuario, EnUnModeloDe2KCadaMarcaSeVe) {
+    ensambla("  NOP\n  NOP\n  NOP\n  NOP\n  NOP\n  NOP\n  NOP\n  NOP\n  NOP\n  ORG 200\n  NOP\n");
+    auto* direc = w<QLineEdit>("direc");
+    for (const char* d : {"004", "400"}) {
+        direc->selectAll();
+        escribe("direc", d);
+        pulsa("break");
+    }
+    pulsa("eje1");  // the PC mark at 001
+    auto* mapa = w<Mapa>("mapa");
+    const QImage img = mapa->grab().toImage();
+    // Pixel rows of one colour in a column of the left or the right half.
+    auto filas = [&](const QColor& c, bool derecha, int desde, int hasta) {
+        const int x = derecha ? img.width() - 2 : 1;
+        int n = 0;
+        for (int y = desde; y < hasta && y < img.height(); ++y)
+            if (QColor(img.pixel(x, y)) == c) ++n;
+        return n;
+    };
+    const int alto = img.height();
+    const int cerca = alto / 8, medio = alto / 2;
+    EXPECT_GE(filas(Mapa::azul, false, 0, cerca), 2) << "breakpoint among code";
+    EXPECT_GE(filas(Mapa::amarillo, false, 0, cerca), 1);
+    EXPECT_GE(filas(Mapa::amarillo, false, cerca, medio), 2) << "one word at 200";
+    EXPECT_GE(filas(Mapa::azul, false, medio - 2, alto), 2) << "breakpoint at 400";
+    EXPECT_GE(filas(Mapa::rojo, true, 0, cerca), 2) << "program counter";
+}
+
+// A press on the map brings its row into the middle of the list.
+TEST_F(Usuario, UnClicEnElMapaCentraLaFila) {
+    auto* mapa = w<Mapa>("mapa");
+    auto* mp = w<QListWidget>("MP");
+    for (int a : {0x400, 0x123, 0x400}) {
+        const QPoint p = mapa->franja(a, false).center().toPoint();
+        clicreal(mapa, p);
+        const int fila = mp->currentRow();
+        EXPECT_NEAR(fila, a, 6);
+        const int y = mp->visualItemRect(mp->item(fila)).center().y();
+        EXPECT_NEAR(y, mp->viewport()->height() / 2, mp->visualItemRect(mp->item(fila)).height()) << a;
+        mp->scrollToTop();
+    }
+}
+
+// Output and input pins differ plainly at the same level: the colours in the
+// middle of their boxes are far apart, not two shades of grey.
+TEST_F(Usuario, LosPinesDeSalidaSeDistinguenDeLosDeEntrada) {
+    ensambla("  MOVLW 0F0\n  TRIS 06\n  MOVLW 05\n  MOVWF 06\n  GOTO 4\n  ORG 7FF\n  GOTO 0\n");
+    for (int i = 0; i < 5; ++i) pulsa("eje1");
+    clicreal(w("PB5"));
+    auto centro = [&](const char* nombre) {
+        auto* c = w<QCheckBox>(nombre);
+        QStyleOptionButton o;
+        o.initFrom(c);
+        const QRect r = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, c);
+        const QImage img = c->grab().toImage();
+        const QPoint m = r.center();
+        int rojo = 0, verde = 0, azul = 0, n = 0;
+        for (int y = m.y() - 2; y <= m.y() + 2; ++y)
+            for (int x = m.x() - 2; x <= m.x() + 2; ++x, ++n) {
+                const QColor k(img.pixel(x, y));
+                rojo += k.red();
+                verde += k.green();
+                azul += k.blue();
+            }
+        return QColor(rojo / n, verde / n, azul / n);
+    };
+    auto distancia = [](QColor a, QColor b) {
+        return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+    };
+    ASSERT_FALSE(w("PB0")->isEnabled());
+    ASSERT_TRUE(w<QCheckBox>("PB0")->isChecked());  // latch bit 0 = 1
+    ASSERT_FALSE(w<QCheckBox>("PB1")->isChecked());
+    ASSERT_TRUE(w("PB4")->isEnabled());
+    ASSERT_TRUE(w<QCheckBox>("PB5")->isChecked());
+    const QColor salida1 = centro("PB0"), salida0 = centro("PB1");
+    const QColor entrada0 = centro("PB4"), entrada1 = centro("PB5");
+    EXPECT_GT(distancia(salida0, entrada0), 150);
+    EXPECT_GT(distancia(salida1, entrada1), 150);
+    EXPECT_GT(distancia(salida0, salida1), 150) << "an output's level shows too";
 }
 
 TEST_F(Usuario, BreakConDosFilasSeleccionadasNoMarcaNada) {

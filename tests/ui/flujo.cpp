@@ -76,7 +76,7 @@ TEST_F(Flujo, PasoAPasoCambianPcWStatusYBancos) {
     auto* mapa = w<Mapa>("mapa");
     EXPECT_EQ(mapa->marcapc(), 5);
     const QImage img = mapa->grab().toImage();
-    EXPECT_EQ(QColor(img.pixel(mapa->franja(5, true).center())), Mapa::rojo);
+    EXPECT_EQ(QColor(img.pixel(mapa->franja(5, true).center().toPoint())), Mapa::rojo);
 
     // A double click on the cycle count clears it.
     clic(w("ciclos"), w("ciclos")->rect().center(), QEvent::MouseButtonDblClick);
@@ -89,7 +89,7 @@ TEST_F(Flujo, CorreHastaElPuntoDeParada) {
     pulsa("break");
     EXPECT_EQ(fila("MP", 6), "006*\tA05\tGOTO 005");
     auto* mapa = w<Mapa>("mapa");
-    EXPECT_EQ(QColor(mapa->grab().toImage().pixel(mapa->franja(6, false).center())), Mapa::azul);
+    EXPECT_EQ(QColor(mapa->grab().toImage().pixel(mapa->franja(6, false).center().toPoint())), Mapa::azul);
 
     pulsa("ejecutar");
     EXPECT_EQ(texto("ejecutar"), "Ejecu&tar");
