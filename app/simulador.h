@@ -29,6 +29,9 @@ public:
 
     // Selected row of the program-memory list `MP` (-1 none).
     int filamp() const { return filamp_; }
+    // The documents' paths as the user chose them (empty for none).
+    const std::string& rutahex() const { return rutahex_; }
+    const std::string& rutaasm() const { return rutaasm_; }
 
     // Documents.
     const std::string& fichhex() const { return fichhex_; }

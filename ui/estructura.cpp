@@ -1,5 +1,7 @@
 #include "ui/estructura.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -62,9 +64,20 @@ int64_t microsegundos() {
         .count();
 }
 
+// The top-level window is a frame to assistive technology, named by its
+// caption; a plain widget would be announced as a filler.
+QAccessibleInterface* accesible(const QString& clase, QObject* o) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !w->isWindow() || clase != QLatin1String("QWidget") || w->objectName() != QLatin1String("Estructura"))
+        return nullptr;
+    return new QAccessibleWidget(w, QAccessible::Window);
+}
+
 }  // namespace
 
 Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
+    static const bool fabrica = (QAccessible::installFactory(accesible), true);
+    (void)fabrica;
     setObjectName("Estructura");
     setWindowTitle("Picaro");
     setWindowIcon(iconos::programa());

@@ -119,6 +119,7 @@ private:
     void colorbancos(int activo);
 
     std::string nombrefichero(const Dialogo& d, bool guardar);
+    QString carpetainicial(const Dialogo& d) const;
     void respiro();
     Respuesta pregunta(const std::string& texto, Botones botones, bool derecha);
 

@@ -3,6 +3,10 @@
 #include <QFileDialog>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QSettings>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -148,25 +152,68 @@ std::string Estructura::dialogoabrir(const Dialogo& d) { return nombrefichero(d,
 
 std::string Estructura::dialogoguardar(const Dialogo& d) { return nombrefichero(d, true); }
 
+namespace {
+
+// The file list of the dialog in Spanish whatever the system's locale: the
+// toolkit's model writes sizes and dates in the system's.
+class ListaEspanola : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& i, int rol) const override {
+        constexpr int tamano = 1, fecha = 3;
+        auto* m = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (rol != Qt::DisplayRole || !m || (i.column() != tamano && i.column() != fecha))
+            return QIdentityProxyModel::data(i, rol);
+        const QFileInfo f = m->fileInfo(mapToSource(i));
+        const QLocale es;
+        if (i.column() == fecha) return es.toString(f.lastModified(), QLocale::ShortFormat);
+        return f.isDir() ? QString() : es.formattedDataSize(f.size());
+    }
+};
+
+QSettings ajustes() { return QSettings(QStringLiteral("Picaro"), QStringLiteral("picaro")); }
+
+}  // namespace
+
+// A dialog starts in the folder of its document; without one, in the folder
+// last used, in this run or an earlier one.
+QString Estructura::carpetainicial(const Dialogo& d) const {
+    std::string ruta = d.inicial;
+    if (ruta.empty()) ruta = d.extension == "asm" ? sim_.rutaasm() : sim_.rutahex();
+    if (!ruta.empty()) {
+        const QString carpeta = QFileInfo(qs(ruta)).absolutePath();
+        if (QFileInfo(carpeta).isDir()) return carpeta;
+    }
+    const QString ultima = ajustes().value(QStringLiteral("carpeta")).toString();
+    return !ultima.isEmpty() && QFileInfo(ultima).isDir() ? ultima : QString();
+}
+
 std::string Estructura::nombrefichero(const Dialogo& d, bool guardar) {
     vuelca();
-    if (alelegirfichero) return alelegirfichero(d, guardar);
-
-    QFileDialog f(this, guardar ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
-    f.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    f.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    f.setNameFilters(filtros(d.filtro));
-    f.setDefaultSuffix(qs(d.extension));
-    // The logic asks " ya existe." itself.
-    f.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!d.inicial.empty()) {
-        const QFileInfo i(qs(d.inicial));
-        f.setDirectory(i.absolutePath());
-        f.selectFile(i.fileName());
+    const QString carpeta = carpetainicial(d);
+    std::string elegido;
+    if (alelegirfichero) {
+        elegido = alelegirfichero(d, guardar);
+    } else {
+        QFileDialog f(this, guardar ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
+        // The toolkit's own dialog, which speaks the window's language.
+        f.setOption(QFileDialog::DontUseNativeDialog);
+        f.setProxyModel(new ListaEspanola(&f));
+        f.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        f.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        f.setNameFilters(filtros(d.filtro));
+        f.setDefaultSuffix(qs(d.extension));
+        // The logic asks " ya existe." itself.
+        f.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!carpeta.isEmpty()) f.setDirectory(carpeta);
+        if (!d.inicial.empty()) f.selectFile(QFileInfo(qs(d.inicial)).fileName());
+        if (f.exec() == QDialog::Accepted && !f.selectedFiles().isEmpty()) elegido = ss(f.selectedFiles().first());
     }
-    if (f.exec() != QDialog::Accepted) return {};
-    const QStringList elegidos = f.selectedFiles();
-    return elegidos.isEmpty() ? std::string() : ss(elegidos.first());
+    if (!elegido.empty()) {
+        QSettings a = ajustes();
+        a.setValue(QStringLiteral("carpeta"), QFileInfo(qs(elegido)).absolutePath());
+    }
+    return elegido;
 }
 
 }  // namespace picaro

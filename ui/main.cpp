@@ -1,12 +1,10 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QTranslator>
 
 #include "ui/estructura.h"
 #include "ui/iconos.h"
+#include "ui/idioma.h"
 #include "ui/piezas.h"
 
 int main(int argc, char* argv[]) {
@@ -19,10 +17,7 @@ int main(int argc, char* argv[]) {
     if (QStyle* s = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(s);
 
     // The interface is Spanish, also in the toolkit's own dialogs.
-    QTranslator qt;
-    if (qt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qt);
+    picaro::espanol();
 
     picaro::Estructura ventana;
     ventana.show();

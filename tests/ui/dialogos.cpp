@@ -1,6 +1,13 @@
 // The real message boxes and file dialogs, answered by a timer that plays
 // the user, and the accessible names of the controls.
+#include <QAccessible>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -107,6 +114,73 @@ TEST_F(Cajas, DialogoCanceladoDaRutaVacia) {
     sinrespuestas();
     cuandoaparezca<QFileDialog>([](QFileDialog* d) { d->reject(); });
     EXPECT_EQ(v->dialogoabrir({"Archivos hexadecimales (*.hex)|*.hex", "hex", ""}), "");
+}
+
+// The open dialog starts in the folder of its document, else in the one
+// last used, also in an earlier run; it speaks Spanish under a system that
+// does not.
+TEST_F(Cajas, ElDialogoEmpiezaEnLaCarpetaDelDocumentoOEnLaUltima) {
+    QTemporaryDir a, b;
+    ASSERT_TRUE(a.isValid() && b.isValid());
+    ASSERT_TRUE(QDir(a.path()).mkdir("sub"));
+    {
+        QFile f(a.filePath("prog.hex"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(":00000001FF\r\n");
+    }
+    rutas = {a.filePath("prog.hex").toStdString(), b.filePath("x.asm").toStdString()};
+    clicreal(w("cargar"));
+    ASSERT_EQ(sim().rutahex(), a.filePath("prog.hex").toStdString());
+    clicreal(w("salvarasm"));  // the ASM document in b: b is the folder last used
+    clicreal(w("borrarasm"));
+    ASSERT_EQ(sim().rutaasm(), "");
+    ASSERT_TRUE(rutas.empty());
+
+    sinrespuestas();
+    QString carpeta, tipo, fecha, cabecera;
+    cuandoaparezca<QFileDialog>([&](QFileDialog* d) {
+        carpeta = d->directory().absolutePath();
+        auto* arbol = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(arbol, nullptr);
+        QAbstractItemModel* m = arbol->model();
+        for (int i = 0; i < 400 && tipo.isEmpty(); ++i) {
+            const QModelIndex raiz = arbol->rootIndex();
+            for (int r = 0; r < m->rowCount(raiz); ++r)
+                if (m->index(r, 0, raiz).data().toString() == QLatin1String("sub")) {
+                    tipo = m->index(r, 2, raiz).data().toString();
+                    fecha = m->index(r, 3, raiz).data().toString();
+                }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        cabecera = m->headerData(0, Qt::Horizontal).toString();
+        d->reject();
+    });
+    clicreal(w("cargar"));
+    EXPECT_EQ(carpeta, QDir(a.path()).absolutePath()) << "the HEX document's folder";
+    EXPECT_EQ(tipo.toStdString(), "Carpeta");
+    const QDateTime hora = QFileInfo(a.filePath("sub")).lastModified();
+    EXPECT_EQ(fecha, QLocale(QLocale::Spanish, QLocale::Spain).toString(hora, QLocale::ShortFormat));
+    EXPECT_EQ(cabecera.toStdString(), "Nombre");
+
+    cuandoaparezca<QFileDialog>([&](QFileDialog* d) {
+        carpeta = d->directory().absolutePath();
+        d->reject();
+    });
+    clicreal(w("cargarasm"));
+    EXPECT_EQ(carpeta, QDir(b.path()).absolutePath()) << "no ASM document: the folder last used";
+    // Kept for the next run.
+    QFile conf(QSettings(QStringLiteral("Picaro"), QStringLiteral("picaro")).fileName());
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conf.readAll().contains(QDir(b.path()).absolutePath().toUtf8()));
+}
+
+// Assistive technology finds the window as a frame named by its caption.
+TEST_F(Usuario, LaVentanaEsUnMarcoLlamadoPicaro) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(v.get());
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::Window);
+    EXPECT_EQ(i->text(QAccessible::Name).toStdString(), "Picaro");
+    EXPECT_GT(i->childCount(), 10);
 }
 
 TEST_F(Usuario, TodoControlTieneNombreAccesible) {

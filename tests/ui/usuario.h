@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpontaneKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "ui/estructura.h"
+#include "ui/idioma.h"
 
 namespace picaro::prueba {
 
@@ -30,10 +32,16 @@ inline QApplication& aplicacion() {
     static int argc = 1;
     static char nombre[] = "test_ui";
     static char* argv[] = {nombre, nullptr};
+    static QTemporaryDir ajustes;
     static QApplication* app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A system that speaks no Spanish, and settings of the tests' own.
+        for (const char* v : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"}) qunsetenv(v);
+        qputenv("LANG", "C.UTF-8");
+        qputenv("XDG_CONFIG_HOME", ajustes.path().toLocal8Bit());
         auto* a = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
+        espanol();
         return a;
     }();
     return *app;
