@@ -46,6 +46,10 @@ constexpr std::array<std::string_view, 6> motivos{
 };
 constexpr std::string_view sinfin = "No hay código de fin.";
 constexpr std::string_view malchecksum = "Error de checksum.";
+constexpr std::string_view bom = "\xEF\xBB\xBF";
+
+// Start code, the eight characters of count, address and type, checksum.
+constexpr size_t minimo = 11;
 
 }  // namespace
 
@@ -98,6 +102,7 @@ InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic
     LectorLineas lector(ruta);
     std::string linea;
     bool primera = true;
+    int64_t numero = 0;
     for (;;) {
         const LectorLineas::Estado e = lector.siguiente(linea);
         // An empty file fails like an unreadable one: its first line is missing.
@@ -112,7 +117,11 @@ InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic
             motivo(sinfin);
             break;
         }
+        if (primera && linea.starts_with(bom)) linea.erase(0, bom.size());
         primera = false;
+        ++numero;
+        const size_t largo = linea.size();
+        const int direc = largo > 0 && linea[0] == ':' ? leehex(trozo(linea, 3, 4)) : -1;
         const int16_t v = extlinfic(linea, pic);
         if (v == veredicto::aceptado) continue;
         if (v == veredicto::checksum) {
@@ -125,10 +134,17 @@ InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic
         }
         r.fin = FinCarga::error;
         r.completo = false;
-        if (v == veredicto::lectura)
-            r.mensajes = {{std::string(errorlectura)}};
-        else
+        r.lineaparada = numero;
+        r.direccionparada = direc;
+        if (v == veredicto::lectura) {
+            // Two records end here; the message says which and where.
+            std::string m(errorlectura);
+            m += largo < minimo ? " (registro sin checksum" : " (registro más allá de la memoria de programa";
+            m += ", línea " + std::to_string(numero) + ")";
+            r.mensajes = {{std::move(m)}};
+        } else {
             motivo(motivos[static_cast<size_t>(v)]);
+        }
         return r;
     }
     if (r.errorchecksum) motivo(malchecksum);
