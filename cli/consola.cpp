@@ -1,9 +1,12 @@
 #include "cli/consola.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 
+#include "cli/estandar.h"
 #include "core/pic.h"
 
 namespace picaro::cli {
@@ -63,7 +66,9 @@ Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
         const bool escritura = t.starts_with("Error en escritura");
         if (!fichero.empty() && (escritura || t.starts_with("Error en lectura")))
             t = errorfichero(fichero, ruta.empty() ? fichero : ruta, t, escritura);
-        std::fprintf(stderr, "%s\n", consolatexto(t).c_str());
+        // Written whole also to a non-blocking pipe: a long run's watchdog
+        // messages may outpace the reader.
+        escribefd(STDERR_FILENO, consolatexto(t) + '\n');
         return Respuesta::aceptar;
     }
     // The output file was named on the command line: replacing it is what

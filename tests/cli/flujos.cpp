@@ -158,6 +158,19 @@ TEST_F(Flujos, ElWatchdogSeAvisaAlMomento) {
     const Proceso r = cli({"run", "w.asm", "-m", "16C54", "--wdt", "--frec", "32", "--ciclos", "1000000000000"}, como);
     EXPECT_TRUE(visto);
     EXPECT_EQ(r.senal, SIGKILL) << "the run was still going when the message came";
+
+    // Many messages, more than a pipe holds, to a slow reader of a pipe left
+    // non-blocking: none is lost.
+    prueba::escribe(ruta("f.asm"), "        movlw 07\r\n        option\r\nbucle:  goto bucle\r\n");
+    const std::vector<std::string> args{"run", "f.asm", "-m", "16C54", "--wdt", "--frec", "32", "--ciclos", "2000000"};
+    const Proceso todos = cli(args);
+    ASSERT_GT(todos.err.size(), 1u << 16);
+    Como lento;
+    lento.esperams = 300;
+    lento.errornobloqueante = true;
+    const Proceso l = cli(args, lento);
+    EXPECT_EQ(l.estado, 0);
+    EXPECT_EQ(l.err.size(), todos.err.size());
 }
 
 // Spelled differently, a name still names the file: the listing never

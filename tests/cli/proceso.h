@@ -32,6 +32,7 @@ struct Como {
     std::vector<std::string> entorno;     // NAME=value added to the environment
     int esperams = 0;                     // the reader waits this long before reading
     bool salidanobloqueante = false;      // the output pipe is left non-blocking
+    bool errornobloqueante = false;       // and the error pipe
     size_t hastabytes = 0;                // the reader closes after this many bytes (0: reads all)
     rlim_t limiteas = 0;                  // RLIMIT_AS of the child (0: none)
     // Called with each piece of standard error as it arrives, while the child
@@ -54,6 +55,7 @@ inline Proceso ejecuta(const std::string& programa, const std::vector<std::strin
             ::close(nulo);
         }
         if (como.salidanobloqueante) ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
+        if (como.errornobloqueante) ::fcntl(2, F_SETFL, ::fcntl(2, F_GETFL) | O_NONBLOCK);
         if (como.limiteas) {
             const rlimit l{como.limiteas, como.limiteas};
             ::setrlimit(RLIMIT_AS, &l);
