@@ -42,9 +42,13 @@ void Simulador::ensamblar() {
     listaprog();
 }
 
+// The command stopped half-way (a load may have named its file already): the
+// labels show the documents' files as they now are, the ones a save proposes.
 void Simulador::sinmemoria() {
     if (pic_.ejecutando) para();
     v_.mensaje("No hay memoria suficiente.", Botones::aceptar, false);
+    etiquetahex();
+    etiquetaasm();
 }
 
 void Simulador::desensamblar() {

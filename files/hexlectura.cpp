@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string_view>
 
 #include "files/hex.h"
@@ -90,7 +91,9 @@ int16_t extlinfic(std::string& linea, Pic& pic) {
     return resultado;
 }
 
-InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic) {
+namespace {
+
+InformeCarga lee(const std::string& ruta, const std::string& fichhex, Pic& pic) {
     InformeCarga r;
     auto motivo = [&](std::string_view texto) {
         std::string m = "Error en fichero ";
@@ -150,6 +153,21 @@ InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic
     if (r.errorchecksum) motivo(malchecksum);
     r.completo = r.mensajes.empty();
     return r;
+}
+
+}  // namespace
+
+InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic) {
+    // A line of tens of MB may find no memory to be held in: the reading
+    // stops there as at any read failure, and what was stored stays.
+    try {
+        return lee(ruta, fichhex, pic);
+    } catch (const std::bad_alloc&) {
+        InformeCarga r;
+        r.completo = false;
+        r.mensajes = {{std::string(errorlectura) + " (no hay memoria suficiente)"}};
+        return r;
+    }
 }
 
 }  // namespace picaro

@@ -6,6 +6,7 @@
 
 #include "app/simulador.h"
 #include "app/ventana_falsa.h"
+#include "files/carpeta_temporal.h"
 #include "asm/ensamblador.h"
 #include "disasm/listado.h"
 
@@ -167,6 +168,29 @@ TEST(EnsamblarSinMemoria, AvisaYNoPierdeNada) {
     // The next command runs as usual.
     sim.orden([&] { sim.eje1(); });
     EXPECT_EQ(v.mensajes.size(), 1u);
+}
+
+// A window that cannot take a loaded source: the load stops after it named
+// its file, and the label says which file a save would now replace.
+struct VentanaSinMemoriaFuente : VentanaFalsa {
+    void ponfuente(const std::string& t) override {
+        if (!t.empty()) throw std::bad_alloc();
+        VentanaFalsa::ponfuente(t);
+    }
+};
+
+TEST(EnsamblarSinMemoria, UnaCargaFallidaNombraSuFichero) {
+    prueba::CarpetaTemporal dir;
+    prueba::escribe(dir / "Grande.asm", "  nop\r\n");
+    VentanaSinMemoriaFuente v;
+    Simulador sim{v};
+    sim.arranque();
+    v.rutasabrir = {dir / "Grande.asm"};
+    sim.orden([&] { sim.cargarasm(); });
+    ASSERT_EQ(v.mensajes.size(), 1u);
+    EXPECT_EQ(v.mensajes[0].texto, "No hay memoria suficiente.");
+    EXPECT_EQ(sim.controles().FILASM.tooltip, sim.fichasm());
+    EXPECT_NE(sim.fichasm(), "");
 }
 
 }  // namespace

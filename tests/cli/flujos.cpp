@@ -306,6 +306,13 @@ TEST_F(Flujos, FuenteEnormeYMemoriaLimitada) {
     EXPECT_EQ(prueba::lee(ruta("viejo.hex")), "viejo hex");
     EXPECT_EQ(prueba::lee(ruta("viejo.lst")), "viejo listado");
     EXPECT_EQ(nombres(dir.ruta()), (std::vector<std::string>{"b.asm", "b.hex", "viejo.hex", "viejo.lst"}));
+
+    // A HEX record of 40 MB: the reader stops as at any failure to read.
+    prueba::escribe(ruta("largo.hex"), ":04000000050C2500C6\r\n:" + std::string(40u << 20, '0') + "\r\n:00000001FF\r\n");
+    const Proceso h = cli({"dis", "largo.hex"}, estrecho);
+    EXPECT_EQ(h.estado, 1);
+    EXPECT_EQ(h.err, "largo.hex: Error en lectura (no hay memoria suficiente)\n");
+    EXPECT_EQ(h.out.substr(0, 18), "000 \tC05\tMOVLW 05\n") << "what was read stays";
 }
 
 // A long run with frequent watchdog resets keeps none of its messages.
