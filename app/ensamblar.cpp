@@ -33,11 +33,22 @@ void Simulador::ensamblar() {
         return;
     }
 
-    std::copy(r.memoria.begin(), r.memoria.end(), pic_.memprog.begin());
+    // The listing first: its copy into the window may fail for want of
+    // memory, and then program memory is still the one its flag describes.
     v_.ponlistado(r.listado);
+    std::copy(r.memoria.begin(), r.memoria.end(), pic_.memprog.begin());
     pic_.marcasbreak.fill(0);
     modhex_ = true;
     listaprog();
+}
+
+// The command stopped half-way (a load may have named its file already): the
+// labels show the documents' files as they now are, the ones a save proposes.
+void Simulador::sinmemoria() {
+    if (pic_.ejecutando) para();
+    v_.mensaje("No hay memoria suficiente.", Botones::aceptar, false);
+    etiquetahex();
+    etiquetaasm();
 }
 
 void Simulador::desensamblar() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,18 @@ public:
     const std::string& fichasm() const { return fichasm_; }
     bool modhex() const { return modhex_; }
     bool modasm() const { return modasm_; }
+
+    // Runs one command of the window. An allocation that fails inside it (a
+    // source of hundreds of MB) ends that command with a message instead of
+    // the program, so the unsaved documents are still there to save.
+    template <class Orden>
+    void orden(Orden&& f) {
+        try {
+            f();
+        } catch (const std::bad_alloc&) {
+            sinmemoria();
+        }
+    }
 
     // --- Start-up and model ---
     void arranque();                 // the window's load event
@@ -124,6 +137,8 @@ public:
     void entrardatclick();
 
 private:
+    void sinmemoria();
+
     Pic pic_;
     Controles c_;
     Ventana& v_;

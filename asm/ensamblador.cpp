@@ -51,8 +51,7 @@ std::optional<int> valordirectiva(std::string_view op, const Simbolos& simbolos)
 
 class Ensamblador {
 public:
-    Ensamblador(const std::string& fuente, int ultdir)
-        : fuente_(fuente), ultdir_(std::min(ultdir, celdas - 1)), lineas_(iniciolinea(fuente)) {}
+    Ensamblador(const std::string& fuente, int ultdir) : fuente_(fuente), ultdir_(std::min(ultdir, celdas - 1)) {}
 
     Ensamblado ejecuta() {
         Ensamblado r;
@@ -66,10 +65,13 @@ public:
     }
 
 private:
-    std::string_view linea(size_t n) const { return std::string_view(fuente_).substr(lineas_[n].inicio, lineas_[n].longitud); }
+    std::string_view texto(const Linea& l) const { return std::string_view(fuente_).substr(l.inicio, l.longitud); }
 
+    // Only the lines that hold a statement are kept, with their rows: a
+    // source of millions of blank or comment lines needs no more memory than
+    // its statements.
     bool falla(Fallo f, const Sentencia& s) {
-        const Linea& l = lineas_[static_cast<size_t>(s.numlinea - 1)];
+        const Linea& l = lineasfila_[static_cast<size_t>(&s - filas_.data())];
         ErrorEnsamblado e;
         e.fallo = f;
         e.mensaje = mensaje(f);
@@ -77,22 +79,23 @@ private:
         e.inicio = l.inicio;
         e.longitud = l.longitud;
         e.iniciou16 = unidadesu16(std::string_view(fuente_).substr(0, l.inicio));
-        e.longitudu16 = unidadesu16(linea(static_cast<size_t>(s.numlinea - 1)));
+        e.longitudu16 = unidadesu16(texto(l));
         e.borralistado = f == Fallo::memoria || f == Fallo::direccion;
         error_ = std::move(e);
         return false;
     }
 
     bool parte() {
-        filadelinea_.assign(lineas_.size(), -1);
-        filas_.reserve(lineas_.size());
-        for (size_t n = 0; n < lineas_.size(); ++n) {
-            const int numlinea = n < INT_MAX ? static_cast<int>(n + 1) : INT_MAX;
-            std::optional<Sentencia> s = partelinea(linea(n), numlinea);
+        RecorridoLineas lineas(fuente_);
+        size_t n = 0;
+        for (Linea l; lineas.siguiente(l);) {
+            ++nlineas_;
+            const int numlinea = n < INT_MAX ? static_cast<int>(++n) : INT_MAX;
+            std::optional<Sentencia> s = partelinea(texto(l), numlinea);
             if (!s) continue;
-            if (!formavalida(*s)) return falla(Fallo::instruccion, *s);
-            filadelinea_[n] = static_cast<int>(filas_.size());
             filas_.push_back(std::move(*s));
+            lineasfila_.push_back(l);
+            if (!formavalida(filas_.back())) return falla(Fallo::instruccion, filas_.back());
         }
         return true;
     }
@@ -162,8 +165,13 @@ private:
     }
 
     std::string listado() const {
+        // At most 3 characters more than its source line for a line without
+        // statement, 16 for one with a statement (address, word, tabs): one
+        // allocation of what the listing can take.
+        size_t tamano = fuente_.size() + 3 * nlineas_ + 16 * filas_.size() + 8 * (raya.size() + 2);
+        for (const Simbolo& s : simbolos_.lista()) tamano += s.nombre.size() + 10;
         std::string r;
-        r.reserve(fuente_.size() * 2 + 256);
+        r.reserve(tamano);
         auto fila = [&r](std::string_view t) {
             r += t;
             r += "\r\n";
@@ -175,9 +183,11 @@ private:
             fila(raya);
         };
         cabecera("CÓDIGO");
-        for (size_t n = 0; n < lineas_.size(); ++n) {
-            const int f = filadelinea_[n];
-            fila(lineadelistado(linea(n), f < 0 ? nullptr : &filas_[static_cast<size_t>(f)]));
+        RecorridoLineas lineas(fuente_);
+        size_t k = 0;  // the next row, in the order of their lines
+        for (Linea l; lineas.siguiente(l);) {
+            const bool confila = k < filas_.size() && lineasfila_[k].inicio == l.inicio;
+            fila(lineadelistado(texto(l), confila ? &filas_[k++] : nullptr));
         }
         cabecera("SIMBOLOS");
         for (const Simbolo& s : simbolos_.lista()) {
@@ -192,9 +202,9 @@ private:
 
     const std::string& fuente_;
     const int ultdir_;
-    const std::vector<Linea> lineas_;
-    std::vector<int> filadelinea_;  // row of each line, -1 for none
+    size_t nlineas_ = 0;
     std::vector<Sentencia> filas_;
+    std::vector<Linea> lineasfila_;  // the line of each row
     std::vector<std::optional<int>> valores_;  // ORG and EQU operands read by pass 1
     Simbolos simbolos_;
     std::array<int16_t, celdas> codigos_{};

@@ -5,16 +5,26 @@
 
 namespace picaro {
 
+bool RecorridoLineas::siguiente(Linea& linea) {
+    if (fin_) return false;
+    const size_t fin = fuente_.find("\r\n", pos_);
+    if (fin == std::string_view::npos) {
+        // The text after the last CR LF; past a final CR LF this is reached
+        // only by the empty text, which is one empty line.
+        fin_ = true;
+        linea = {pos_, fuente_.size() - pos_};
+        return true;
+    }
+    linea = {pos_, fin - pos_};
+    pos_ = fin + 2;
+    fin_ = pos_ == fuente_.size();
+    return true;
+}
+
 std::vector<Linea> iniciolinea(std::string_view fuente) {
     std::vector<Linea> lineas;
-    size_t inicio = 0;
-    for (;;) {
-        const size_t fin = fuente.find("\r\n", inicio);
-        if (fin == std::string_view::npos) break;
-        lineas.push_back({inicio, fin - inicio});
-        inicio = fin + 2;
-    }
-    if (inicio < fuente.size() || lineas.empty()) lineas.push_back({inicio, fuente.size() - inicio});
+    RecorridoLineas r(fuente);
+    for (Linea l; r.siguiente(l);) lineas.push_back(l);
     return lineas;
 }
 

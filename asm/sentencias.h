@@ -21,6 +21,19 @@ struct Linea {
 // one more line: "" is one empty line, "NOP\r\n" and "NOP" are both one line.
 std::vector<Linea> iniciolinea(std::string_view fuente);
 
+// The same lines one at a time, for a text too large to keep a table of its
+// lines: `siguiente` gives line after line, then false.
+class RecorridoLineas {
+public:
+    explicit RecorridoLineas(std::string_view fuente) : fuente_(fuente) {}
+    bool siguiente(Linea& linea);
+
+private:
+    std::string_view fuente_;
+    size_t pos_ = 0;
+    bool fin_ = false;
+};
+
 // One statement: a row of `sentencias`. All texts but `codigo` and
 // `direccion` are upper case; those two are set by the encoding pass.
 struct Sentencia {

@@ -36,6 +36,21 @@ void BM_ensambla2048(benchmark::State& state) {
 }
 BENCHMARK(BM_ensambla2048)->Unit(benchmark::kMillisecond);
 
+// A program buried in a million comment and blank lines: the work and the
+// memory follow the statements, the lines only cost their scan and listing.
+void BM_ensamblaComentarios(benchmark::State& state) {
+    std::string fuente = "  movlw 05\r\n";
+    for (int i = 0; i < 500000; ++i) fuente += "; comentario de relleno\r\n\r\n";
+    fuente += "  movwf 05\r\n  end\r\n";
+    for (auto _ : state) {
+        picaro::Ensamblado r = picaro::ensambla(fuente, 0x7FF);
+        if (!r.correcto()) state.SkipWithError(r.error->mensaje.c_str());
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fuente.size()));
+}
+BENCHMARK(BM_ensamblaComentarios)->Unit(benchmark::kMillisecond);
+
 // The word editor encodes on every keystroke.
 void BM_ensamblarins(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,9 +1,12 @@
 #include "cli/consola.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 
+#include "cli/estandar.h"
 #include "core/pic.h"
 
 namespace picaro::cli {
@@ -39,8 +42,13 @@ std::string motivo(const std::string& ruta, bool escritura) {
 }
 
 std::string errorfichero(const std::string& ruta, const std::string& texto, bool escritura) {
-    const std::string m = motivo(ruta, escritura);
-    return ruta + ": " + texto + (m.empty() ? "" : " (" + m + ")");
+    return errorfichero(ruta, ruta, texto, escritura);
+}
+
+std::string errorfichero(const std::string& nombre, const std::string& ruta, const std::string& texto,
+                         bool escritura) {
+    const std::string m = texto.ends_with(')') ? "" : motivo(ruta, escritura);
+    return nombre + ": " + texto + (m.empty() ? "" : " (" + m + ")");
 }
 
 Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
@@ -49,17 +57,18 @@ Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
         if (pic) ciclosdesborde = pic->contciclos;
     }
     if (botones == Botones::aceptar) {
-        mensajes.push_back(texto);
-        if (!eco) return Respuesta::aceptar;
+        ++mensajes;
+        if (!eco) {
+            retenidos.push_back(texto);
+            return Respuesta::aceptar;
+        }
         std::string t = texto;
-        // The reader names the file in lower case, which keeps its length.
-        static const std::string cabeza = "Error en fichero ";
-        const size_t punto = cabeza.size() + fichero.size();
-        if (!fichero.empty() && (t == "Error en lectura" || t == "Error en escritura"))
-            t = errorfichero(fichero, t, t == "Error en escritura");
-        else if (!fichero.empty() && t.rfind(cabeza, 0) == 0 && t.size() > punto && t[punto] == '.')
-            t.replace(cabeza.size(), fichero.size(), fichero);
-        std::fprintf(stderr, "%s\n", consolatexto(t).c_str());
+        const bool escritura = t.starts_with("Error en escritura");
+        if (!fichero.empty() && (escritura || t.starts_with("Error en lectura")))
+            t = errorfichero(fichero, ruta.empty() ? fichero : ruta, t, escritura);
+        // Written whole also to a non-blocking pipe: a long run's watchdog
+        // messages may outpace the reader.
+        escribefd(STDERR_FILENO, consolatexto(t) + '\n');
         return Respuesta::aceptar;
     }
     // The output file was named on the command line: replacing it is what
@@ -71,6 +80,6 @@ Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
 
 std::string Consola::dialogoabrir(const Dialogo&) { return std::exchange(abrir, std::string()); }
 
-std::string Consola::dialogoguardar(const Dialogo&) { return std::exchange(guardar, std::string()); }
+std::string Consola::dialogoguardar(const Dialogo&) { return {}; }
 
 }  // namespace picaro::cli

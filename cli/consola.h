@@ -12,21 +12,27 @@ struct Pic;
 namespace picaro::cli {
 
 // The window of picaro-cli: nothing is displayed, messages go to standard
-// error, questions answer No and file dialogs answer the file named on the
-// command line, once each, so that no command can loop on them.
+// error, questions answer No and the open dialog answers the file named on
+// the command line, once, so that no command can loop on them.
 class Consola : public Ventana {
 public:
-    // Messages (OK boxes) are kept here; when `eco` they are also printed at
-    // once. Questions are answered silently.
-    std::vector<std::string> mensajes;
+    // Messages (OK boxes) are counted and, when `eco`, printed at once;
+    // otherwise they are kept in `retenidos` for the command to word them.
+    // A long run prints its watchdog messages as they come and keeps none.
+    // Questions are answered silently.
+    int64_t mensajes = 0;
     bool eco = true;
+    std::vector<std::string> retenidos;
 
-    // The files the open and save dialogs answer, once each.
-    std::string abrir, guardar;
+    // The file the open dialog answers, once. No command saves through the
+    // save dialog, which answers nothing: each writes its outputs itself,
+    // all of them or none.
+    std::string abrir;
 
     // The file of the command in progress, as the user wrote it: messages
-    // name it so, not in the lower case the documents keep.
-    std::string fichero;
+    // name it so, not in the lower case the documents keep; `ruta` is where
+    // it is read (a copy of standard input for "-").
+    std::string fichero, ruta;
 
     // The source and listing text boxes.
     std::string textofuente, textolistado;
@@ -73,6 +79,10 @@ std::string consolatexto(const std::string& texto);
 std::string motivo(const std::string& ruta, bool escritura);
 
 // A file failure as picaro-cli prints it: "FICHERO: Error en lectura (motivo)".
+// The reason is that of `ruta` (where the file named `nombre` is), unless the
+// text already gives one.
 std::string errorfichero(const std::string& ruta, const std::string& texto, bool escritura);
+std::string errorfichero(const std::string& nombre, const std::string& ruta, const std::string& texto,
+                         bool escritura);
 
 }  // namespace picaro::cli

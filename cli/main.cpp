@@ -1,31 +1,48 @@
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "cli/estandar.h"
 #include "cli/opciones.h"
 #include "cli/ordenes.h"
 
 using namespace picaro::cli;
 
-int main(int argc, char** argv) {
-    static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+namespace {
+
+int ejecuta(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const Lectura l = leeorden(args);
     if (!l.orden) {
         std::fprintf(stderr, "picaro-cli: %s\n\n%s", l.error.c_str(), uso());
         return usomalo;
     }
-    int estado = usomalo;
     switch (l.orden->sub) {
-        case Sub::ayuda: std::fputs(uso(), stdout); estado = correcto; break;
-        case Sub::asm_: estado = ordenasm(*l.orden); break;
-        case Sub::dis: estado = ordendis(*l.orden); break;
-        case Sub::hex84: estado = ordenhex84(*l.orden); break;
-        case Sub::run: estado = ordenrun(*l.orden); break;
+        case Sub::ayuda: sale(uso()); return correcto;
+        case Sub::asm_: return ordenasm(*l.orden);
+        case Sub::dis: return ordendis(*l.orden);
+        case Sub::hex84: return ordenhex84(*l.orden);
+        case Sub::run: return ordenrun(*l.orden);
+    }
+    return usomalo;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int estado;
+    try {
+        estado = ejecuta(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Every output is put in place only at the end of its command: none
+        // has been touched. The text is a literal, there may be no memory
+        // for anything else.
+        std::fputs("picaro-cli: no hay memoria suficiente; ningún fichero se ha modificado\n", stderr);
+        return entradamala;
     }
     // A list or a state that never reached its reader is no success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (!vuelca()) {
         std::fprintf(stderr, "picaro-cli: no se pudo escribir la salida\n");
         return entradamala;
     }

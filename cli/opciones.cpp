@@ -41,6 +41,10 @@ const char texto_uso[] =
     "  --traza        muestra una línea de estado tras cada instrucción\n"
     "  --help         muestra esta ayuda\n"
     "\n"
+    "Un fichero llamado - es la entrada estándar (o la salida estándar en -o y -l).\n"
+    "asm - escribe el fichero HEX en la salida estándar si no se da -o; run - lee un\n"
+    "fichero HEX si empieza por \":\" y una fuente si no.\n"
+    "\n"
     "Estado de salida: 0 correcto, 1 entrada errónea, 2 uso incorrecto.\n";
 
 bool entero(const std::string& t, int64_t& v) {
@@ -146,6 +150,8 @@ Lectura leeorden(const std::vector<std::string>& args) {
             if (convalor(a)) {
                 if (i + 1 >= args.size()) return mal("Falta el valor de " + a);
                 v = args[++i];
+                // An empty name is no file: nothing would say where the output went.
+                if (v.empty() && (a == "-o" || a == "-l")) return mal("Falta el nombre del fichero de " + a);
             }
             if (a == "-m") {
                 o.modelo = v;
@@ -181,6 +187,8 @@ Lectura leeorden(const std::vector<std::string>& args) {
             } else if (a == "--traza") {
                 o.traza = true;
             }
+        } else if (a.empty()) {
+            return mal("Falta el nombre del fichero.");
         } else if (o.fichero.empty()) {
             o.fichero = a;
         } else {

@@ -1,18 +1,23 @@
 #include "cli/ordenes.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/simulador.h"
 #include "asm/ensamblador.h"
 #include "cli/consola.h"
 #include "cli/estado.h"
+#include "cli/estandar.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
+#include "files/hex.h"
 
 namespace picaro::cli {
 
@@ -34,44 +39,105 @@ std::string conhex(const std::string& fuente) {
     return fuente.substr(0, punto) + ".hex";
 }
 
-// The reader's messages that mean it stopped before the end of the file.
-bool lecturadetenida(const std::vector<std::string>& mensajes, size_t desde) {
-    static const char* const paradas[] = {"Formato incorrecto.", "Código de operación no valido.",
-                                          "Dirección no valida.", "Error en lectura"};
-    for (size_t i = desde; i < mensajes.size(); ++i)
-        for (const char* p : paradas)
-            if (mensajes[i].find(p) != std::string::npos) return true;
-    return false;
-}
+// Which file a name stands for: the file itself when it exists (standard
+// input or output for "-"), and its absolute, normalised path, which names
+// a file that does not exist yet.
+struct Identidad {
+    bool existe = false;
+    bool regular = false;
+    dev_t dispositivo = 0;
+    ino_t nodo = 0;
+    std::string ruta;
+};
 
-// The same file under two names (or the same name twice), also one that does
-// not exist yet.
-bool mismofichero(const std::string& a, const std::string& b) {
+Identidad identidad(const std::string& nombre, bool entrada) {
     namespace fs = std::filesystem;
-    std::error_code ec, ec2;
-    if (a == b || fs::equivalent(a, b, ec)) return true;
-    const fs::path ca = fs::weakly_canonical(a, ec), cb = fs::weakly_canonical(b, ec2);
-    return !ec && !ec2 && ca == cb;
+    Identidad id;
+    struct stat st {};
+    if (esestandar(nombre))
+        id.existe = ::fstat(entrada ? 0 : 1, &st) == 0;
+    else
+        id.existe = ::stat(nombre.c_str(), &st) == 0;
+    if (id.existe) {
+        id.regular = S_ISREG(st.st_mode);
+        id.dispositivo = st.st_dev;
+        id.nodo = st.st_ino;
+    }
+    if (!esestandar(nombre)) {
+        std::error_code ec;
+        const fs::path absoluta = fs::absolute(nombre, ec);
+        if (!ec) {
+            const fs::path c = fs::weakly_canonical(absoluta, ec);
+            id.ruta = (ec ? absoluta.lexically_normal() : c).string();
+        }
+    }
+    return id;
 }
 
-// A HEX whose record at byte address 1FFE (the configuration word that
-// assemblers for the chip write) stopped the reader.
-bool conconfiguracion(const std::string& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    std::string l;
-    while (std::getline(in, l))
-        if (l.size() >= 7 && l[0] == ':') {
-            std::string d = l.substr(3, 4);
-            for (char& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (d == "1FFE") return true;
+// Output `b` would be the file `a` (an input when `aentrada`), also when
+// neither exists yet. A pipe or terminal that is both the input and the
+// output of a filter is not replaced by it: between input and output only
+// regular files count.
+bool mismofichero(const std::string& a, bool aentrada, const std::string& b) {
+    const Identidad x = identidad(a, aentrada), y = identidad(b, false);
+    if (x.existe && y.existe)
+        return x.dispositivo == y.dispositivo && x.nodo == y.nodo && (!aentrada || x.regular);
+    return !x.ruta.empty() && x.ruta == y.ruta;
+}
+
+struct Destino {
+    std::string nombre;
+    std::string datos;
+};
+
+// Every output or none. Files are first written beside their targets, then
+// what is written in place (a device, a pipe, standard output), and only
+// when all of it went well are the files put in place: a failure, or an
+// allocation that fails on the way, leaves every previous file whole.
+bool escribetodos(const std::vector<Destino>& destinos) {
+    struct Pendientes {
+        std::vector<Aplazada> v;
+        ~Pendientes() {
+            for (const Aplazada& a : v) descarta(a);
         }
-    return false;
+    } pendientes;
+    pendientes.v.reserve(destinos.size());
+    auto fase = [](const std::string& nombre) {
+        if (esestandar(nombre)) return 2;
+        struct stat st {};
+        return ::stat(nombre.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? 1 : 0;
+    };
+    for (int f = 0; f < 3; ++f)
+        for (const Destino& d : destinos) {
+            if (fase(d.nombre) != f) continue;
+            if (f == 2) {
+                sale(d.datos);
+                if (!vuelca()) return false;  // main tells
+                continue;
+            }
+            Aplazada a;
+            const bool bien = escribeseguro(d.nombre, d.datos, &a);
+            pendientes.v.push_back(std::move(a));
+            if (!bien) {
+                std::fprintf(stderr, "%s\n", errorfichero(d.nombre, "Error en escritura", true).c_str());
+                return false;
+            }
+        }
+    for (size_t i = 0; i < pendientes.v.size(); ++i) {
+        const Aplazada a = std::exchange(pendientes.v[i], Aplazada{});
+        if (!confirma(a)) {
+            std::fprintf(stderr, "%s\n", errorfichero(a.destino, "Error en escritura", true).c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 // One console simulator with the model of the command line chosen.
 struct Sesion {
     Consola v;
     Simulador s{v};
+    Entrada entrada;
     bool valida = false;
 
     explicit Sesion(const Orden& o) {
@@ -88,56 +154,63 @@ struct Sesion {
         valida = true;
     }
 
-    // Loads a HEX file into empty memory as "Cargar HEX" does, whatever its
-    // name; false when the reader stopped on an error (its messages are
-    // already printed).
-    bool cargahex(const std::string& ruta) {
-        const size_t n = v.mensajes.size();
-        v.abrir = v.fichero = ruta;
-        s.cargar();
-        for (size_t i = n; i < v.mensajes.size(); ++i)
-            if (v.mensajes[i].find("Dirección no valida.") != std::string::npos && conconfiguracion(ruta))
-                std::fprintf(stderr,
-                             "(la dirección 1FFE guarda la palabra de configuración, que no es memoria de "
-                             "programa: quite ese registro del fichero, o __config de la fuente)\n");
-        return !lecturadetenida(v.mensajes, n);
-    }
-
-    // False, with the message, when the file cannot be read at all.
-    bool legible(const std::string& ruta) {
-        const std::string m = motivo(ruta, false);
+    // Names the file of the command ("-": standard input, copied to be read
+    // as a file); false, with the message, when it cannot be read at all.
+    bool abre(const std::string& nombre) {
+        v.fichero = nombre;
+        v.ruta = nombre;
+        if (esestandar(nombre)) {
+            if (!entrada.copia()) {
+                std::fprintf(stderr, "-: Error en lectura\n");
+                return false;
+            }
+            v.ruta = entrada.ruta();
+        }
+        const std::string m = motivo(v.ruta, false);
         if (m != "no existe" && m != "es una carpeta") return true;
-        std::fprintf(stderr, "%s\n", errorfichero(ruta, "Error en lectura", false).c_str());
+        std::fprintf(stderr, "%s\n", errorfichero(nombre, v.ruta, "Error en lectura", false).c_str());
         return false;
     }
 
-    // Reads a source as "Cargar ASM" does, whatever its name, and assembles
-    // it; on an error prints FUENTE:LINEA: texto.
-    bool ensamblafuente(const std::string& ruta) {
-        size_t n = v.mensajes.size();
-        v.abrir = v.fichero = ruta;
+    // Standard input holds a HEX when its first record is one.
+    bool entradahex() const {
+        std::string c = entrada.comienzo(4);
+        if (c.starts_with("\xEF\xBB\xBF")) c.erase(0, 3);
+        return c.starts_with(":");
+    }
+
+    // Loads the HEX file into memory as "Cargar HEX" does; its messages are
+    // printed. A record at byte address 1FFE that stopped the reader is the
+    // configuration word that assemblers for the chip write.
+    InformeCarga cargahex() {
+        const InformeCarga r = carga(v.ruta, v.fichero, s.pic());
+        for (const Mensaje& m : r.mensajes) v.mensaje(m.texto, Botones::aceptar, m.derecha);
+        if (r.fin == FinCarga::error && r.direccionparada == 0x1FFE)
+            std::fprintf(stderr,
+                         "(la dirección 1FFE guarda la palabra de configuración, que no es memoria de "
+                         "programa: quite ese registro del fichero, o __config de la fuente)\n");
+        s.listaprog();
+        s.por();
+        return r;
+    }
+
+    // Reads the source as "Cargar ASM" does and assembles it; on an error
+    // prints FUENTE:LINEA: texto.
+    bool ensamblafuente() {
+        const int64_t n = v.mensajes;
+        v.abrir = v.ruta;
         s.cargarasm();
-        if (v.mensajes.size() > n) return false;
+        if (v.mensajes > n) return false;
         v.eco = false;
-        n = v.mensajes.size();
+        v.retenidos.clear();
         s.ensamblar();
         v.eco = true;
-        if (v.mensajes.size() == n) return true;
+        if (v.retenidos.empty()) return true;
         // The same pure assembly of the same text names the line exactly.
         const Ensamblado e = ensambla(v.textofuente, s.pic().ultdir);
         const int linea = e.error ? e.error->linea : 0;
-        std::fprintf(stderr, "%s:%d: %s\n", ruta.c_str(), linea, consolatexto(v.mensajes[n]).c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", v.fichero.c_str(), linea, consolatexto(v.retenidos.front()).c_str());
         return false;
-    }
-
-    // Runs a save command whose dialog answers `ruta`; false on a failure.
-    template <class Orden_>
-    bool guarda(const std::string& ruta, Orden_ orden) {
-        const size_t n = v.mensajes.size();
-        v.guardar = v.fichero = ruta;
-        (s.*orden)();
-        v.guardar.clear();
-        return v.mensajes.size() == n;
     }
 };
 
@@ -146,42 +219,52 @@ struct Sesion {
 int ordenasm(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
-    const std::string salida = o.salida.empty() ? conhex(o.fichero) : o.salida;
+    // A source read from standard input gives its HEX on standard output.
+    const std::string salida = !o.salida.empty() ? o.salida : esestandar(o.fichero) ? "-" : conhex(o.fichero);
     // A source already named .hex would be replaced by its own program.
-    if (mismofichero(salida, o.fichero)) {
-        std::fprintf(stderr, "picaro-cli: el fichero HEX sería la propia fuente: %s (use -o)\n", o.fichero.c_str());
+    if (mismofichero(o.fichero, true, salida)) {
+        std::fprintf(stderr, "picaro-cli: el fichero HEX sería la propia fuente: %s%s\n", o.fichero.c_str(),
+                     o.salida.empty() ? " (use -o)" : "");
         return usomalo;
     }
-    if (!o.listado.empty() && (mismofichero(o.listado, o.fichero) || mismofichero(o.listado, salida))) {
-        std::fprintf(stderr, "picaro-cli: el listado sustituiría %s: %s (use otro nombre con -l)\n",
-                     mismofichero(o.listado, o.fichero) ? "a la fuente" : "al fichero HEX", o.listado.c_str());
-        return usomalo;
+    if (!o.listado.empty()) {
+        if (esestandar(o.listado) && esestandar(salida)) {
+            std::fprintf(stderr, "picaro-cli: el fichero HEX y el listado no pueden ir los dos a la salida "
+                                 "estándar (use -o o -l con otro nombre)\n");
+            return usomalo;
+        }
+        const bool fuente = mismofichero(o.fichero, true, o.listado);
+        if (fuente || mismofichero(salida, false, o.listado)) {
+            std::fprintf(stderr, "picaro-cli: el listado sustituiría %s: %s (use otro nombre con -l)\n",
+                         fuente ? "a la fuente" : "al fichero HEX", o.listado.c_str());
+            return usomalo;
+        }
     }
-    if (!x.legible(o.fichero) || !x.ensamblafuente(o.fichero)) return entradamala;
-    if (!x.guarda(salida, &Simulador::salvar)) return entradamala;
-    if (!o.listado.empty() && !escribeseguro(o.listado, x.v.textolistado)) {
-        std::fprintf(stderr, "%s\n", errorfichero(o.listado, "Error en escritura", true).c_str());
-        return entradamala;
-    }
-    return correcto;
+    if (!x.abre(o.fichero) || !x.ensamblafuente()) return entradamala;
+    std::vector<Destino> destinos{{salida, textohex(x.s.pic())}};
+    if (!o.listado.empty()) destinos.push_back({o.listado, std::move(x.v.textolistado)});
+    return escribetodos(destinos) ? correcto : entradamala;
 }
 
 int ordendis(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
-    if (!x.legible(o.fichero)) return entradamala;
-    const bool bien = x.cargahex(o.fichero);
+    if (!x.abre(o.fichero)) return entradamala;
+    const bool bien = x.cargahex().fin != FinCarga::error;
+    const Pic& p = x.s.pic();
     std::string salida;
     if (o.fuente) {
-        x.v.eco = true;
         x.s.desensamblar();
         salida = consolatexto(x.v.textofuente);
     } else {
-        const int ultdir = x.s.pic().ultdir;
-        salida.reserve(static_cast<size_t>(ultdir + 1) * 24);
-        for (int a = 0; a <= ultdir; ++a) salida += lineaprog(x.s.pic(), a) + '\n';
+        // After a stop, the rows of what was read, not the empty rest.
+        int ultima = p.ultdir;
+        if (!bien)
+            while (ultima >= 0 && p.memprog[static_cast<size_t>(ultima)] == vacia) --ultima;
+        salida.reserve(static_cast<size_t>(ultima + 1) * 24);
+        for (int a = 0; a <= ultima; ++a) salida += lineaprog(p, a) + '\n';
     }
-    std::fwrite(salida.data(), 1, salida.size(), stdout);
+    sale(salida);
     return bien ? correcto : entradamala;
 }
 
@@ -189,18 +272,20 @@ int ordenhex84(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
     // The translation cannot be read back: the program would be lost.
-    if (mismofichero(o.salida, o.fichero)) {
+    if (mismofichero(o.fichero, true, o.salida)) {
         std::fprintf(stderr, "picaro-cli: la traducción sustituiría al propio programa: %s\n", o.fichero.c_str());
         return usomalo;
     }
-    if (!x.legible(o.fichero) || !x.cargahex(o.fichero)) return entradamala;
-    return x.guarda(o.salida, &Simulador::salvar16c84) ? correcto : entradamala;
+    if (!x.abre(o.fichero) || x.cargahex().fin == FinCarga::error) return entradamala;
+    return escribetodos({{o.salida, textohex(x.s.pic(), true)}}) ? correcto : entradamala;
 }
 
 namespace {
 
 // Cycles from count a to count b of `contciclos`, across its wrap.
 int64_t entre(int32_t a, int32_t b) { return b >= a ? b - a : int64_t{b} + milmillones - a; }
+
+std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
 
 bool pinexiste(const Pic& p, const Pin& pin) {
     switch (pin.puerto) {
@@ -230,9 +315,9 @@ int ordenrun(const Orden& o) {
             return usomalo;
         }
     }
-    if (!x.legible(o.fichero)) return entradamala;
-    if (terminaen(o.fichero, ".asm") ? !x.ensamblafuente(o.fichero) : !x.cargahex(o.fichero))
-        return entradamala;
+    if (!x.abre(o.fichero)) return entradamala;
+    const bool fuente = esestandar(o.fichero) ? !x.entradahex() : terminaen(o.fichero, ".asm");
+    if (fuente ? !x.ensamblafuente() : x.cargahex().fin == FinCarga::error) return entradamala;
 
     x.s.por();
     if (relojexterno) x.s.fextclick(true);
@@ -258,7 +343,7 @@ int ordenrun(const Orden& o) {
             hechos = 1;
             traza = lineatraza(p, dir, palabra, dormido);
             traza += '\n';
-            std::fwrite(traza.data(), 1, traza.size(), stdout);
+            sale(traza);
         } else {
             hechos = x.s.avanzavarios(n);
         }
@@ -280,13 +365,12 @@ int ordenrun(const Orden& o) {
     int64_t pasos = 0, total = 0;  // total: cycles run, without the wrap of the count
     int vacios = 0;
     while (porciclos ? total < tope : pasos < tope) {
-        if (o.traza && std::ferror(stdout)) break;  // nobody reads the trace
+        if (o.traza && !salidaviva()) break;  // nobody reads the trace
         // Only a reset wakes a sleeping chip, and its steps change nothing at
         // all: a count of cycles would never be reached.
         if (p.dormido && (porciclos || !o.traza)) {
             if (porciclos)
-                std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %lld ciclos\n",
-                             static_cast<long long>(total));
+                std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %s\n", ciclos(total).c_str());
             break;
         }
         const int64_t n =
@@ -296,14 +380,12 @@ int ordenrun(const Orden& o) {
         pasos += hechos;
         // A whole lap of empty cells counts nothing either.
         if (porciclos && (vacios = hecho == 0 ? vacios + 1 : 0) > 2048) {
-            std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %lld ciclos\n",
-                         static_cast<long long>(total));
+            std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %s\n", ciclos(total).c_str());
             break;
         }
     }
     x.s.sincroniza();
-    const std::string estado = lineasestado(p);
-    std::fwrite(estado.data(), 1, estado.size(), stdout);
+    sale(lineasestado(p));
     return correcto;
 }
 

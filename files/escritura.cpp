@@ -30,7 +30,9 @@ bool cierra(int fd) { return ::close(fd) == 0 || errno == EINTR; }
 bool escribeenelsitio(const std::string& ruta, std::string_view datos) {
     const int fd = ::open(ruta.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool bien = escribetodo(fd, datos);
+    // Non-blocking only to open: a pipe would take 64 KiB and refuse the rest.
+    const int modo = ::fcntl(fd, F_GETFL);
+    const bool bien = modo != -1 && ::fcntl(fd, F_SETFL, modo & ~O_NONBLOCK) == 0 && escribetodo(fd, datos);
     return cierra(fd) && bien;
 }
 
@@ -66,7 +68,10 @@ void sincronizacarpeta(const std::string& ruta) {
 
 }  // namespace
 
-bool escribeseguro(const std::string& ruta, std::string_view datos) {
+bool escribeseguro(const std::string& ruta, std::string_view datos) { return escribeseguro(ruta, datos, nullptr); }
+
+bool escribeseguro(const std::string& ruta, std::string_view datos, Aplazada* aplazada) {
+    if (aplazada) *aplazada = {};
     if (ruta.empty()) return false;
     std::string destino = ruta;
     struct stat antes {};
@@ -92,13 +97,27 @@ bool escribeseguro(const std::string& ruta, std::string_view datos) {
     // A full device may only report at these two steps.
     bien = bien && ::fsync(fd) == 0;
     bien = cierra(fd) && bien;
-    bien = bien && ::rename(temporal.c_str(), destino.c_str()) == 0;
     if (!bien) {
         ::unlink(temporal.c_str());
         return false;
     }
-    sincronizacarpeta(destino);
+    if (!aplazada) return confirma({temporal, destino});
+    *aplazada = {temporal, destino};
     return true;
+}
+
+bool confirma(const Aplazada& a) {
+    if (a.temporal.empty()) return true;
+    if (::rename(a.temporal.c_str(), a.destino.c_str()) != 0) {
+        ::unlink(a.temporal.c_str());
+        return false;
+    }
+    sincronizacarpeta(a.destino);
+    return true;
+}
+
+void descarta(const Aplazada& a) {
+    if (!a.temporal.empty()) ::unlink(a.temporal.c_str());
 }
 
 }  // namespace picaro

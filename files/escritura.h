@@ -12,4 +12,15 @@ namespace picaro {
 // false on any failure.
 bool escribeseguro(const std::string& ruta, std::string_view datos);
 
+// The same in two steps, for files replaced together: with `aplazada` the
+// data is written and synced beside the target, which `confirma` then
+// replaces and `descarta` leaves as it was. A target written in place is
+// written at once (`temporal` empty).
+struct Aplazada {
+    std::string temporal, destino;
+};
+bool escribeseguro(const std::string& ruta, std::string_view datos, Aplazada* aplazada);
+bool confirma(const Aplazada& a);
+void descarta(const Aplazada& a);
+
 }  // namespace picaro

@@ -55,11 +55,15 @@ enum class FinCarga {
 struct InformeCarga : Informe {
     FinCarga fin = FinCarga::error;
     bool errorchecksum = false;
+    // The record that stopped the reading: its line (from 1) and the byte
+    // address it names; 0 and -1 when no record stopped it.
+    int64_t lineaparada = 0;
+    int direccionparada = -1;
 };
 
 // Reads the HEX file `ruta` into memprog over what is there. `fichhex` is the
 // name the messages show ("Error en fichero <fichhex>.\r<reason>",
-// right-aligned).
+// right-aligned). A UTF-8 byte-order mark before the first record is skipped.
 InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic);
 
 }  // namespace picaro

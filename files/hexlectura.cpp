@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string_view>
 
 #include "files/hex.h"
@@ -46,6 +47,10 @@ constexpr std::array<std::string_view, 6> motivos{
 };
 constexpr std::string_view sinfin = "No hay código de fin.";
 constexpr std::string_view malchecksum = "Error de checksum.";
+constexpr std::string_view bom = "\xEF\xBB\xBF";
+
+// Start code, the eight characters of count, address and type, checksum.
+constexpr size_t minimo = 11;
 
 }  // namespace
 
@@ -86,7 +91,9 @@ int16_t extlinfic(std::string& linea, Pic& pic) {
     return resultado;
 }
 
-InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic) {
+namespace {
+
+InformeCarga lee(const std::string& ruta, const std::string& fichhex, Pic& pic) {
     InformeCarga r;
     auto motivo = [&](std::string_view texto) {
         std::string m = "Error en fichero ";
@@ -98,6 +105,7 @@ InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic
     LectorLineas lector(ruta);
     std::string linea;
     bool primera = true;
+    int64_t numero = 0;
     for (;;) {
         const LectorLineas::Estado e = lector.siguiente(linea);
         // An empty file fails like an unreadable one: its first line is missing.
@@ -112,7 +120,11 @@ InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic
             motivo(sinfin);
             break;
         }
+        if (primera && linea.starts_with(bom)) linea.erase(0, bom.size());
         primera = false;
+        ++numero;
+        const size_t largo = linea.size();
+        const int direc = largo > 0 && linea[0] == ':' ? leehex(trozo(linea, 3, 4)) : -1;
         const int16_t v = extlinfic(linea, pic);
         if (v == veredicto::aceptado) continue;
         if (v == veredicto::checksum) {
@@ -125,15 +137,37 @@ InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic
         }
         r.fin = FinCarga::error;
         r.completo = false;
-        if (v == veredicto::lectura)
-            r.mensajes = {{std::string(errorlectura)}};
-        else
+        r.lineaparada = numero;
+        r.direccionparada = direc;
+        if (v == veredicto::lectura) {
+            // Two records end here; the message says which and where.
+            std::string m(errorlectura);
+            m += largo < minimo ? " (registro sin checksum" : " (registro más allá de la memoria de programa";
+            m += ", línea " + std::to_string(numero) + ")";
+            r.mensajes = {{std::move(m)}};
+        } else {
             motivo(motivos[static_cast<size_t>(v)]);
+        }
         return r;
     }
     if (r.errorchecksum) motivo(malchecksum);
     r.completo = r.mensajes.empty();
     return r;
+}
+
+}  // namespace
+
+InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic) {
+    // A line of tens of MB may find no memory to be held in: the reading
+    // stops there as at any read failure, and what was stored stays.
+    try {
+        return lee(ruta, fichhex, pic);
+    } catch (const std::bad_alloc&) {
+        InformeCarga r;
+        r.completo = false;
+        r.mensajes = {{std::string(errorlectura) + " (no hay memoria suficiente)"}};
+        return r;
+    }
 }
 
 }  // namespace picaro

@@ -168,7 +168,7 @@ void Estructura::abreinicial(const std::string& ruta) {
 bool Estructura::corriendo() const { return sim_.pic().ejecutando; }
 
 void Estructura::accion(const std::function<void()>& f) {
-    f();
+    sim_.orden(f);
     if (!corriendo()) vuelca();
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/simulador.h"
 #include "app/ventana_falsa.h"
+#include "files/carpeta_temporal.h"
 #include "asm/ensamblador.h"
 #include "disasm/listado.h"
 
@@ -137,6 +139,58 @@ TEST_F(Ensamblar, DesensamblarMemoriaVaciaMarcaLaFuente) {
     EXPECT_EQ(v.textofuente, "");
     EXPECT_TRUE(sim.modasm());
     EXPECT_TRUE(v.mensajes.empty());
+}
+
+// A window that cannot take the listing, as when memory runs out copying a
+// listing of hundreds of MB into its box.
+struct VentanaSinMemoria : VentanaFalsa {
+    void ponlistado(const std::string& t) override {
+        if (!t.empty()) throw std::bad_alloc();
+        VentanaFalsa::ponlistado(t);
+    }
+};
+
+// An allocation that fails in a command ends the command with a message, not
+// the program: the program memory and its flag are still those the user had.
+TEST(EnsamblarSinMemoria, AvisaYNoPierdeNada) {
+    VentanaSinMemoria v;
+    Simulador sim{v};
+    sim.arranque();
+    sim.pic().memprog[3] = 0x123;
+    v.textofuente = "  movlw 0A\r\n";
+    sim.orden([&] { sim.ensamblar(); });
+    ASSERT_EQ(v.mensajes.size(), 1u);
+    EXPECT_EQ(v.mensajes[0].texto, "No hay memoria suficiente.");
+    EXPECT_EQ(sim.pic().memprog[0], vacia) << "the old program stays";
+    EXPECT_EQ(sim.pic().memprog[3], 0x123);
+    EXPECT_FALSE(sim.modhex()) << "and its flag still tells it is the saved one";
+
+    // The next command runs as usual.
+    sim.orden([&] { sim.eje1(); });
+    EXPECT_EQ(v.mensajes.size(), 1u);
+}
+
+// A window that cannot take a loaded source: the load stops after it named
+// its file, and the label says which file a save would now replace.
+struct VentanaSinMemoriaFuente : VentanaFalsa {
+    void ponfuente(const std::string& t) override {
+        if (!t.empty()) throw std::bad_alloc();
+        VentanaFalsa::ponfuente(t);
+    }
+};
+
+TEST(EnsamblarSinMemoria, UnaCargaFallidaNombraSuFichero) {
+    prueba::CarpetaTemporal dir;
+    prueba::escribe(dir / "Grande.asm", "  nop\r\n");
+    VentanaSinMemoriaFuente v;
+    Simulador sim{v};
+    sim.arranque();
+    v.rutasabrir = {dir / "Grande.asm"};
+    sim.orden([&] { sim.cargarasm(); });
+    ASSERT_EQ(v.mensajes.size(), 1u);
+    EXPECT_EQ(v.mensajes[0].texto, "No hay memoria suficiente.");
+    EXPECT_EQ(sim.controles().FILASM.tooltip, sim.fichasm());
+    EXPECT_NE(sim.fichasm(), "");
 }
 
 }  // namespace

@@ -127,7 +127,10 @@ TEST_F(Carga, Mensajes) {
         {d + ":021000000000EE\r\n" + fin, {motivo("Dirección no valida.")}, FinCarga::error, dos,
          "beyond 16C54"},
         {"", {lectura}, FinCarga::error, {}, "empty file"},
-        {d + ":00000000\r\n" + fin, {lectura}, FinCarga::error, dos, "record without checksum"},
+        {d + ":00000000\r\n" + fin, {{"Error en lectura (registro sin checksum, línea 2)", false}}, FinCarga::error,
+         dos, "record without checksum"},
+        {"\xEF\xBB\xBF" + d + fin, {}, FinCarga::codigofin, dos, "a byte-order mark before the first record"},
+        {d + "\xEF\xBB\xBF" + fin, {motivo("Formato incorrecto.")}, FinCarga::error, dos, "a mark elsewhere is no record"},
         {std::string("\0\x01\xff:\r\n", 6), {motivo("Formato incorrecto.")}, FinCarga::error, {}, "binary"},
         {":" + std::string(3u << 20, '0') + "\r\n" + fin, {}, FinCarga::codigofin, {}, "a 3 MB record"},
     };
@@ -138,6 +141,33 @@ TEST_F(Carga, Mensajes) {
         EXPECT_EQ(r.fin, c.fin) << c.por;
         EXPECT_EQ(r.completo, c.mensajes.empty()) << c.por;
         EXPECT_EQ(celdas(p), c.guardadas) << c.por;
+    }
+}
+
+// The record that stopped the reading is told by its line and address, for
+// the caller's hints; a record that runs past program memory says so.
+TEST_F(Carga, DiceQueRegistroDetuvoLaLectura) {
+    const std::string d = ":04000000050C2500C6\r\n";
+    struct {
+        std::string contenido;
+        int ultdir;
+        std::string mensaje;
+        int64_t linea;
+        int direccion;
+    } casos[] = {
+        {d + ":040FFE0001000200EC\r\n", 2047,
+         "Error en lectura (registro más allá de la memoria de programa, línea 2)", 2, 0xFFE},
+        {"\xEF\xBB\xBF:021FFE00F90FD9\r\n" + d, 511, "Error en fichero p.hex.\rDirección no valida.", 1, 0x1FFE},
+        {d + d + "x\r\n", 511, "Error en fichero p.hex.\rFormato incorrecto.", 3, -1},
+        {d + ":00000001FF\r\n", 511, "", 0, -1},
+    };
+    for (const auto& c : casos) {
+        Pic p = vacio(c.ultdir);
+        prueba::escribe(dir / "p.hex", c.contenido);
+        const InformeCarga r = carga(dir / "p.hex", "p.hex", p);
+        EXPECT_EQ(r.mensajes.empty() ? "" : r.mensajes[0].texto, c.mensaje) << c.contenido;
+        EXPECT_EQ(r.lineaparada, c.linea) << c.contenido;
+        EXPECT_EQ(r.direccionparada, c.direccion) << c.contenido;
     }
 }
 

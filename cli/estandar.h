@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace picaro::cli {
+
+// "-" as a file name: standard input where a file is read, standard output
+// where one is written.
+inline bool esestandar(const std::string& nombre) { return nombre == "-"; }
+
+// Writes all of `datos` to the descriptor. One that is non-blocking (a pipe
+// shared with a program that made it so) is waited for when full, as a slow
+// reader needs; false on a failure.
+bool escribefd(int fd, std::string_view datos);
+
+// Standard output, buffered: `sale` adds text, `vuelca` writes what is held.
+// After a failure nothing more is written, and `vuelca` answers false.
+void sale(std::string_view texto);
+bool vuelca();
+bool salidaviva();  // no write has failed yet
+
+// Standard input copied to a temporary file, which the readers (they read
+// regular files only) take as any other; the file goes with the object.
+class Entrada {
+public:
+    Entrada() = default;
+    ~Entrada();
+    Entrada(const Entrada&) = delete;
+    Entrada& operator=(const Entrada&) = delete;
+
+    // Reads standard input to its end; false when it cannot be read or kept.
+    bool copia();
+    const std::string& ruta() const { return ruta_; }
+    // The first bytes of what was read (at most `n`).
+    std::string comienzo(size_t n) const;
+
+private:
+    int fd_ = -1;
+    std::string ruta_;
+    std::string nombrado_;  // the copy's name while it has one
+};
+
+}  // namespace picaro::cli
