@@ -91,8 +91,8 @@ struct Pic {
     // true the count is cleared; the caller shows the message and resets
     // with resetpic(valpd, 0, valgpwuf).
     bool wdtdesborda();
-    // The refresh-time periods: `periodowdt` while the watchdog is on,
-    // `ciclosflanco` while T0CS is 1 and the T0CKI frequency is not 0.
+    // The periods: `periodowdt` while the watchdog is on, `ciclosflanco`
+    // while the T0CKI frequency is not 0.
     // frec_khz is the system frequency in kHz, fr_hz the T0CKI one in Hz.
     void calculaperiodos(double frec_khz, bool watchdog, double fr_hz);
 
