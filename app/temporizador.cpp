@@ -32,6 +32,9 @@ void Simulador::ponfrtexto(std::string_view texto) {
     }
     fr_ = valordecimal(c_.FR.texto);
     pic_.frectocki = static_cast<int32_t>(std::nearbyint(fr_));
+    // Current before the next cycle is counted, not only after the next
+    // step's refresh: the first step after typing counts at this period.
+    pic_.calculaperiodos(frec_, c_.WATCHDOG.marcado, fr_);
 }
 
 void Simulador::ponfrec(const std::string& texto) {
@@ -43,6 +46,7 @@ void Simulador::ponfrectexto(std::string_view texto) {
     if (!ponetexto(c_.FREC, texto)) return;
     frec_ = valordecimal(texto);
     revisa_ = true;
+    pic_.calculaperiodos(frec_, c_.WATCHDOG.marcado, fr_);
 }
 
 void Simulador::watchdog(bool marcado) {

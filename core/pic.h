@@ -12,6 +12,8 @@ enum : int { INDF = 0, TMR0 = 1, PCL = 2, STATUS = 3, FSR = 4, PUERTO5 = 5, PUER
 enum : int { RPC = 0, RW = 1, ROPTION = 2, RTRISA = 3, RTRISB = 4, RTRISC = 5 };
 
 inline constexpr int16_t vacia = -1;  // empty program cell
+// GP3 of the 12C50x: an input only pin (it is also /MCLR).
+inline constexpr int16_t soloentrada = 0x08;
 inline constexpr int32_t milmillones = 1'000'000'000;
 // `contwdt` stops growing here. The longest watchdog period (20000 kHz, 1:128)
 // is about 11.5 million cycles, so a held count still overflows any period,
@@ -91,8 +93,8 @@ struct Pic {
     // true the count is cleared; the caller shows the message and resets
     // with resetpic(valpd, 0, valgpwuf).
     bool wdtdesborda();
-    // The refresh-time periods: `periodowdt` while the watchdog is on,
-    // `ciclosflanco` while T0CS is 1 and the T0CKI frequency is not 0.
+    // The periods: `periodowdt` while the watchdog is on, `ciclosflanco`
+    // while the T0CKI frequency is not 0.
     // frec_khz is the system frequency in kHz, fr_hz the T0CKI one in Hz.
     void calculaperiodos(double frec_khz, bool watchdog, double fr_hz);
 

@@ -17,7 +17,8 @@ inline int16_t sigue(int16_t pines, int latch, int tris, int bits) {
 inline int siguelatches(Pic& p) {
     p.pinesa = sigue(p.pinesa, p.regfich[PUERTO5], p.regesp[RTRISA], 0x0F);
     const int16_t antes = p.pinesb;
-    p.pinesb = sigue(p.pinesb, p.regfich[PUERTO6], p.regesp[RTRISB], 0xFF);
+    // GP3 is never driven, whatever its latch and TRIS bit hold.
+    p.pinesb = sigue(p.pinesb, p.regfich[PUERTO6], p.regesp[RTRISB], p.serie5x ? 0xFF : 0xFF & ~soloentrada);
     p.pinesc = sigue(p.pinesc, p.regfich[PUERTO7], p.regesp[RTRISC], 0xFF);
     return (antes ^ p.pinesb) & 0xFF;
 }

@@ -74,7 +74,8 @@ inline void escreg(Pic& p, int f, int d, int valor) {
 }
 
 // The normalisation of the refresh: unimplemented bits cleared, /PD and /TO
-// shown in STATUS, and on the 12C50x STATUS bit 6 read as 0. Written with
+// shown in STATUS, and on the 12C50x STATUS bit 6 read as 0 and TRIS bit 3
+// as 1 (GP3, also /MCLR, is an input whatever TRIS was given). Written with
 // plain masks: the step runs it after every instruction.
 inline void ponmascaras(Pic& p) {
     p.regfich[FSR] = static_cast<int16_t>(p.regfich[FSR] & p.mascfsr);
@@ -82,7 +83,7 @@ inline void ponmascaras(Pic& p) {
     p.regfich[PUERTO6] = static_cast<int16_t>(p.regfich[PUERTO6] & p.masc6);
     p.regesp[ROPTION] = static_cast<int16_t>(p.regesp[ROPTION] & p.mascopt);
     p.regesp[RTRISA] = static_cast<int16_t>(p.regesp[RTRISA] & p.masc5);
-    p.regesp[RTRISB] = static_cast<int16_t>(p.regesp[RTRISB] & p.masc6);
+    p.regesp[RTRISB] = static_cast<int16_t>((p.regesp[RTRISB] & p.masc6) | (p.serie5x ? 0 : soloentrada));
     // A bit that is cleared takes with it anything above bit 7, as ponbit does.
     const int puestos = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);
     const int quedan = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & (p.serie5x ? -1 : 0xBF);

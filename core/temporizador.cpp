@@ -27,7 +27,9 @@ int32_t redondea(double x) {
 void Pic::calculaperiodos(double frec_khz, bool watchdog, double fr_hz) {
     if (watchdog) periodowdt = redondea(frec_khz * divisor(0) * 4.5);
     // A zero, negative or meaningless T0CKI frequency leaves the period alone.
-    if ((option() & 0x20) != 0 && fr_hz > 0 && std::isfinite(fr_hz))
+    // Kept current whatever T0CS holds: a program that selects T0CKI counts
+    // its very next cycle at the period of the signal.
+    if (fr_hz > 0 && std::isfinite(fr_hz))
         ciclosflanco = redondea(frec_khz * 250 / fr_hz);
 }
 

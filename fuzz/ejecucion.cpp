@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "app/simulador.h"
 #include "app/ventananula.h"
@@ -32,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     if (n < 4) return 0;
     static VentanaNula v;
     const int modelo = datos[0] % static_cast<int>(modelos.size());
+    // The rest of that byte is a T0CKI signal, none for the first models'
+    // values; above 1 MHz FR's own rule cuts it.
+    const int fr = datos[0] / static_cast<int>(modelos.size()) * 30000;
     const bool watchdog = datos[1] & 1;
     const int pasos = 2000 + (datos[1] >> 1) * 400;
     Simulador s(v), t(v);
@@ -49,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     t.pic().memprog = p.memprog;
     for (Simulador* x : {&s, &t}) {
         if (watchdog) x->watchdog(true);
+        x->ponfr(std::to_string(fr));
         x->pinclick('B', datos[2] & 7, true);
     }
     int clic = 512;
@@ -61,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
             comprueba((p.regfich[FSR] & ~p.mascfsr) == 0);
             comprueba(p.banco() >= 0 && p.banco() < 4);
             for (int16_t r : p.regfich) comprueba(r >= 0 && r <= 255);
+            comprueba(p.serie5x || (p.regesp[RTRISB] & soloentrada) != 0);  // GP3 an input
         }
         comprueba(iguales(p, t.pic()));
         if (k >= clic) {

@@ -34,7 +34,13 @@ for f in "${objetivos[@]}"; do
   corpus="build-fuzz/corpus/$(basename "$f")"
   mkdir -p "$corpus"
   echo "-- $(basename "$f")"
-  "$f" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # An execution input is a whole program memory (2 bytes and 2048 words):
+  # mutations take it to that size at once, not a few bytes at a time.
+  case $(basename "$f") in
+    fuzz_ejecucion) opciones=(-max_len=4098 -len_control=0) ;;
+    *) opciones=() ;;
+  esac
+  "$f" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${opciones[@]}" \
        "$corpus" fuzz/semillas/"$(basename "$f")" 2>&1 | tail -n 12
 done
 echo "== Todo correcto"

@@ -86,5 +86,48 @@ TEST_F(Pines, UnaSalidaQueCambiaAlRefrescarTambienDespierta) {
     EXPECT_EQ(c.direc.texto, "1FF");
 }
 
+// GP3 is an input only pin, also /MCLR: a TRIS with bit 3 clear, from the
+// program or typed in the register editor, leaves it an input whose box the
+// user sets, and its latch never reaches it.
+TEST_F(Pines, GP3EsSoloEntrada) {
+    modelo("12C508");
+    programa({"MOVLW DF", "OPTION", "CLRW", "TRIS 6", "MOVLW 3F", "MOVWF 6", "MOVF 6,W"});
+    desde(0);
+    pasos(7);
+    EXPECT_EQ(p.w(), 0x37) << "every pin but GP3 follows its latch";
+    EXPECT_EQ(p.regesp[RTRISB], 0x08);
+    Pantalla t = texto();
+    EXPECT_EQ(t.TRISB, "--001000") << "TRIS shows GP3 as the input it is";
+    EXPECT_TRUE(t.PBhabilitado[3]);
+    EXPECT_FALSE(t.PBmarcado[3]);
+    for (int i : {0, 1, 2, 4, 5}) EXPECT_FALSE(t.PBhabilitado[i]) << i;
+
+    s.pinclick('B', 3, true);
+    EXPECT_EQ(p.pinesb, 0x3F);
+    p.pc() = 6;
+    pasos(1);
+    EXPECT_EQ(p.w(), 0x3F) << "GPIO reads the level the user set";
+    p.regfich[PUERTO6] = 0x00;  // the latch low does not pull it down
+    s.regen();
+    EXPECT_EQ(p.pinesb, 0x08);
+
+    // TRIS typed by hand: the same rule.
+    s.reclick(3);
+    s.ponedat("00");
+    s.entrardatclick();
+    EXPECT_EQ(p.regesp[RTRISB], 0x08);
+    EXPECT_EQ(texto().TRISB, "--001000");
+
+    // Asleep with the wake-up on, a click on GP3 wakes the chip whatever
+    // TRIS was given.
+    programa({"MOVLW 0", "TRIS 6", "OPTION", "SLEEP"}, 0x10);
+    desde(0x10);
+    pasos(4);
+    ASSERT_TRUE(p.dormido);
+    s.pinclick('B', 3, false);
+    EXPECT_FALSE(p.dormido);
+    EXPECT_EQ(p.valgpwuf, 1);
+}
+
 }  // namespace
 }  // namespace picaro

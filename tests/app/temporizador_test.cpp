@@ -51,6 +51,45 @@ TEST_F(Temporizador, SennalGeneradaDeUnFlancoCadaMilCiclos) {
     EXPECT_EQ(p.regfich[TMR0], 2);
 }
 
+// FR and FREC typed after the reset, before the first step: that step and
+// every one after it count edges at the period of what was typed, not at a
+// period left for the refresh after the step to compute.
+TEST_F(Temporizador, FRYFRECEscritosAntesDelPrimerPasoCuentanDesdeElPrimerCiclo) {
+    programa({"GOTO 0"});
+    programa({"GOTO 0"}, 0x7FF);  // the reset vector: the first step runs an instruction
+    struct Caso {
+        const char *frec, *fr;
+        int ciclos;  // Timer 0 cycles per edge
+    } casos[] = {{"4000", "1000", 1000}, {"8000", "1000", 2000}, {"4000", "4000", 250}, {"4000", "1000000", 1}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.frec) + " " + k.fr);
+        s.ponfr("0");
+        s.por();
+        p.contfase = 0;  // no reset clears it: each case starts a period
+        s.ponfr(k.fr);
+        s.ponfrec(k.frec);
+        // Each GOTO is two Timer 0 cycles; the extra first cycle is none.
+        for (int n = 1; n <= 1100; ++n) {
+            s.eje1();
+            ASSERT_EQ(p.regfich[TMR0], (2 * n / k.ciclos) & 0xFF) << "step " << n;
+        }
+    }
+}
+
+// The watchdog's period follows FREC as it is typed, too: a box that held no
+// frequency when the watchdog was ticked no longer leaves a period of 0 for
+// the first step.
+TEST_F(Temporizador, FRECEscritaTrasMarcarElWatchdogCuentaEnElPrimerPaso) {
+    programa({"NOP"}, 0x7FF);
+    s.ponfrec("");
+    s.watchdog(true);
+    s.ponfrec("4000");
+    s.eje1();
+    EXPECT_TRUE(v.mensajes.empty());
+    EXPECT_EQ(p.pc(), 0);
+    EXPECT_EQ(p.periodowdt, 2'304'000);
+}
+
 TEST_F(Temporizador, PulsosDeTOCKI) {
     p.option() = 0x20;  // T0CS = 1, prescaler 1:2 to Timer 0
     s.regen();

@@ -257,6 +257,35 @@ TEST_F(Cli, RunHastaUnNumeroDeCiclos) {
     EXPECT_EQ(corre({"run", dato("vacio.hex"), "--ciclos", "5"}).estado, 0);
 }
 
+// A T0CKI signal given with --fr counts from the very first step: a GOTO at
+// the reset vector of the 16C57 and another at 0, two cycles each, and one
+// edge per FREC x 250 / FR cycles.
+TEST_F(Cli, RunConSennalEnT0ckiCuentaDesdeElPrimerPaso) {
+    {
+        std::ofstream f(tmp / "bucle.asm");
+        f << "bucle: GOTO bucle\r\n      ORG 7FF\r\n      GOTO bucle\r\n";
+    }
+    ASSERT_EQ(corre({"asm", (tmp / "bucle.asm").string(), "-o", (tmp / "bucle.hex").string()}).estado, 0);
+    struct {
+        const char *pasos, *frec, *tmr0;
+    } casos[] = {
+        {"1", "4000", "00"},   {"499", "4000", "00"}, {"500", "4000", "01"}, {"1000", "4000", "02"},
+        {"999", "8000", "00"}, {"1000", "8000", "01"},
+    };
+    for (const auto& k : casos)
+        for (bool traza : {false, true}) {
+            SCOPED_TRACE(std::string(k.pasos) + " pasos a " + k.frec + (traza ? " con traza" : ""));
+            std::vector<std::string> args{"run", (tmp / "bucle.hex").string(), "-n",   k.pasos,
+                                          "--fr", "1000",                     "--frec", k.frec};
+            if (traza) args.push_back("--traza");
+            const Salida s = corre(args);
+            ASSERT_EQ(s.estado, 0) << s.err;
+            const size_t estado = s.out.rfind("\nPC=");
+            const std::string linea = s.out.substr(estado == std::string::npos ? 0 : estado + 1);
+            EXPECT_NE(linea.find(std::string(" TMR0=") + k.tmr0 + " "), std::string::npos) << linea;
+        }
+}
+
 TEST_F(Cli, RunConWatchdogSigueTrasElDesbordamiento) {
     // 32 kHz and the postscaler 1:128 of the reset: 32 x 128 x 4.5 = 18432 cycles.
     const Salida s = corre({"run", dato("bucle.asm"), "-m", "16C54", "--wdt", "--frec", "32", "--ciclos", "20000"});

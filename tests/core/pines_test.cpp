@@ -28,6 +28,20 @@ TEST(Pines, LasSalidasTomanElLatch) {
     EXPECT_EQ(p.pinesc, 0x80);
 }
 
+// Even with its TRIS bit clear (before the normalisation sets it), GP3 keeps
+// the level it has: its latch never drives it.
+TEST(Pines, GP3NoSigueASuLatch) {
+    Pic p = chip("12C508");
+    p.regesp[RTRISB] = 0x00;
+    p.regfich[6] = 0x3F;
+    EXPECT_EQ(p.siguelatches(), 0x37);
+    EXPECT_EQ(p.pinesb, 0x37);
+    p.pinesb = 0x3F;  // the user's level
+    p.regfich[6] = 0x00;
+    EXPECT_EQ(p.siguelatches(), 0x37);
+    EXPECT_EQ(p.pinesb, 0x08);
+}
+
 TEST(Pines, TodoEntradasNoCambiaNada) {
     Pic p = chip("16C57");
     p.pinesa = 0x05;

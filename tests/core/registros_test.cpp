@@ -294,6 +294,19 @@ TEST(Normalizacion, MascarasYBitsRetenidos) {
     }
 }
 
+// GP3 of the 12C50x is an input only pin: TRIS bit 3 reads 1 whatever was
+// given; on the 16C5x RB3 is a pin like the others.
+TEST(Normalizacion, TrisDeGP3SiempreEntrada) {
+    const std::pair<const char*, int> casos[] = {{"16C54", 0x00}, {"16C57", 0x00}, {"12C508", 0x08}, {"12C509", 0x08}};
+    for (const auto& [modelo, tris] : casos) {
+        SCOPED_TRACE(modelo);
+        Pic p = chip(modelo);
+        p.regesp[RTRISB] = 0;
+        p.ponmascaras();
+        EXPECT_EQ(p.regesp[RTRISB], tris);
+    }
+}
+
 TEST(Normalizacion, EscribirStatusNoTocaToNiPd) {
     Pic p = chip();
     p.valpd = 1;

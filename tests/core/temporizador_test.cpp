@@ -212,7 +212,7 @@ TEST(Periodos, T0cki) {
     EXPECT_EQ(p.ciclosflanco, 77) << "FR 0: the button counts instead";
     p.option() = 0x08;
     p.calculaperiodos(4000, false, 1000);
-    EXPECT_EQ(p.ciclosflanco, 77) << "internal clock: not recomputed";
+    EXPECT_EQ(p.ciclosflanco, 1000) << "internal clock: ready for a switch to T0CKI";
 }
 
 // Typed frequencies can be anything; the periods stay counts in range.

@@ -4,8 +4,10 @@
 // TMR0 and the cycle count; RAM at the end.
 //
 // Each program says in its first comment lines on which models it runs
-// ("; modelos:"), how many steps ("; pasos:") and optional assembly variants
-// ("; variantes: NAME=VALUE ...", one run each). Where the two part on
+// ("; modelos:"), how many steps ("; pasos:"), optional assembly variants
+// ("; variantes: NAME=VALUE ...", one run each) and optional T0CKI signals
+// ("; tocki: HZ ...", one run each: --fr HZ here, a square wave on the pin
+// there). Where the two part on
 // purpose, the program names the one step and register where that happens,
 // with the value this simulator must hold there; all steps before it must
 // agree and nothing after it is compared:
@@ -22,6 +24,11 @@
 // - gpsim's step line names the wrong instruction for a store into PCL (the
 //   one before the jump's target); the state after the step is compared as
 //   usual.
+// - A T0CKI edge here is counted at Timer 0's cycle k x P of the signal's
+//   period P (4000 kHz x 250 / HZ cycles); gpsim's wave falls at its cycle
+//   k x P - 2, so that with the cycle its synchroniser takes TMR0 moves in
+//   the same step. Both count one edge per period whatever T0SE holds only
+//   while T0SE = 1 (falling edges), so the programs keep it set.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -30,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +68,7 @@ struct Caso {
     fs::path fuente;
     std::string modelo;
     std::string variante;  // "NAME=VALUE" or empty
+    int tocki = 0;         // Hz of the T0CKI signal, 0 none
     int pasos = 0;
     std::optional<Diferencia> difiere;
     std::string nombre;
@@ -93,6 +102,7 @@ Diferencia diferencia(std::vector<std::string> p, bool delpar) {
 void anadeprograma(const fs::path& f, std::vector<Caso>& casos) {
     std::ifstream in(f);
     std::vector<std::string> modelos, variantes{""};
+    std::vector<int> tocki{0};
     int pasos = 0;
     std::optional<Diferencia> difiere;
     std::vector<std::pair<std::string, Diferencia>> fallas;  // by model
@@ -110,6 +120,9 @@ void anadeprograma(const fs::path& f, std::vector<Caso>& casos) {
             pasos = numero(*v);
         } else if (auto v = valor("variantes")) {
             variantes = palabras(*v);
+        } else if (auto v = valor("tocki")) {
+            tocki.clear();
+            for (const auto& hz : palabras(*v)) tocki.push_back(numero(hz));
         } else if (auto v = valor("difiere")) {
             difiere = diferencia(palabras(*v), false);
         } else if (auto v = valor("falla")) {
@@ -122,15 +135,16 @@ void anadeprograma(const fs::path& f, std::vector<Caso>& casos) {
     const std::string base =
         (f.parent_path() == corpus ? "" : f.parent_path().filename().string() + "_") + f.stem().string();
     for (const auto& m : modelos)
-        for (const auto& v : variantes) {
-            std::string n = base + "_" + m + (v.empty() ? "" : "_" + v);
-            for (char& c : n)
-                if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-            std::optional<Diferencia> d = difiere;
-            for (const auto& [modelo, falla] : fallas)
-                if (modelo == "todos" || modelo == m) d = falla;
-            casos.push_back({f, m, v, pasos, d, n});
-        }
+        for (const auto& v : variantes)
+            for (const int hz : tocki) {
+                std::string n = base + "_" + m + (v.empty() ? "" : "_" + v) + (hz == 0 ? "" : "_" + std::to_string(hz) + "Hz");
+                for (char& c : n)
+                    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                std::optional<Diferencia> d = difiere;
+                for (const auto& [modelo, falla] : fallas)
+                    if (modelo == "todos" || modelo == m) d = falla;
+                casos.push_back({f, m, v, hz, pasos, d, n});
+            }
 }
 
 std::vector<Caso> casos() {
@@ -254,6 +268,9 @@ class EjecucionGpsim : public ::testing::TestWithParam<Caso> {};
 TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
     const Caso& c = GetParam();
     ASSERT_GT(c.pasos, 0) << "cabecera sin \"; pasos:\"";
+    // Four cycles at least: gpsim's wave takes no event at its cycle 0 and
+    // needs a cycle high before it falls.
+    ASSERT_TRUE(c.tocki >= 0 && c.tocki <= 1'000'000 / 4) << "\"; tocki:\" fuera de 0..250000";
     if (c.difiere) {
         ASSERT_TRUE(c.difiere->paso > 0 && c.difiere->nuestro >= 0) << "cabecera \"; difiere:\" mal escrita";
     }
@@ -284,11 +301,22 @@ TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
             if (l.rfind(":021FFE00", 0) != 0) out << l << "\n";
     }
 
+    const std::string senal = c.tocki == 0 ? "" : " --fr " + std::to_string(c.tocki);
     const std::string cli = std::string(PICARO_CLI) + " run " + comillas(hexf) + " -m " + c.modelo + " -n " +
-                            std::to_string(c.pasos) + " --traza >" + comillas(dir / "picaro.txt") + " 2>&1";
+                            std::to_string(c.pasos) + senal + " --traza >" + comillas(dir / "picaro.txt") + " 2>&1";
     ASSERT_EQ(ejecuta(cli), 0) << lee(dir / "picaro.txt");
     {
         std::ofstream o(dir / "ordenes.txt");
+        if (c.tocki != 0) {
+            // The period as this simulator rounds it; high for half of it
+            // up to the fall, low after.
+            const int periodo = static_cast<int>(std::lround(1'000'000.0 / c.tocki));
+            const int cae = periodo - 2, sube = std::max(1, cae - periodo / 2);
+            o << "stimulus asynchronous_stimulus initial_state 0 start_cycle 0 period " << periodo << " { " << sube
+              << ", 1, " << cae << ", 0 } name senal end\n"
+              << "node t0cki\nattach t0cki senal " << proc << "." << (modelo.serie5x ? "tocki" : "gpio2")
+              << "\n";
+        }
         o << "reset\n";
         for (int i = 0; i < c.pasos; ++i) o << "step\nx\ncycles\n";
         o << "quit\n";
@@ -300,7 +328,7 @@ TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
     // The same run without the trace takes the console's fast step: it must
     // end in the same state.
     ASSERT_EQ(ejecuta(std::string(PICARO_CLI) + " run " + comillas(hexf) + " -m " + c.modelo + " -n " +
-                      std::to_string(c.pasos) + " >" + comillas(dir / "rapido.txt") + " 2>&1"),
+                      std::to_string(c.pasos) + senal + " >" + comillas(dir / "rapido.txt") + " 2>&1"),
               0);
     {
         const std::string trazada = lee(dir / "picaro.txt");

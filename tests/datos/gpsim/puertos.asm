@@ -17,7 +17,8 @@ inicio  movlw 0xdf          ; T0CS = 0: GP2 is a pin again on the 12C50x
         movwf 0x11
         clrf 0x06
         comf 0x06,f
-        movf 0x06,w
+        movlw 0xf7          ; GP3 is an input only pin (fallas/gp3.asm)
+        andwf 0x06,w
         movwf 0x12
         clrf 0x06
         movf 0x06,w
