@@ -39,7 +39,8 @@ std::string motivo(const std::string& ruta, bool escritura) {
 }
 
 std::string errorfichero(const std::string& ruta, const std::string& texto, bool escritura) {
-    const std::string m = motivo(ruta, escritura);
+    // The file routines may already have given the reason.
+    const std::string m = texto.find(" (") == std::string::npos ? motivo(ruta, escritura) : "";
     return ruta + ": " + texto + (m.empty() ? "" : " (" + m + ")");
 }
 
@@ -55,8 +56,9 @@ Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
         // The reader names the file in lower case, which keeps its length.
         static const std::string cabeza = "Error en fichero ";
         const size_t punto = cabeza.size() + fichero.size();
-        if (!fichero.empty() && (t == "Error en lectura" || t == "Error en escritura"))
-            t = errorfichero(fichero, t, t == "Error en escritura");
+        const bool lectura = t.rfind("Error en lectura", 0) == 0, escritura = t.rfind("Error en escritura", 0) == 0;
+        if (!fichero.empty() && (lectura || escritura))
+            t = errorfichero(fichero, t, escritura);
         else if (!fichero.empty() && t.rfind(cabeza, 0) == 0 && t.size() > punto && t[punto] == '.')
             t.replace(cabeza.size(), fichero.size(), fichero);
         std::fprintf(stderr, "%s\n", consolatexto(t).c_str());

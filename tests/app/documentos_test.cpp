@@ -251,7 +251,8 @@ TEST_F(Documentos, NoOSiSiguenConLaOrden) {
             EXPECT_EQ(v.guardados.size(), s.respuesta == Respuesta::si ? 1u : 0u);
             EXPECT_EQ(fs::exists(ruta), s.fichero == "escrito");
             const std::vector<std::string> t = textos();
-            EXPECT_EQ(std::count(t.begin(), t.end(), "Error en escritura"), s.fichero == "falta/x" ? 1 : 0);
+            EXPECT_EQ(std::count(t.begin(), t.end(), "Error en escritura (no existe la carpeta)"),
+                      s.fichero == "falta/x" ? 1 : 0);
             EXPECT_TRUE(o.siguio()) << "the command went on";
         }
 }
@@ -441,7 +442,11 @@ TEST_F(Documentos, ExportarA16C84NombraElFicheroExportado) {
 }
 
 TEST_F(Documentos, ErrorEnEscrituraConservaLaMarcaDeModificado) {
-    for (const std::string& ruta : {dir / "falta/p.hex", std::string("/dev/full")}) {
+    const std::pair<std::string, std::string> casos[] = {
+        {dir / "falta/p.hex", "Error en escritura (no existe la carpeta)"},
+        {"/dev/full", "Error en escritura (no queda espacio)"},
+    };
+    for (const auto& [ruta, error] : casos) {
         SCOPED_TRACE(ruta);
         modificahex();
         modificaasm();
@@ -455,7 +460,7 @@ TEST_F(Documentos, ErrorEnEscrituraConservaLaMarcaDeModificado) {
             if (m.botones == Botones::aceptar) avisos.push_back(m);
         ASSERT_EQ(avisos.size(), 2u);
         for (const auto& m : avisos) {
-            EXPECT_EQ(m.texto, "Error en escritura");
+            EXPECT_EQ(m.texto, error);
             EXPECT_FALSE(m.derecha);
         }
         EXPECT_TRUE(sim.modhex());
@@ -491,7 +496,7 @@ TEST_F(Documentos, UnaEscrituraFallidaDejaElFicheroAnterior) {
     setrlimit(RLIMIT_FSIZE, &antes);
     signal(SIGXFSZ, senal);
 
-    EXPECT_EQ(textos(), (std::vector<std::string>{"Error en escritura", "Error en escritura"}));
+    EXPECT_EQ(textos(), std::vector<std::string>(2, "Error en escritura (fichero demasiado grande)"));
     EXPECT_EQ(lee(dir / "p.hex"), hexantes);
     EXPECT_EQ(lee(dir / "f.asm"), asmantes);
     EXPECT_TRUE(sim.modhex());
@@ -638,7 +643,11 @@ TEST_F(Documentos, LosMensajesDelLectorVanAlineadosALaDerecha) {
 TEST_F(Documentos, FicherosQueNoSePuedenLeer) {
     escribe(dir / "vacio.hex", "");
     escribe(dir / "vacio.asm", "");
-    for (const std::string nombre : {"falta.hex", "vacio.hex", "falta.asm", "vacio.asm"}) {
+    const std::pair<std::string, std::string> casos[] = {
+        {"falta.hex", "no existe"}, {"vacio.hex", "está vacío"},
+        {"falta.asm", "no existe"}, {"vacio.asm", "está vacío"},
+    };
+    for (const auto& [nombre, motivo] : casos) {
         SCOPED_TRACE(nombre);
         const bool hex = nombre.ends_with(".hex");
         v.textofuente = "previo";
@@ -648,7 +657,7 @@ TEST_F(Documentos, FicherosQueNoSePuedenLeer) {
             sim.cargar();
         else
             sim.cargarasm();
-        EXPECT_EQ(textos(), std::vector<std::string>{"Error en lectura"});
+        EXPECT_EQ(textos(), std::vector<std::string>{"Error en lectura (" + motivo + ")"});
         EXPECT_FALSE(v.mensajes[0].derecha);
         const Control& etiqueta = hex ? sim.controles().FILHEX : sim.controles().FILASM;
         EXPECT_EQ(etiqueta.texto, nombre) << "the file is named all the same";
