@@ -62,19 +62,21 @@ void Simulador::muestra(const Informe& informe) {
     for (const Mensaje& m : informe.mensajes) v_.mensaje(m.texto, Botones::aceptar, m.derecha);
 }
 
+// The labels name the file as it is named on disk, not in the lower case
+// the document state compares.
 void Simulador::etiquetahex() {
-    ponetexto(c_.FILHEX, fichhex_.empty() ? sinnombre : nomfich(fichhex_));
-    if (c_.FILHEX.tooltip != fichhex_) {
-        c_.FILHEX.tooltip = fichhex_;
+    ponetexto(c_.FILHEX, rutahex_.empty() ? sinnombre : nomfich(rutahex_));
+    if (c_.FILHEX.tooltip != rutahex_) {
+        c_.FILHEX.tooltip = rutahex_;
         sucio_ = true;
     }
     avisa();
 }
 
 void Simulador::etiquetaasm() {
-    ponetexto(c_.FILASM, fichasm_.empty() ? sinnombre : nomfich(fichasm_));
-    if (c_.FILASM.tooltip != fichasm_) {
-        c_.FILASM.tooltip = fichasm_;
+    ponetexto(c_.FILASM, rutaasm_.empty() ? sinnombre : nomfich(rutaasm_));
+    if (c_.FILASM.tooltip != rutaasm_) {
+        c_.FILASM.tooltip = rutaasm_;
         sucio_ = true;
     }
     avisa();
@@ -89,7 +91,7 @@ void Simulador::vaciamemoria() {
 // a box without Cancel can only go on.
 bool Simulador::preguntahex(Botones botones) {
     if (!modhex_) return true;
-    const Respuesta r = v_.mensaje(fichhex_ + " (HEX)\r" + pregunta, botones, false);
+    const Respuesta r = v_.mensaje(rutahex_ + " (HEX)\r" + pregunta, botones, false);
     if (r == Respuesta::si) {
         salvar();
         return true;
@@ -99,8 +101,8 @@ bool Simulador::preguntahex(Botones botones) {
 
 bool Simulador::preguntaasm(Botones botones, bool borrando) {
     if (!modasm_) return true;
-    const std::string texto = borrando ? fichasm_ + " (ASM) ha sido modificado.\r¿Desea salvarlo?"
-                                       : fichasm_ + " (ASM)\r" + pregunta;
+    const std::string texto = borrando ? rutaasm_ + " (ASM) ha sido modificado.\r¿Desea salvarlo?"
+                                       : rutaasm_ + " (ASM)\r" + pregunta;
     const Respuesta r = v_.mensaje(texto, botones, false);
     if (r == Respuesta::si) {
         salvarasm();
@@ -143,7 +145,7 @@ void Simulador::cargahex(const std::string& ruta, bool conservada) {
     rutahex_ = ruta;
     fichhex_ = minusculas(ruta);
     etiquetahex();
-    if (!ruta.empty()) muestra(carga(rutahex_, fichhex_, pic_));
+    if (!ruta.empty()) muestra(carga(rutahex_, rutahex_, pic_));
     modhex_ = conservada;
     listaprog();
     por();

@@ -156,7 +156,7 @@ TEST_F(Documentos, NoSigueSinGuardar) {
     olvida();
     v.respuestas = {Respuesta::no};
     sim.borrar();
-    ASSERT_EQ(textos(), std::vector<std::string>{minus(dir / "a.hex") + preguntahex});
+    ASSERT_EQ(textos(), std::vector<std::string>{dir / "a.hex" + preguntahex}) << "the name as the file has it";
     EXPECT_TRUE(v.guardados.empty());
     EXPECT_TRUE(std::all_of(pic().memprog.begin(), pic().memprog.end(), [](int16_t c) { return c == vacia; }));
     EXPECT_EQ(pic().marcasbreak[1], 0);
@@ -334,7 +334,9 @@ TEST(Cierre, ParaLaEjecucionAntesDePreguntar) {
 
 // --- Save commands ---
 
-TEST_F(Documentos, SalvarUsaElNombreElegidoYLoMuestraEnMinusculas) {
+// The document keeps the path in lower case for its comparisons; the label
+// shows the file as it is named.
+TEST_F(Documentos, SalvarUsaElNombreElegidoYLoMuestraComoEs) {
     modificahex();
     const std::string ruta = dir / "Prog.HEX";
     v.rutasguardar = {ruta};
@@ -346,8 +348,8 @@ TEST_F(Documentos, SalvarUsaElNombreElegidoYLoMuestraEnMinusculas) {
     EXPECT_EQ(lee(ruta), textohex(pic()));
     EXPECT_FALSE(fs::exists(dir / "prog.hex")) << "created with the chosen letter case";
     EXPECT_EQ(sim.fichhex(), minus(ruta));
-    EXPECT_EQ(sim.controles().FILHEX.texto, "prog.hex");
-    EXPECT_EQ(sim.controles().FILHEX.tooltip, minus(ruta));
+    EXPECT_EQ(sim.controles().FILHEX.texto, "Prog.HEX");
+    EXPECT_EQ(sim.controles().FILHEX.tooltip, ruta);
     EXPECT_FALSE(sim.modhex());
     EXPECT_TRUE(v.mensajes.empty());
 
@@ -430,7 +432,7 @@ TEST_F(Documentos, ExportarA16C84NombraElFicheroExportado) {
         EXPECT_EQ(v.guardados[0].filtro, filtrohex);
         EXPECT_EQ(v.guardados[0].extension, "hex");
         EXPECT_EQ(lee(ruta), textohex(pic(), true));
-        EXPECT_EQ(sim.controles().FILHEX.texto, "prog84.hex");
+        EXPECT_EQ(sim.controles().FILHEX.texto, "Prog84.hex");
         EXPECT_EQ(sim.fichhex(), minus(ruta));
         EXPECT_EQ(sim.modhex(), modificado);
 
@@ -521,7 +523,7 @@ TEST_F(Documentos, LaFuenteGuardadaSeLeeIgual) {
         EXPECT_EQ(v.guardados.back().extension, "asm");
         EXPECT_EQ(lee(ruta), texto + "\r\n");
         EXPECT_FALSE(sim.modasm());
-        EXPECT_EQ(sim.controles().FILASM.texto, "fuente ñú.asm");
+        EXPECT_EQ(sim.controles().FILASM.texto, "Fuente ÑÚ.asm");
 
         sim.borrarasm();
         EXPECT_EQ(v.textofuente, "");
@@ -534,8 +536,8 @@ TEST_F(Documentos, LaFuenteGuardadaSeLeeIgual) {
         EXPECT_FALSE(sim.modasm());
         const std::string fichero = minus(dir.ruta().string()) + "/fuente ñú.asm";
         EXPECT_EQ(sim.fichasm(), fichero);
-        EXPECT_EQ(sim.controles().FILASM.texto, "fuente ñú.asm");
-        EXPECT_EQ(sim.controles().FILASM.tooltip, fichero);
+        EXPECT_EQ(sim.controles().FILASM.texto, "Fuente ÑÚ.asm");
+        EXPECT_EQ(sim.controles().FILASM.tooltip, ruta);
         EXPECT_TRUE(v.mensajes.empty());
         fs::remove(ruta);
     }
@@ -601,7 +603,7 @@ TEST_F(Documentos, CargarPreguntaSiBorrarLaMemoria) {
         EXPECT_EQ(pic().marcasbreak[0x100], c.en100 == vacia ? 0 : 1);
         EXPECT_EQ(pic().memprog[0], c.fichero.empty() ? vacia : 0xC05);
         EXPECT_EQ(sim.modhex(), c.modhex);
-        EXPECT_EQ(sim.controles().FILHEX.texto, c.fichero.empty() ? "[sin nombre]" : "prog.hex");
+        EXPECT_EQ(sim.controles().FILHEX.texto, c.fichero.empty() ? "[sin nombre]" : "Prog.HEX");
         EXPECT_EQ(sim.fichhex(), c.fichero.empty() ? "" : minus(dir / c.fichero));
         EXPECT_EQ(v.listas, 1);
         EXPECT_EQ(pic().pc(), pic().ultdir) << "power-on reset";
@@ -629,12 +631,12 @@ TEST_F(Documentos, LosMensajesDelLectorVanAlineadosALaDerecha) {
         sim.cargar();
         ASSERT_EQ(v.mensajes.size(), c.motivos.size());
         for (size_t i = 0; i < c.motivos.size(); ++i) {
-            EXPECT_EQ(v.mensajes[i].texto, "Error en fichero " + minus(ruta) + ".\r" + c.motivos[i]);
+            EXPECT_EQ(v.mensajes[i].texto, "Error en fichero " + ruta + ".\r" + c.motivos[i]);
             EXPECT_EQ(v.mensajes[i].botones, Botones::aceptar);
             EXPECT_TRUE(v.mensajes[i].derecha);
         }
         EXPECT_EQ(pic().memprog[0], c.en0);
-        EXPECT_EQ(sim.controles().FILHEX.texto, "malo.hex");
+        EXPECT_EQ(sim.controles().FILHEX.texto, "Malo.HEX");
         EXPECT_FALSE(sim.modhex());
         EXPECT_EQ(v.listas, 1) << "the list is rebuilt after a failed read";
     }
@@ -719,7 +721,7 @@ TEST_F(Documentos, AbrirAlArrancar) {
     sim.abreinicial(dir / "f.asm");
     EXPECT_TRUE(v.mensajes.empty() && v.abiertos.empty());
     EXPECT_EQ(pic().memprog[0], 0xC05);
-    EXPECT_EQ(sim.controles().FILHEX.texto, "prog.hex");
+    EXPECT_EQ(sim.controles().FILHEX.texto, "Prog.HEX");
     EXPECT_EQ(sim.fichhex(), minus(dir / "Prog.HEX"));
     EXPECT_FALSE(sim.modhex());
     EXPECT_EQ(v.listas, 1);
