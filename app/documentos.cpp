@@ -186,7 +186,17 @@ void Simulador::salvar16c84() {
 // --- ASM document ---
 
 void Simulador::fuentecambia() {
+    olvidaleida();
     if (!v_.fuente().empty()) modasm_ = true;
+}
+
+// While the text is the one read from the file, a save writes the file's own
+// bytes back (its line ends, its byte-order mark, a last line without an
+// end), not the text with CR LF.
+void Simulador::olvidaleida() {
+    if (!leida_.intacta) return;
+    leida_.intacta = false;
+    std::string().swap(leida_.bytes);
 }
 
 // The program's own change of the source text runs the change rule, unless
@@ -204,16 +214,30 @@ void Simulador::borrarasm() {
     rutaasm_.clear();
     etiquetaasm();
     ponfuentetexto("");
+    olvidaleida();
     v_.ponlistado("");
 }
 
 void Simulador::cargafuente(const std::string& ruta) {
     rutaasm_ = ruta;
     fichasm_ = minusculas(ruta);
+    olvidaleida();
     if (!ruta.empty()) {
-        const InformeFuente informe = cargaasm(rutaasm_);
+        InformeFuente informe = cargaasm(rutaasm_);
         ponfuentetexto(informe.texto);
         muestra(informe);
+        if (informe.completo) {
+            leida_.forma = informe.forma;
+            leida_.bytes = std::move(informe.original);
+            // The box may hold the text otherwise than it was read (bytes
+            // that are no UTF-8): then the file's bytes are kept as read.
+            if (v_.fuente() != informe.texto) {
+                if (leida_.forma != Forma::otra)
+                    leida_.bytes = informe.texto + (leida_.forma == Forma::crlf ? "\r\n" : "");
+                leida_.forma = Forma::otra;
+            }
+            leida_.intacta = true;
+        }
     }
     etiquetaasm();
     modasm_ = false;
@@ -230,7 +254,12 @@ void Simulador::salvarasm() {
     if (ruta.empty()) return;
     rutaasm_ = ruta;
     fichasm_ = minusculas(ruta);
-    const Informe informe = salvaasm(rutaasm_, v_.fuente());
+    const std::string texto = v_.fuente();
+    Informe informe;
+    if (!leida_.intacta || leida_.forma == Forma::crlf)
+        informe = salvaasm(rutaasm_, texto);
+    else
+        informe = salvabytes(rutaasm_, leida_.forma == Forma::sinsalto ? std::string_view(texto) : leida_.bytes);
     muestra(informe);
     etiquetaasm();
     if (informe.completo) modasm_ = false;

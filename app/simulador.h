@@ -6,6 +6,7 @@
 #include "app/controles.h"
 #include "app/ventana.h"
 #include "core/pic.h"
+#include "files/fuente.h"
 
 namespace picaro {
 
@@ -200,6 +201,13 @@ private:
     void cargahex(const std::string& ruta, bool conservada);
     void cargafuente(const std::string& ruta);
     void ponfuentetexto(const std::string& texto);
+    // The source as read from its file, while the text is unchanged.
+    struct Leida {
+        bool intacta = false;
+        Forma forma = Forma::crlf;
+        std::string bytes;  // Forma::otra: the file's bytes
+    } leida_;
+    void olvidaleida();
 };
 
 }  // namespace picaro

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/ventana_falsa.h"
 #include "disasm/listado.h"
 #include "files/carpeta_temporal.h"
+#include "files/sin_privilegios.h"
 #include "files/fuente.h"
 #include "files/hex.h"
 
@@ -541,6 +543,80 @@ TEST_F(Documentos, LaFuenteGuardadaSeLeeIgual) {
         EXPECT_TRUE(v.mensajes.empty());
         fs::remove(ruta);
     }
+}
+
+// Assembling a source read from a file changes no document but program
+// memory, and a save of the unchanged text gives the file back byte for
+// byte, whatever its line ends; a changed text is written with CR LF.
+TEST_F(Documentos, UnaFuenteLeidaSinCambiosSeGuardaIgual) {
+    const std::string contenidos[] = {
+        "        MOVLW 05\r\n        END\r\n",
+        "        MOVLW 05\r\n        END",
+        "        MOVLW 05\n        END\n",
+        "\xEF\xBB\xBF        MOVLW 05\r\n",
+        "        MOVLW 05\r        NOP\n\n",
+    };
+    for (const std::string& contenido : contenidos) {
+        SCOPED_TRACE(contenido);
+        const std::string ruta = dir / "f.asm", otra = dir / "otra.asm";
+        escribe(ruta, contenido);
+        v.rutasabrir = {ruta};
+        sim.cargarasm();
+        const std::string texto = v.textofuente;
+        sim.ensamblar();
+        EXPECT_EQ(pic().memprog[0], 0xC05);
+        EXPECT_EQ(v.textofuente, texto) << "the box keeps the text";
+        EXPECT_FALSE(sim.modasm());
+        v.rutasguardar = {ruta, otra};
+        sim.salvarasm();
+        sim.salvarasm();
+        EXPECT_EQ(lee(ruta), contenido);
+        EXPECT_EQ(lee(otra), contenido);
+
+        modificaasm(texto + "\r\n        NOP");
+        v.rutasguardar = {ruta};
+        v.respuestas = {Respuesta::si};  // " ya existe.": the document is now otra.asm
+        sim.salvarasm();
+        EXPECT_EQ(lee(ruta), v.textofuente + "\r\n");
+        EXPECT_FALSE(sim.modasm());
+        fs::remove(otra);
+        olvida();
+    }
+
+    // A text emptied without setting the flag is no longer the file's.
+    escribe(dir / "f.asm", "\xEF\xBB\xBF");
+    v.rutasabrir = {dir / "f.asm"};
+    sim.cargarasm();
+    ASSERT_EQ(v.textofuente, "");
+    sim.borrarasm();
+    v.rutasguardar = {dir / "f.asm"};
+    v.respuestas = {Respuesta::si};
+    sim.salvarasm();
+    EXPECT_EQ(lee(dir / "f.asm"), "\r\n");
+}
+
+// The reasons reach the window as an ordinary user meets them; the document
+// stays modified.
+TEST_F(Documentos, ElMensajeDiceElMotivo) {
+    ::chmod(dir.ruta().c_str(), 0777);
+    const std::string solo = dir / "solo.asm";
+    escribe(solo, "viejo");
+    ::chmod(solo.c_str(), 0444);
+    const std::string r = prueba::comonadie([&] {
+        VentanaFalsa w;
+        Simulador s{w};
+        s.arranque();
+        w.textofuente = "nop";
+        s.fuentecambia();
+        w.rutasguardar = {solo};
+        w.respuestas = {Respuesta::si};  // " ya existe."
+        s.salvarasm();
+        std::string t;
+        for (const auto& m : w.mensajes) t += m.texto + "|";
+        return t + (s.modasm() ? "modificado" : "guardado");
+    });
+    EXPECT_EQ(r, solo + " ya existe.\r¿Desea reemplazarlo?|Error en escritura (es de solo lectura)|modificado");
+    EXPECT_EQ(lee(solo), "viejo");
 }
 
 TEST_F(Documentos, ElListadoSeVaciaSoloAlBorrarLaFuente) {
