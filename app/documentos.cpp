@@ -275,10 +275,11 @@ void Simulador::fin() {
     v_.termina();
 }
 
-void Simulador::cierre() {
+// The questions offer Cancel as fin's do: closing the window must not be
+// the one way to lose work by a key press (Escape) or by closing a box.
+bool Simulador::cierre() {
     if (pic_.ejecutando) para();
-    preguntahex(Botones::sino);
-    preguntaasm(Botones::sino);
+    return preguntahex(Botones::sinocancelar) && preguntaasm(Botones::sinocancelar);
 }
 
 // A file named on the command line, opened as if chosen in the load dialog:

@@ -90,7 +90,7 @@ public:
     void cargarasm();
     void salvarasm();
     void fin();
-    void cierre();                   // the window is about to close
+    bool cierre();                   // the window is about to close; false: it stays
     void fuentecambia();             // any change of the `source` text
     // Open a file at start as if chosen in the load dialog (.hex or .asm).
     void abreinicial(const std::string& ruta);

@@ -286,18 +286,38 @@ TEST_F(Documentos, FinPreguntaPorElProgramaYLuegoPorLaFuente) {
     }
 }
 
-TEST_F(Documentos, CierrePreguntaConSiYNoYNoSePuedeCancelar) {
+// Closing asks as fin does, with Cancel; Cancel, or a box closed without an
+// answer, keeps the window.
+TEST_F(Documentos, CierrePreguntaConSiNoYCancelar) {
     modificahex();
     modificaasm();
-    sim.cierre();  // unanswered boxes: nothing to cancel, both are asked
-    ASSERT_EQ(textos(), (std::vector<std::string>{preguntahex, preguntaasm}));
-    EXPECT_EQ(v.mensajes[0].botones, Botones::sino);
-    EXPECT_EQ(v.mensajes[1].botones, Botones::sino);
+    const struct {
+        const char* por;
+        std::vector<Respuesta> respuestas;
+        size_t preguntas;
+        bool cierra;
+    } casos[] = {
+        {"no, no", {Respuesta::no, Respuesta::no}, 2, true},
+        {"cancel", {Respuesta::cancelar}, 1, false},
+        {"no, cancel", {Respuesta::no, Respuesta::cancelar}, 2, false},
+        {"unanswered", {}, 1, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.por);
+        olvida();
+        v.respuestas.assign(c.respuestas.begin(), c.respuestas.end());
+        EXPECT_EQ(sim.cierre(), c.cierra);
+        const std::vector<std::string> todas{preguntahex, preguntaasm};
+        EXPECT_EQ(textos(), std::vector<std::string>(todas.begin(), todas.begin() + c.preguntas));
+        for (const auto& m : v.mensajes) EXPECT_EQ(m.botones, Botones::sinocancelar);
+        EXPECT_TRUE(sim.modhex());
+        EXPECT_TRUE(sim.modasm());
+    }
 
     olvida();
     v.respuestas = {Respuesta::si, Respuesta::si};
     v.rutasguardar = {dir / "p.hex", dir / "f.asm"};
-    sim.cierre();
+    EXPECT_TRUE(sim.cierre());
     EXPECT_EQ(lee(dir / "p.hex"), textohex(pic()));
     EXPECT_EQ(lee(dir / "f.asm"), "nop\r\n");
     EXPECT_FALSE(sim.modhex());
