@@ -12,7 +12,8 @@ namespace picaro {
 // rename would change in more than its bytes (other hard links to it, a
 // folder the user cannot write, an owner or attribute the new file cannot
 // take) is written in place instead, after making room for the new bytes,
-// and put back as it was if the write fails. A file the user may not write
+// and put back as it was if the write fails (when the user may read it and it
+// holds at most 64 MiB). A file the user may not write
 // is refused, also where the folder would allow the rename. A target that is
 // no regular file (a device, a pipe) is written in place. Temporary files
 // left by an interrupted save of the same file are removed. Returns false on
