@@ -62,19 +62,21 @@ void Simulador::muestra(const Informe& informe) {
     for (const Mensaje& m : informe.mensajes) v_.mensaje(m.texto, Botones::aceptar, m.derecha);
 }
 
+// The labels name the file as it is named on disk, not in the lower case
+// the document state compares.
 void Simulador::etiquetahex() {
-    ponetexto(c_.FILHEX, fichhex_.empty() ? sinnombre : nomfich(fichhex_));
-    if (c_.FILHEX.tooltip != fichhex_) {
-        c_.FILHEX.tooltip = fichhex_;
+    ponetexto(c_.FILHEX, rutahex_.empty() ? sinnombre : nomfich(rutahex_));
+    if (c_.FILHEX.tooltip != rutahex_) {
+        c_.FILHEX.tooltip = rutahex_;
         sucio_ = true;
     }
     avisa();
 }
 
 void Simulador::etiquetaasm() {
-    ponetexto(c_.FILASM, fichasm_.empty() ? sinnombre : nomfich(fichasm_));
-    if (c_.FILASM.tooltip != fichasm_) {
-        c_.FILASM.tooltip = fichasm_;
+    ponetexto(c_.FILASM, rutaasm_.empty() ? sinnombre : nomfich(rutaasm_));
+    if (c_.FILASM.tooltip != rutaasm_) {
+        c_.FILASM.tooltip = rutaasm_;
         sucio_ = true;
     }
     avisa();
@@ -89,7 +91,7 @@ void Simulador::vaciamemoria() {
 // a box without Cancel can only go on.
 bool Simulador::preguntahex(Botones botones) {
     if (!modhex_) return true;
-    const Respuesta r = v_.mensaje(fichhex_ + " (HEX)\r" + pregunta, botones, false);
+    const Respuesta r = v_.mensaje(rutahex_ + " (HEX)\r" + pregunta, botones, false);
     if (r == Respuesta::si) {
         salvar();
         return true;
@@ -99,8 +101,8 @@ bool Simulador::preguntahex(Botones botones) {
 
 bool Simulador::preguntaasm(Botones botones, bool borrando) {
     if (!modasm_) return true;
-    const std::string texto = borrando ? fichasm_ + " (ASM) ha sido modificado.\r¿Desea salvarlo?"
-                                       : fichasm_ + " (ASM)\r" + pregunta;
+    const std::string texto = borrando ? rutaasm_ + " (ASM) ha sido modificado.\r¿Desea salvarlo?"
+                                       : rutaasm_ + " (ASM)\r" + pregunta;
     const Respuesta r = v_.mensaje(texto, botones, false);
     if (r == Respuesta::si) {
         salvarasm();
@@ -143,7 +145,7 @@ void Simulador::cargahex(const std::string& ruta, bool conservada) {
     rutahex_ = ruta;
     fichhex_ = minusculas(ruta);
     etiquetahex();
-    if (!ruta.empty()) muestra(carga(rutahex_, fichhex_, pic_));
+    if (!ruta.empty()) muestra(carga(rutahex_, rutahex_, pic_));
     modhex_ = conservada;
     listaprog();
     por();
@@ -184,7 +186,17 @@ void Simulador::salvar16c84() {
 // --- ASM document ---
 
 void Simulador::fuentecambia() {
+    olvidaleida();
     if (!v_.fuente().empty()) modasm_ = true;
+}
+
+// While the text is the one read from the file, a save writes the file's own
+// bytes back (its line ends, its byte-order mark, a last line without an
+// end), not the text with CR LF.
+void Simulador::olvidaleida() {
+    if (!leida_.intacta) return;
+    leida_.intacta = false;
+    std::string().swap(leida_.bytes);
 }
 
 // The program's own change of the source text runs the change rule, unless
@@ -202,16 +214,30 @@ void Simulador::borrarasm() {
     rutaasm_.clear();
     etiquetaasm();
     ponfuentetexto("");
+    olvidaleida();
     v_.ponlistado("");
 }
 
 void Simulador::cargafuente(const std::string& ruta) {
     rutaasm_ = ruta;
     fichasm_ = minusculas(ruta);
+    olvidaleida();
     if (!ruta.empty()) {
-        const InformeFuente informe = cargaasm(rutaasm_);
+        InformeFuente informe = cargaasm(rutaasm_);
         ponfuentetexto(informe.texto);
         muestra(informe);
+        if (informe.completo) {
+            leida_.forma = informe.forma;
+            leida_.bytes = std::move(informe.original);
+            // The box may hold the text otherwise than it was read (bytes
+            // that are no UTF-8): then the file's bytes are kept as read.
+            if (v_.fuente() != informe.texto) {
+                if (leida_.forma != Forma::otra)
+                    leida_.bytes = informe.texto + (leida_.forma == Forma::crlf ? "\r\n" : "");
+                leida_.forma = Forma::otra;
+            }
+            leida_.intacta = true;
+        }
     }
     etiquetaasm();
     modasm_ = false;
@@ -228,7 +254,12 @@ void Simulador::salvarasm() {
     if (ruta.empty()) return;
     rutaasm_ = ruta;
     fichasm_ = minusculas(ruta);
-    const Informe informe = salvaasm(rutaasm_, v_.fuente());
+    const std::string texto = v_.fuente();
+    Informe informe;
+    if (!leida_.intacta || leida_.forma == Forma::crlf)
+        informe = salvaasm(rutaasm_, texto);
+    else
+        informe = salvabytes(rutaasm_, leida_.forma == Forma::sinsalto ? std::string_view(texto) : leida_.bytes);
     muestra(informe);
     etiquetaasm();
     if (informe.completo) modasm_ = false;
@@ -244,10 +275,11 @@ void Simulador::fin() {
     v_.termina();
 }
 
-void Simulador::cierre() {
+// The questions offer Cancel as fin's do: closing the window must not be
+// the one way to lose work by a key press (Escape) or by closing a box.
+bool Simulador::cierre() {
     if (pic_.ejecutando) para();
-    preguntahex(Botones::sino);
-    preguntaasm(Botones::sino);
+    return preguntahex(Botones::sinocancelar) && preguntaasm(Botones::sinocancelar);
 }
 
 // A file named on the command line, opened as if chosen in the load dialog:

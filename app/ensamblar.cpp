@@ -16,11 +16,10 @@ int posicion(size_t n) { return static_cast<int>(std::min<size_t>(n, INT_MAX)); 
 }  // namespace
 
 void Simulador::ensamblar() {
+    // The assembler reads the text ending in a line end, but the box keeps
+    // it as it is: assembling changes no document but program memory.
     std::string texto = v_.fuente();
-    if (texto.size() < 2 || texto.compare(texto.size() - 2, 2, "\r\n") != 0) {
-        texto += "\r\n";
-        ponfuentetexto(texto);
-    }
+    if (texto.size() < 2 || texto.compare(texto.size() - 2, 2, "\r\n") != 0) texto += "\r\n";
 
     const Ensamblado r = ensambla(texto, pic_.ultdir);
     if (!r.correcto()) {
@@ -55,6 +54,7 @@ void Simulador::desensamblar() {
     if (!preguntaasm(Botones::sinocancelar)) return;
     ponfuentetexto("");
     ponfuentetexto(fuenteregenerada(pic_));
+    olvidaleida();
     modasm_ = true;
 }
 

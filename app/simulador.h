@@ -7,6 +7,7 @@
 #include "app/controles.h"
 #include "app/ventana.h"
 #include "core/pic.h"
+#include "files/fuente.h"
 
 namespace picaro {
 
@@ -105,7 +106,7 @@ public:
     void cargarasm();
     void salvarasm();
     void fin();
-    void cierre();                   // the window is about to close
+    bool cierre();                   // the window is about to close; false: it stays
     void fuentecambia();             // any change of the `source` text
     // Open a file at start as if chosen in the load dialog (.hex or .asm).
     void abreinicial(const std::string& ruta);
@@ -218,6 +219,13 @@ private:
     void cargahex(const std::string& ruta, bool conservada);
     void cargafuente(const std::string& ruta);
     void ponfuentetexto(const std::string& texto);
+    // The source as read from its file, while the text is unchanged.
+    struct Leida {
+        bool intacta = false;
+        Forma forma = Forma::crlf;
+        std::string bytes;  // Forma::otra: the file's bytes
+    } leida_;
+    void olvidaleida();
 };
 
 }  // namespace picaro

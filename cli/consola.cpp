@@ -47,7 +47,8 @@ std::string errorfichero(const std::string& ruta, const std::string& texto, bool
 
 std::string errorfichero(const std::string& nombre, const std::string& ruta, const std::string& texto,
                          bool escritura) {
-    const std::string m = texto.ends_with(')') ? "" : motivo(ruta, escritura);
+    // The file routines may already have given the reason.
+    const std::string m = texto.find(" (") == std::string::npos ? motivo(ruta, escritura) : "";
     return nombre + ": " + texto + (m.empty() ? "" : " (" + m + ")");
 }
 
@@ -63,9 +64,14 @@ Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
             return Respuesta::aceptar;
         }
         std::string t = texto;
+        // The reader names the file in lower case, which keeps its length.
+        static const std::string cabeza = "Error en fichero ";
+        const size_t punto = cabeza.size() + fichero.size();
         const bool escritura = t.starts_with("Error en escritura");
         if (!fichero.empty() && (escritura || t.starts_with("Error en lectura")))
             t = errorfichero(fichero, ruta.empty() ? fichero : ruta, t, escritura);
+        else if (!fichero.empty() && t.starts_with(cabeza) && t.size() > punto && t[punto] == '.')
+            t.replace(cabeza.size(), fichero.size(), fichero);
         // Written whole also to a non-blocking pipe: a long run's watchdog
         // messages may outpace the reader.
         escribefd(STDERR_FILENO, consolatexto(t) + '\n');

@@ -116,17 +116,21 @@ bool escribetodos(const std::vector<Destino>& destinos) {
                 continue;
             }
             Aplazada a;
-            const bool bien = escribeseguro(d.nombre, d.datos, &a);
+            std::string m;
+            const bool bien = escribeseguro(d.nombre, d.datos, &a, &m);
             pendientes.v.push_back(std::move(a));
             if (!bien) {
-                std::fprintf(stderr, "%s\n", errorfichero(d.nombre, "Error en escritura", true).c_str());
+                const std::string texto = m.empty() ? "Error en escritura" : "Error en escritura (" + m + ")";
+                std::fprintf(stderr, "%s\n", errorfichero(d.nombre, texto, true).c_str());
                 return false;
             }
         }
     for (size_t i = 0; i < pendientes.v.size(); ++i) {
         const Aplazada a = std::exchange(pendientes.v[i], Aplazada{});
-        if (!confirma(a)) {
-            std::fprintf(stderr, "%s\n", errorfichero(a.destino, "Error en escritura", true).c_str());
+        std::string m;
+        if (!confirma(a, &m)) {
+            const std::string texto = m.empty() ? "Error en escritura" : "Error en escritura (" + m + ")";
+            std::fprintf(stderr, "%s\n", errorfichero(a.destino, texto, true).c_str());
             return false;
         }
     }

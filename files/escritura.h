@@ -6,21 +6,32 @@ namespace picaro {
 
 // Replaces the file `ruta` by `datos`, all or nothing: the bytes go to a new
 // file in the same folder that is then renamed over the target, so a failure
-// at any point leaves the previous file as it was. A symbolic link keeps
-// pointing at its file, and a replaced file keeps its permissions. A target
-// that is no regular file (a device, a pipe) is written in place. Returns
-// false on any failure.
-bool escribeseguro(const std::string& ruta, std::string_view datos);
+// at any point leaves the previous file as it was. A symbolic link, also one
+// whose file does not exist yet, is written through to its file. A replaced
+// file keeps its owner, permissions, extended attributes and ACLs. A file the
+// rename would change in more than its bytes (other hard links to it, a
+// folder the user cannot write, an owner or attribute the new file cannot
+// take) is written in place instead, after making room for the new bytes,
+// and put back as it was if the write fails (when the user may read it and it
+// holds at most 64 MiB). A file the user may not write
+// is refused, also where the folder would allow the rename. A target that is
+// no regular file (a device, a pipe) is written in place. Temporary files
+// left by an interrupted save of the same file are removed. Returns false on
+// any failure, with the reason in `motivo` when given ("es de solo lectura",
+// "no existe la carpeta", ...; empty when the system gives none).
+bool escribeseguro(const std::string& ruta, std::string_view datos, std::string* motivo = nullptr);
 
-// The same in two steps, for files replaced together: with `aplazada` the
-// data is written and synced beside the target, which `confirma` then
-// replaces and `descarta` leaves as it was. A target written in place is
-// written at once (`temporal` empty).
+// The same in two steps, for files replaced together: with `aplazada` a file
+// that would be renamed into place is written and synced beside its target,
+// still locked, and `confirma` then puts it in place while `descarta` drops
+// it. A target written in place is written at once (`temporal` stays empty).
 struct Aplazada {
     std::string temporal, destino;
+    int fd = -1;
 };
-bool escribeseguro(const std::string& ruta, std::string_view datos, Aplazada* aplazada);
-bool confirma(const Aplazada& a);
+bool escribeseguro(const std::string& ruta, std::string_view datos, Aplazada* aplazada,
+                   std::string* motivo = nullptr);
+bool confirma(const Aplazada& a, std::string* motivo = nullptr);
 void descarta(const Aplazada& a);
 
 }  // namespace picaro

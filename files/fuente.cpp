@@ -5,6 +5,12 @@
 
 namespace picaro {
 
+namespace {
+
+constexpr std::string_view bom = "\xEF\xBB\xBF";
+
+}  // namespace
+
 std::string nomfich(const std::string& ruta) {
     const size_t sep = ruta.find_last_of("\\/");
     return sep == std::string::npos ? ruta : ruta.substr(sep + 1);
@@ -18,22 +24,43 @@ InformeFuente cargaasm(const std::string& ruta) {
     for (;;) {
         const LectorLineas::Estado e = lector.siguiente(linea);
         if (e == LectorLineas::Estado::linea) {
+            const std::string_view fin = lector.fin();
+            const bool marca = primera && std::string_view(linea).substr(0, bom.size()) == bom;
+            // Until the file departs from text + CR LF its bytes need no copy.
+            if (r.forma == Forma::crlf && (marca || (fin != "\r\n" && !fin.empty()))) {
+                r.forma = Forma::otra;
+                if (!primera) r.original = r.texto + "\r\n";
+            } else if (r.forma == Forma::crlf && fin.empty()) {
+                r.forma = Forma::sinsalto;
+            }
+            if (r.forma == Forma::otra) {
+                r.original += linea;
+                r.original += fin;
+            }
             if (!primera) r.texto += "\r\n";
-            r.texto += linea;
+            r.texto.append(linea, marca ? bom.size() : 0);
             primera = false;
             continue;
         }
         if (e == LectorLineas::Estado::error || primera) {
             r.completo = false;
-            r.mensajes = {{std::string(errorlectura)}};
+            r.mensajes = {{conmotivo(errorlectura, primera && e == LectorLineas::Estado::fin
+                                                       ? motivovacio
+                                                       : lector.motivo())}};
         }
+        if (r.forma != Forma::otra) r.original.clear();
         return r;
     }
 }
 
+Informe salvabytes(const std::string& ruta, std::string_view bytes) {
+    std::string motivo;
+    if (escribeseguro(ruta, bytes, &motivo)) return {};
+    return {false, {{conmotivo(errorescritura, motivo)}}};
+}
+
 Informe salvaasm(const std::string& ruta, const std::string& texto) {
-    if (escribeseguro(ruta, texto + "\r\n")) return {};
-    return {false, {{std::string(errorescritura)}}};
+    return salvabytes(ruta, texto + "\r\n");
 }
 
 }  // namespace picaro

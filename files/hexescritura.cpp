@@ -64,8 +64,9 @@ std::string textohex(const Pic& pic, bool c84) {
 namespace {
 
 Informe escribe(const std::string& ruta, const std::string& texto) {
-    if (escribeseguro(ruta, texto)) return {};
-    return {false, {{std::string(errorescritura)}}};
+    std::string motivo;
+    if (escribeseguro(ruta, texto, &motivo)) return {};
+    return {false, {{conmotivo(errorescritura, motivo)}}};
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ InformeCarga lee(const std::string& ruta, const std::string& fichhex, Pic& pic) 
         if (e == LectorLineas::Estado::error || (e == LectorLineas::Estado::fin && primera)) {
             r.fin = FinCarga::error;
             r.completo = false;
-            r.mensajes = {{std::string(errorlectura)}};
+            r.mensajes = {{conmotivo(errorlectura, e == LectorLineas::Estado::fin ? motivovacio : lector.motivo())}};
             return r;
         }
         if (e == LectorLineas::Estado::fin) {

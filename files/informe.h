@@ -8,6 +8,18 @@ namespace picaro {
 inline constexpr std::string_view errorescritura = "Error en escritura";
 inline constexpr std::string_view errorlectura = "Error en lectura";
 
+// Why a file could not be read or written, as the messages name it after the
+// failure: "Error en lectura (no existe)". Empty: no reason worth showing.
+std::string_view motivoerror(int error, bool escritura);
+// The reason for a file that is neither a regular file nor absent: a folder,
+// a pipe, a device.
+std::string_view motivotipo(unsigned modo);
+inline constexpr std::string_view motivovacio = "está vacío";
+inline constexpr std::string_view motivolinea = "línea demasiado larga";
+
+// "Error en lectura" with its reason in parentheses, when there is one.
+std::string conmotivo(std::string_view mensaje, std::string_view motivo);
+
 // One message for the caller to show in a box with an OK button.
 struct Mensaje {
     std::string texto;

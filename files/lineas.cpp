@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/informe.h"
+
 namespace picaro {
 
 LectorLineas::LectorLineas(const std::string& ruta, size_t limite)
@@ -14,12 +16,20 @@ LectorLineas::LectorLineas(const std::string& ruta, size_t limite)
     // Non-blocking open, so a pipe without writer cannot hang us before the
     // type check below.
     fd_ = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        falla(motivoerror(errno, false));
+        return;
+    }
     struct stat st {};
-    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (::fstat(fd_, &st) != 0) {
+        falla(motivoerror(errno, false));
+    } else if (!S_ISREG(st.st_mode)) {
+        falla(motivotipo(st.st_mode));
+    }
+    if (fallo_) {
         ::close(fd_);
         fd_ = -1;
     }
-    fallo_ = fd_ < 0;
 }
 
 LectorLineas::~LectorLineas() {
@@ -32,7 +42,10 @@ bool LectorLineas::rellena() {
     for (;;) {
         const ssize_t n = ::read(fd_, buf_.get(), tambuf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
+        if (n < 0) {
+            falla(motivoerror(errno, false));
+            return false;
+        }
         len_ = static_cast<size_t>(n);
         return true;
     }
@@ -40,22 +53,13 @@ bool LectorLineas::rellena() {
 
 LectorLineas::Estado LectorLineas::siguiente(std::string& linea) {
     linea.clear();
+    fin_ = {};
     if (fallo_) return Estado::error;
     bool empezada = false;
     for (;;) {
         if (pos_ == len_) {
-            if (!rellena()) {
-                fallo_ = true;
-                return Estado::error;
-            }
+            if (!rellena()) return Estado::error;
             if (len_ == 0) return empezada ? Estado::linea : Estado::fin;
-        }
-        if (tras_cr_) {
-            tras_cr_ = false;
-            if (buf_[pos_] == '\n') {
-                ++pos_;
-                continue;
-            }
         }
         const char* inicio = buf_.get() + pos_;
         const size_t resto = len_ - pos_;
@@ -64,18 +68,33 @@ LectorLineas::Estado LectorLineas::siguiente(std::string& linea) {
         const char* finlinea = lf ? lf : cr;
         const size_t trozo = finlinea ? size_t(finlinea - inicio) : resto;
         if (linea.size() + trozo > limite_) {
-            fallo_ = true;
+            falla(motivolinea);
             linea.clear();
             return Estado::error;
         }
         linea.append(inicio, trozo);
         empezada = true;
         pos_ += trozo;
-        if (finlinea) {
-            ++pos_;
-            tras_cr_ = *finlinea == '\r';
+        if (!finlinea) continue;
+        ++pos_;
+        if (*finlinea == '\n') {
+            fin_ = "\n";
             return Estado::linea;
         }
+        // A LF right after the CR belongs to the same line end, also when
+        // the buffer ends between them. A read failure here is reported by
+        // the next call.
+        if (pos_ == len_ && !rellena()) {
+            fin_ = "\r";
+            return Estado::linea;
+        }
+        if (pos_ < len_ && buf_[pos_] == '\n') {
+            ++pos_;
+            fin_ = "\r\n";
+        } else {
+            fin_ = "\r";
+        }
+        return Estado::linea;
     }
 }
 

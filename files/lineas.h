@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace picaro {
 
@@ -25,13 +26,25 @@ public:
     // limit.
     Estado siguiente(std::string& linea);
 
+    // After `error`: why, as the messages say it ("no existe", "es una
+    // tubería", "línea demasiado larga", ...), or empty.
+    std::string_view motivo() const { return motivo_; }
+    // The end of the line last returned: "\r\n", "\n", "\r", or "" for a last
+    // line without one.
+    std::string_view fin() const { return fin_; }
+
 private:
     bool rellena();
+    void falla(std::string_view motivo) {
+        fallo_ = true;
+        if (motivo_.empty()) motivo_ = motivo;
+    }
 
     int fd_ = -1;
     size_t limite_;
     bool fallo_ = false;
-    bool tras_cr_ = false;  // a LF right after a CR belongs to its line end
+    std::string_view motivo_;
+    std::string_view fin_;
     static constexpr size_t tambuf = 65536;
     std::unique_ptr<char[]> buf_;
     size_t pos_ = 0;

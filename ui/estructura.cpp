@@ -237,15 +237,24 @@ void Estructura::procesaeventos() {
 }
 
 void Estructura::closeEvent(QCloseEvent* e) {
-    // Closing cannot be cancelled; the questions only offer to save. A run in
-    // progress is stopped by cierre and unwinds once this handler returns.
-    if (!terminado_ && !cerrando_) {
-        cerrando_ = true;
-        accion([&] { sim_.cierre(); });
-        cerrando_ = false;
-        terminado_ = true;
+    // A run in progress is stopped by cierre and unwinds once this handler
+    // returns. Cancel (also Escape, or closing the box) keeps the window; a
+    // second close request while a question is up waits for its answer.
+    if (terminado_) {
+        e->accept();
+        return;
     }
-    e->accept();
+    bool sigue = false;
+    if (!cerrando_) {
+        cerrando_ = true;
+        accion([&] { sigue = sim_.cierre(); });
+        cerrando_ = false;
+        terminado_ = sigue;
+    }
+    if (terminado_)
+        e->accept();
+    else
+        e->ignore();
 }
 
 void Estructura::termina() {

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/ventana_falsa.h"
 #include "disasm/listado.h"
 #include "files/carpeta_temporal.h"
+#include "files/sin_privilegios.h"
 #include "files/fuente.h"
 #include "files/hex.h"
 
@@ -156,7 +158,7 @@ TEST_F(Documentos, NoSigueSinGuardar) {
     olvida();
     v.respuestas = {Respuesta::no};
     sim.borrar();
-    ASSERT_EQ(textos(), std::vector<std::string>{minus(dir / "a.hex") + preguntahex});
+    ASSERT_EQ(textos(), std::vector<std::string>{dir / "a.hex" + preguntahex}) << "the name as the file has it";
     EXPECT_TRUE(v.guardados.empty());
     EXPECT_TRUE(std::all_of(pic().memprog.begin(), pic().memprog.end(), [](int16_t c) { return c == vacia; }));
     EXPECT_EQ(pic().marcasbreak[1], 0);
@@ -251,7 +253,8 @@ TEST_F(Documentos, NoOSiSiguenConLaOrden) {
             EXPECT_EQ(v.guardados.size(), s.respuesta == Respuesta::si ? 1u : 0u);
             EXPECT_EQ(fs::exists(ruta), s.fichero == "escrito");
             const std::vector<std::string> t = textos();
-            EXPECT_EQ(std::count(t.begin(), t.end(), "Error en escritura"), s.fichero == "falta/x" ? 1 : 0);
+            EXPECT_EQ(std::count(t.begin(), t.end(), "Error en escritura (no existe la carpeta)"),
+                      s.fichero == "falta/x" ? 1 : 0);
             EXPECT_TRUE(o.siguio()) << "the command went on";
         }
 }
@@ -283,18 +286,38 @@ TEST_F(Documentos, FinPreguntaPorElProgramaYLuegoPorLaFuente) {
     }
 }
 
-TEST_F(Documentos, CierrePreguntaConSiYNoYNoSePuedeCancelar) {
+// Closing asks as fin does, with Cancel; Cancel, or a box closed without an
+// answer, keeps the window.
+TEST_F(Documentos, CierrePreguntaConSiNoYCancelar) {
     modificahex();
     modificaasm();
-    sim.cierre();  // unanswered boxes: nothing to cancel, both are asked
-    ASSERT_EQ(textos(), (std::vector<std::string>{preguntahex, preguntaasm}));
-    EXPECT_EQ(v.mensajes[0].botones, Botones::sino);
-    EXPECT_EQ(v.mensajes[1].botones, Botones::sino);
+    const struct {
+        const char* por;
+        std::vector<Respuesta> respuestas;
+        size_t preguntas;
+        bool cierra;
+    } casos[] = {
+        {"no, no", {Respuesta::no, Respuesta::no}, 2, true},
+        {"cancel", {Respuesta::cancelar}, 1, false},
+        {"no, cancel", {Respuesta::no, Respuesta::cancelar}, 2, false},
+        {"unanswered", {}, 1, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.por);
+        olvida();
+        v.respuestas.assign(c.respuestas.begin(), c.respuestas.end());
+        EXPECT_EQ(sim.cierre(), c.cierra);
+        const std::vector<std::string> todas{preguntahex, preguntaasm};
+        EXPECT_EQ(textos(), std::vector<std::string>(todas.begin(), todas.begin() + c.preguntas));
+        for (const auto& m : v.mensajes) EXPECT_EQ(m.botones, Botones::sinocancelar);
+        EXPECT_TRUE(sim.modhex());
+        EXPECT_TRUE(sim.modasm());
+    }
 
     olvida();
     v.respuestas = {Respuesta::si, Respuesta::si};
     v.rutasguardar = {dir / "p.hex", dir / "f.asm"};
-    sim.cierre();
+    EXPECT_TRUE(sim.cierre());
     EXPECT_EQ(lee(dir / "p.hex"), textohex(pic()));
     EXPECT_EQ(lee(dir / "f.asm"), "nop\r\n");
     EXPECT_FALSE(sim.modhex());
@@ -333,7 +356,9 @@ TEST(Cierre, ParaLaEjecucionAntesDePreguntar) {
 
 // --- Save commands ---
 
-TEST_F(Documentos, SalvarUsaElNombreElegidoYLoMuestraEnMinusculas) {
+// The document keeps the path in lower case for its comparisons; the label
+// shows the file as it is named.
+TEST_F(Documentos, SalvarUsaElNombreElegidoYLoMuestraComoEs) {
     modificahex();
     const std::string ruta = dir / "Prog.HEX";
     v.rutasguardar = {ruta};
@@ -345,8 +370,8 @@ TEST_F(Documentos, SalvarUsaElNombreElegidoYLoMuestraEnMinusculas) {
     EXPECT_EQ(lee(ruta), textohex(pic()));
     EXPECT_FALSE(fs::exists(dir / "prog.hex")) << "created with the chosen letter case";
     EXPECT_EQ(sim.fichhex(), minus(ruta));
-    EXPECT_EQ(sim.controles().FILHEX.texto, "prog.hex");
-    EXPECT_EQ(sim.controles().FILHEX.tooltip, minus(ruta));
+    EXPECT_EQ(sim.controles().FILHEX.texto, "Prog.HEX");
+    EXPECT_EQ(sim.controles().FILHEX.tooltip, ruta);
     EXPECT_FALSE(sim.modhex());
     EXPECT_TRUE(v.mensajes.empty());
 
@@ -429,7 +454,7 @@ TEST_F(Documentos, ExportarA16C84NombraElFicheroExportado) {
         EXPECT_EQ(v.guardados[0].filtro, filtrohex);
         EXPECT_EQ(v.guardados[0].extension, "hex");
         EXPECT_EQ(lee(ruta), textohex(pic(), true));
-        EXPECT_EQ(sim.controles().FILHEX.texto, "prog84.hex");
+        EXPECT_EQ(sim.controles().FILHEX.texto, "Prog84.hex");
         EXPECT_EQ(sim.fichhex(), minus(ruta));
         EXPECT_EQ(sim.modhex(), modificado);
 
@@ -441,7 +466,11 @@ TEST_F(Documentos, ExportarA16C84NombraElFicheroExportado) {
 }
 
 TEST_F(Documentos, ErrorEnEscrituraConservaLaMarcaDeModificado) {
-    for (const std::string& ruta : {dir / "falta/p.hex", std::string("/dev/full")}) {
+    const std::pair<std::string, std::string> casos[] = {
+        {dir / "falta/p.hex", "Error en escritura (no existe la carpeta)"},
+        {"/dev/full", "Error en escritura (no queda espacio)"},
+    };
+    for (const auto& [ruta, error] : casos) {
         SCOPED_TRACE(ruta);
         modificahex();
         modificaasm();
@@ -455,7 +484,7 @@ TEST_F(Documentos, ErrorEnEscrituraConservaLaMarcaDeModificado) {
             if (m.botones == Botones::aceptar) avisos.push_back(m);
         ASSERT_EQ(avisos.size(), 2u);
         for (const auto& m : avisos) {
-            EXPECT_EQ(m.texto, "Error en escritura");
+            EXPECT_EQ(m.texto, error);
             EXPECT_FALSE(m.derecha);
         }
         EXPECT_TRUE(sim.modhex());
@@ -491,7 +520,7 @@ TEST_F(Documentos, UnaEscrituraFallidaDejaElFicheroAnterior) {
     setrlimit(RLIMIT_FSIZE, &antes);
     signal(SIGXFSZ, senal);
 
-    EXPECT_EQ(textos(), (std::vector<std::string>{"Error en escritura", "Error en escritura"}));
+    EXPECT_EQ(textos(), std::vector<std::string>(2, "Error en escritura (fichero demasiado grande)"));
     EXPECT_EQ(lee(dir / "p.hex"), hexantes);
     EXPECT_EQ(lee(dir / "f.asm"), asmantes);
     EXPECT_TRUE(sim.modhex());
@@ -516,7 +545,7 @@ TEST_F(Documentos, LaFuenteGuardadaSeLeeIgual) {
         EXPECT_EQ(v.guardados.back().extension, "asm");
         EXPECT_EQ(lee(ruta), texto + "\r\n");
         EXPECT_FALSE(sim.modasm());
-        EXPECT_EQ(sim.controles().FILASM.texto, "fuente ñú.asm");
+        EXPECT_EQ(sim.controles().FILASM.texto, "Fuente ÑÚ.asm");
 
         sim.borrarasm();
         EXPECT_EQ(v.textofuente, "");
@@ -529,11 +558,85 @@ TEST_F(Documentos, LaFuenteGuardadaSeLeeIgual) {
         EXPECT_FALSE(sim.modasm());
         const std::string fichero = minus(dir.ruta().string()) + "/fuente ñú.asm";
         EXPECT_EQ(sim.fichasm(), fichero);
-        EXPECT_EQ(sim.controles().FILASM.texto, "fuente ñú.asm");
-        EXPECT_EQ(sim.controles().FILASM.tooltip, fichero);
+        EXPECT_EQ(sim.controles().FILASM.texto, "Fuente ÑÚ.asm");
+        EXPECT_EQ(sim.controles().FILASM.tooltip, ruta);
         EXPECT_TRUE(v.mensajes.empty());
         fs::remove(ruta);
     }
+}
+
+// Assembling a source read from a file changes no document but program
+// memory, and a save of the unchanged text gives the file back byte for
+// byte, whatever its line ends; a changed text is written with CR LF.
+TEST_F(Documentos, UnaFuenteLeidaSinCambiosSeGuardaIgual) {
+    const std::string contenidos[] = {
+        "        MOVLW 05\r\n        END\r\n",
+        "        MOVLW 05\r\n        END",
+        "        MOVLW 05\n        END\n",
+        "\xEF\xBB\xBF        MOVLW 05\r\n",
+        "        MOVLW 05\r        NOP\n\n",
+    };
+    for (const std::string& contenido : contenidos) {
+        SCOPED_TRACE(contenido);
+        const std::string ruta = dir / "f.asm", otra = dir / "otra.asm";
+        escribe(ruta, contenido);
+        v.rutasabrir = {ruta};
+        sim.cargarasm();
+        const std::string texto = v.textofuente;
+        sim.ensamblar();
+        EXPECT_EQ(pic().memprog[0], 0xC05);
+        EXPECT_EQ(v.textofuente, texto) << "the box keeps the text";
+        EXPECT_FALSE(sim.modasm());
+        v.rutasguardar = {ruta, otra};
+        sim.salvarasm();
+        sim.salvarasm();
+        EXPECT_EQ(lee(ruta), contenido);
+        EXPECT_EQ(lee(otra), contenido);
+
+        modificaasm(texto + "\r\n        NOP");
+        v.rutasguardar = {ruta};
+        v.respuestas = {Respuesta::si};  // " ya existe.": the document is now otra.asm
+        sim.salvarasm();
+        EXPECT_EQ(lee(ruta), v.textofuente + "\r\n");
+        EXPECT_FALSE(sim.modasm());
+        fs::remove(otra);
+        olvida();
+    }
+
+    // A text emptied without setting the flag is no longer the file's.
+    escribe(dir / "f.asm", "\xEF\xBB\xBF");
+    v.rutasabrir = {dir / "f.asm"};
+    sim.cargarasm();
+    ASSERT_EQ(v.textofuente, "");
+    sim.borrarasm();
+    v.rutasguardar = {dir / "f.asm"};
+    v.respuestas = {Respuesta::si};
+    sim.salvarasm();
+    EXPECT_EQ(lee(dir / "f.asm"), "\r\n");
+}
+
+// The reasons reach the window as an ordinary user meets them; the document
+// stays modified.
+TEST_F(Documentos, ElMensajeDiceElMotivo) {
+    ::chmod(dir.ruta().c_str(), 0777);
+    const std::string solo = dir / "solo.asm";
+    escribe(solo, "viejo");
+    ::chmod(solo.c_str(), 0444);
+    const std::string r = prueba::comonadie([&] {
+        VentanaFalsa w;
+        Simulador s{w};
+        s.arranque();
+        w.textofuente = "nop";
+        s.fuentecambia();
+        w.rutasguardar = {solo};
+        w.respuestas = {Respuesta::si};  // " ya existe."
+        s.salvarasm();
+        std::string t;
+        for (const auto& m : w.mensajes) t += m.texto + "|";
+        return t + (s.modasm() ? "modificado" : "guardado");
+    });
+    EXPECT_EQ(r, solo + " ya existe.\r¿Desea reemplazarlo?|Error en escritura (es de solo lectura)|modificado");
+    EXPECT_EQ(lee(solo), "viejo");
 }
 
 TEST_F(Documentos, ElListadoSeVaciaSoloAlBorrarLaFuente) {
@@ -596,7 +699,7 @@ TEST_F(Documentos, CargarPreguntaSiBorrarLaMemoria) {
         EXPECT_EQ(pic().marcasbreak[0x100], c.en100 == vacia ? 0 : 1);
         EXPECT_EQ(pic().memprog[0], c.fichero.empty() ? vacia : 0xC05);
         EXPECT_EQ(sim.modhex(), c.modhex);
-        EXPECT_EQ(sim.controles().FILHEX.texto, c.fichero.empty() ? "[sin nombre]" : "prog.hex");
+        EXPECT_EQ(sim.controles().FILHEX.texto, c.fichero.empty() ? "[sin nombre]" : "Prog.HEX");
         EXPECT_EQ(sim.fichhex(), c.fichero.empty() ? "" : minus(dir / c.fichero));
         EXPECT_EQ(v.listas, 1);
         EXPECT_EQ(pic().pc(), pic().ultdir) << "power-on reset";
@@ -624,12 +727,12 @@ TEST_F(Documentos, LosMensajesDelLectorVanAlineadosALaDerecha) {
         sim.cargar();
         ASSERT_EQ(v.mensajes.size(), c.motivos.size());
         for (size_t i = 0; i < c.motivos.size(); ++i) {
-            EXPECT_EQ(v.mensajes[i].texto, "Error en fichero " + minus(ruta) + ".\r" + c.motivos[i]);
+            EXPECT_EQ(v.mensajes[i].texto, "Error en fichero " + ruta + ".\r" + c.motivos[i]);
             EXPECT_EQ(v.mensajes[i].botones, Botones::aceptar);
             EXPECT_TRUE(v.mensajes[i].derecha);
         }
         EXPECT_EQ(pic().memprog[0], c.en0);
-        EXPECT_EQ(sim.controles().FILHEX.texto, "malo.hex");
+        EXPECT_EQ(sim.controles().FILHEX.texto, "Malo.HEX");
         EXPECT_FALSE(sim.modhex());
         EXPECT_EQ(v.listas, 1) << "the list is rebuilt after a failed read";
     }
@@ -638,7 +741,11 @@ TEST_F(Documentos, LosMensajesDelLectorVanAlineadosALaDerecha) {
 TEST_F(Documentos, FicherosQueNoSePuedenLeer) {
     escribe(dir / "vacio.hex", "");
     escribe(dir / "vacio.asm", "");
-    for (const std::string nombre : {"falta.hex", "vacio.hex", "falta.asm", "vacio.asm"}) {
+    const std::pair<std::string, std::string> casos[] = {
+        {"falta.hex", "no existe"}, {"vacio.hex", "está vacío"},
+        {"falta.asm", "no existe"}, {"vacio.asm", "está vacío"},
+    };
+    for (const auto& [nombre, motivo] : casos) {
         SCOPED_TRACE(nombre);
         const bool hex = nombre.ends_with(".hex");
         v.textofuente = "previo";
@@ -648,7 +755,7 @@ TEST_F(Documentos, FicherosQueNoSePuedenLeer) {
             sim.cargar();
         else
             sim.cargarasm();
-        EXPECT_EQ(textos(), std::vector<std::string>{"Error en lectura"});
+        EXPECT_EQ(textos(), std::vector<std::string>{"Error en lectura (" + motivo + ")"});
         EXPECT_FALSE(v.mensajes[0].derecha);
         const Control& etiqueta = hex ? sim.controles().FILHEX : sim.controles().FILASM;
         EXPECT_EQ(etiqueta.texto, nombre) << "the file is named all the same";
@@ -710,7 +817,7 @@ TEST_F(Documentos, AbrirAlArrancar) {
     sim.abreinicial(dir / "f.asm");
     EXPECT_TRUE(v.mensajes.empty() && v.abiertos.empty());
     EXPECT_EQ(pic().memprog[0], 0xC05);
-    EXPECT_EQ(sim.controles().FILHEX.texto, "prog.hex");
+    EXPECT_EQ(sim.controles().FILHEX.texto, "Prog.HEX");
     EXPECT_EQ(sim.fichhex(), minus(dir / "Prog.HEX"));
     EXPECT_FALSE(sim.modhex());
     EXPECT_EQ(v.listas, 1);

@@ -37,8 +37,8 @@ TEST_F(Ensamblar, ReemplazaLaMemoriaSinReiniciarElChip) {
 
     sim.ensamblar();
     EXPECT_TRUE(v.mensajes.empty());
-    EXPECT_EQ(v.textofuente, fuente + "\r\n") << "the line end is added to the source";
-    EXPECT_TRUE(sim.modasm()) << "adding it is a change of the source";
+    EXPECT_EQ(v.textofuente, fuente) << "the assembler adds the line end, not to the source";
+    EXPECT_FALSE(sim.modasm());
     EXPECT_EQ(pic().memprog[0], 0xC0A);
     EXPECT_EQ(pic().memprog[1], 0xA00);
     for (int a = 2; a < 2048; ++a) ASSERT_EQ(pic().memprog[a], vacia) << a;
@@ -53,16 +53,17 @@ TEST_F(Ensamblar, ReemplazaLaMemoriaSinReiniciarElChip) {
     EXPECT_EQ(pic().contciclos, 77);
 }
 
-TEST_F(Ensamblar, UnaFuenteQueYaTerminaEnSaltoNoSeModifica) {
-    for (const std::string fuente : {"nop\r\n", "\r\n"}) {
+TEST_F(Ensamblar, LaFuenteNoSeModifica) {
+    for (const std::string fuente : {"nop\r\n", "\r\n", "nop"}) {
         v.textofuente = fuente;
         sim.ensamblar();
         EXPECT_EQ(v.textofuente, fuente);
         EXPECT_FALSE(sim.modasm()) << "the text did not change";
+        EXPECT_EQ(pic().memprog[0], fuente == "\r\n" ? vacia : 0);
     }
     v.textofuente = "";
     sim.ensamblar();
-    EXPECT_EQ(v.textofuente, "\r\n");
+    EXPECT_EQ(v.textofuente, "");
     EXPECT_TRUE(sim.modhex());
     EXPECT_EQ(pic().memprog[0], vacia);
 }
@@ -189,7 +190,7 @@ TEST(EnsamblarSinMemoria, UnaCargaFallidaNombraSuFichero) {
     sim.orden([&] { sim.cargarasm(); });
     ASSERT_EQ(v.mensajes.size(), 1u);
     EXPECT_EQ(v.mensajes[0].texto, "No hay memoria suficiente.");
-    EXPECT_EQ(sim.controles().FILASM.tooltip, sim.fichasm());
+    EXPECT_EQ(sim.controles().FILASM.tooltip, dir / "Grande.asm") << "named as chosen";
     EXPECT_NE(sim.fichasm(), "");
 }
 

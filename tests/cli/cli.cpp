@@ -343,8 +343,8 @@ TEST_F(Cli, FicherosQueNoSePuedenLeerNiEscribir) {
          (tmp / "no" / "x.hex").string() + ": Error en escritura (no existe la carpeta)\n"},
         {{"asm", dato("dos.asm"), "-o", carpeta}, carpeta + ": Error en escritura (es una carpeta)\n"},
         {{"asm", dato("dos.asm"), "-o", (tmp / "d.hex").string(), "-l", "/dev/full"},
-         "/dev/full: Error en escritura\n"},
-        {{"hex84", dato("dos.hex"), "-o", "/dev/full"}, "/dev/full: Error en escritura\n"},
+         "/dev/full: Error en escritura (no queda espacio)\n"},
+        {{"hex84", dato("dos.hex"), "-o", "/dev/full"}, "/dev/full: Error en escritura (no queda espacio)\n"},
     };
     for (const auto& c : casos) {
         const Salida s = corre(c.args);

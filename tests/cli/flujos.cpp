@@ -202,8 +202,8 @@ TEST_F(Flujos, AsmEscribeTodoONada) {
         std::vector<std::string> salidas;
         std::string err;
     } casos[] = {
-        {{"-o", "a.hex", "-l", "/dev/full"}, "/dev/full: Error en escritura\n"},
-        {{"-o", "/dev/full", "-l", "a.lst"}, "/dev/full: Error en escritura\n"},
+        {{"-o", "a.hex", "-l", "/dev/full"}, "/dev/full: Error en escritura (no queda espacio)\n"},
+        {{"-o", "/dev/full", "-l", "a.lst"}, "/dev/full: Error en escritura (no queda espacio)\n"},
         {{"-o", "a.hex", "-l", "no/a.lst"}, "no/a.lst: Error en escritura (no existe la carpeta)\n"},
         {{"-o", "a.hex", "-l", "-"}, "picaro-cli: no se pudo escribir la salida\n"},  // standard output is full
     };

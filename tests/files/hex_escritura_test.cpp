@@ -88,12 +88,13 @@ TEST(Salva, EscribeElFicheroYAvisaDelFallo) {
     EXPECT_TRUE(salvahxx(ruta, p).completo);
     EXPECT_EQ(prueba::lee(ruta), ":040000000530850042\r\n:00000001FF\r\n");
 
-    const std::vector<Mensaje> error{{"Error en escritura", false}};
+    // The failure says why, in the message the caller shows.
     for (auto escritor : {salva, salvahxx}) {
         const Informe r = escritor(dir / "falta/p.hex", p);
         EXPECT_FALSE(r.completo);
-        EXPECT_EQ(r.mensajes, error);
-        EXPECT_EQ(escritor("/dev/full", p).mensajes, error);
+        EXPECT_EQ(r.mensajes, (std::vector<Mensaje>{{"Error en escritura (no existe la carpeta)", false}}));
+        EXPECT_EQ(escritor("/dev/full", p).mensajes,
+                  (std::vector<Mensaje>{{"Error en escritura (no queda espacio)", false}}));
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F(Carga, Mensajes) {
          "a 16C84 export"},
         {d + ":021000000000EE\r\n" + fin, {motivo("Dirección no valida.")}, FinCarga::error, dos,
          "beyond 16C54"},
-        {"", {lectura}, FinCarga::error, {}, "empty file"},
+        {"", {{"Error en lectura (está vacío)", false}}, FinCarga::error, {}, "empty file"},
         {d + ":00000000\r\n" + fin, {{"Error en lectura (registro sin checksum, línea 2)", false}}, FinCarga::error,
          dos, "record without checksum"},
         {"\xEF\xBB\xBF" + d + fin, {}, FinCarga::codigofin, dos, "a byte-order mark before the first record"},
@@ -172,10 +172,14 @@ TEST_F(Carga, DiceQueRegistroDetuvoLaLectura) {
 }
 
 TEST_F(Carga, FicherosQueNoSePuedenLeer) {
-    const std::vector<Mensaje> lectura{{"Error en lectura", false}};
     Pic p = vacio(2047);
-    EXPECT_EQ(carga(dir / "no.hex", "no.hex", p).mensajes, lectura);
-    EXPECT_EQ(carga(dir.ruta().string(), "x", p).mensajes, lectura);
+    const auto mensaje = [&](const std::string& ruta) {
+        const std::vector<Mensaje> m = carga(ruta, "x", p).mensajes;
+        return m.size() == 1 ? m[0].texto : "<" + std::to_string(m.size()) + " mensajes>";
+    };
+    EXPECT_EQ(mensaje(dir / "no.hex"), "Error en lectura (no existe)");
+    EXPECT_EQ(mensaje(dir.ruta().string()), "Error en lectura (es una carpeta)");
+    EXPECT_EQ(mensaje("/dev/null"), "Error en lectura (es un dispositivo)");
     EXPECT_EQ(celdas(p), (std::map<int, int>{}));
 }
 

@@ -75,17 +75,57 @@ TEST(LectorLineas, LineasQueCruzanElBuffer) {
     EXPECT_EQ(lineas(ruta), (V{larga, "fin"}));
 }
 
+// Each failure with its reason.
 TEST(LectorLineas, FallosDeLectura) {
     prueba::CarpetaTemporal dir;
     const std::string ruta = dir / "f.txt";
     prueba::escribe(ruta, "corta\r\n" + std::string(100, 'x') + "\r\n");
-    EXPECT_EQ(lineas(ruta, 50), (V{"corta", "<error>"})) << "line over the limit";
-    EXPECT_EQ(lineas(dir / "no"), V{"<error>"}) << "missing";
-    EXPECT_EQ(lineas(dir.ruta().string()), V{"<error>"}) << "a folder";
     const std::string fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(lineas(fifo), V{"<error>"}) << "a pipe without writer must not block";
-    EXPECT_EQ(lineas("/dev/zero"), V{"<error>"}) << "an endless device";
+    const struct {
+        std::string ruta;
+        size_t limite;
+        V esperado;
+        std::string motivo;
+    } casos[] = {
+        {ruta, 50, {"corta", "<error>"}, "línea demasiado larga"},
+        {dir / "no", LectorLineas::maxlinea, {"<error>"}, "no existe"},
+        {dir / "no/f.txt", LectorLineas::maxlinea, {"<error>"}, "no existe"},
+        {dir.ruta().string(), LectorLineas::maxlinea, {"<error>"}, "es una carpeta"},
+        {fifo, LectorLineas::maxlinea, {"<error>"}, "es una tubería"},  // must not block either
+        {"/dev/zero", LectorLineas::maxlinea, {"<error>"}, "es un dispositivo"},  // nor read forever
+        {dir / std::string(300, 'n'), LectorLineas::maxlinea, {"<error>"}, "nombre demasiado largo"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(lineas(c.ruta, c.limite), c.esperado) << c.motivo;
+        LectorLineas lector(c.ruta, c.limite);
+        std::string l;
+        while (lector.siguiente(l) == Estado::linea) {
+        }
+        EXPECT_EQ(lector.motivo(), c.motivo);
+    }
+}
+
+// The end of each line as the file has it, also when the buffer splits a
+// CR LF.
+TEST(LectorLineas, ElFinDeCadaLinea) {
+    prueba::CarpetaTemporal dir;
+    const std::string ruta = dir / "f.txt";
+    const std::string larga(65535, 'x');
+    const std::pair<std::string, V> casos[] = {
+        {"a\r\nb\nc\rd", {"\r\n", "\n", "\r", ""}},
+        {"a\r\r\n\n", {"\r", "\r\n", "\n"}},
+        {larga + "\r\nb\r", {"\r\n", "\r"}},
+        {larga + "\rb", {"\r", ""}},
+    };
+    for (const auto& [contenido, fines] : casos) {
+        prueba::escribe(ruta, contenido);
+        LectorLineas lector(ruta);
+        V visto;
+        std::string l;
+        while (lector.siguiente(l) == Estado::linea) visto.emplace_back(lector.fin());
+        EXPECT_EQ(visto, fines) << contenido.size();
+    }
 }
 
 }  // namespace
