@@ -426,7 +426,10 @@ bool guarda(const std::string& ruta, std::string_view datos, std::string_view& m
     }
     if (S_ISDIR(antes.st_mode)) return falla(m, motivotipo(antes.st_mode));
     if (!S_ISREG(antes.st_mode)) return especial(destino, antes, datos, m);
-    // The folder may allow the rename; the file's own permission decides.
+    // The folder may allow the rename; the file's own permission decides. A
+    // file nobody may write was made read-only on purpose: not even the
+    // superuser replaces it.
+    if ((antes.st_mode & 0222) == 0) return falla(m, "es de solo lectura");
     if (::faccessat(AT_FDCWD, destino.c_str(), W_OK, AT_EACCESS) != 0) {
         if (errno != EACCES && errno != EPERM) return fallaerrno(m, errno);
         return falla(m, (antes.st_mode & 0222) == 0 ? "es de solo lectura" : "sin permiso de escritura");

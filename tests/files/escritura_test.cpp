@@ -200,6 +200,18 @@ TEST(Escribeseguro, PermisosDeUnUsuarioCorriente) {
     EXPECT_EQ(nombres(dir.ruta()), (std::vector<std::string>{"mio.asm", "suya"}));
 }
 
+// A file marked read-only is refused also to the superuser, who could write it.
+TEST(Escribeseguro, SoloLecturaTambienParaElSuperusuario) {
+    prueba::CarpetaTemporal dir;
+    const std::string ruta = dir / "p.hex";
+    prueba::escribe(ruta, "viejo");
+    ASSERT_EQ(::chmod(ruta.c_str(), 0444), 0);
+    std::string motivo;
+    EXPECT_FALSE(escribeseguro(ruta, "nuevo", &motivo));
+    EXPECT_EQ(motivo, "es de solo lectura");
+    EXPECT_EQ(prueba::lee(ruta), "viejo");
+}
+
 // Extended attributes and ACLs, set and read with the system's own tools.
 TEST(Escribeseguro, AtributosYAclSobreviven) {
     prueba::CarpetaTemporal dir;
