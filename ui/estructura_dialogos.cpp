@@ -92,7 +92,7 @@ private:
 void Estructura::respiro() {
     constexpr qint64 espera = 1000;  // milliseconds
     if (!trasmensaje_.isValid() || trasmensaje_.elapsed() >= espera) return;
-    Retenida retenida(ejecutar_);
+    Retenida retenida(pieza("ejecutar"));
     qApp->installEventFilter(&retenida);
     esperando_ = true;
     QEventLoop bucle;
