@@ -194,14 +194,17 @@ Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     setWindowIcon(iconos::programa());
 
     construye();
-    escala(1);
+    escala(zoominicial() / 100.0);
     colorbancos(0);
     nombraaccesibles();
     ordenfoco();
     const std::vector<Fila>& filas = Tabla::filas();
     for (size_t i = 0; i < filas.size(); ++i) conecta(filas[i], piezas_[i]);
 
+    atajoszoom();
+
     sim_.arranque();
+    hecha_ = true;
     vuelca();
     pic_->setFocus();
 }
@@ -265,33 +268,6 @@ void Estructura::ordenfoco() {
         if (filas[i].tab > 0) orden.emplace_back(filas[i].tab, piezas_[i]);
     std::sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i].second, orden[i + 1].second);
-}
-
-// Every control at its place and with its fonts at zoom `z`, the window's
-// size with them.
-void Estructura::escala(double z) {
-    zoom_ = z;
-    const Controles& c = sim_.controles();
-    setFont(fuentebase(z));
-    setFixedSize(escalado(QRect(0, 0, 761, 538), z).size());
-    const std::vector<Fila>& filas = Tabla::filas();
-    std::vector<std::vector<QWidget*>> grupos;
-    for (size_t i = 0; i < filas.size(); ++i) {
-        const Fila& f = filas[i];
-        QWidget* w = piezas_[i];
-        w->setGeometry(escalado(f.sitio, z));
-        w->setFont(piezas::fuente(f, c, z));
-        if (f.grupo > 0) {
-            if (grupos.size() < static_cast<size_t>(f.grupo)) grupos.resize(static_cast<size_t>(f.grupo));
-            grupos[static_cast<size_t>(f.grupo - 1)].push_back(w);
-        }
-        if (auto* b = qobject_cast<QToolButton*>(w)) b->setIconSize(QSize(escalado(18, z), escalado(18, z)));
-    }
-    for (const auto& g : grupos) iguala(g);
-    tabulasource(source_);
-    columnaslistado(lst_, z);
-    const int car = QFontMetrics(mp_->font()).horizontalAdvance(QLatin1Char('0'));
-    static_cast<Delegado*>(mp_->itemDelegate())->pontabs({5 * car, 9 * car});
 }
 
 void Estructura::ejecutar() {

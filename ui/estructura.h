@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "ui/tabla.h"
 
 class QComboBox;
+class QStyle;
 class QListWidget;
 class QPlainTextEdit;
 
@@ -48,6 +50,12 @@ public:
         long eventos = 0;    // calls of QCoreApplication::processEvents
     };
     const Cuentas& cuentas() const { return cuentas_; }
+
+    // The zoom, in percent: 100 to 300 in steps of 25 (Ctrl++, Ctrl+-,
+    // Ctrl+0 for 100), remembered between runs.
+    static constexpr int zoommin = 100, zoommax = 300, pasozoom = 25;
+    int zoom() const;
+    void ponzoom(int porcentaje);
     bool terminado() const { return terminado_; }
 
     // Ventana
@@ -98,6 +106,8 @@ private:
     }
     // Places every control and gives it its fonts at zoom `z`.
     void escala(double z);
+    static int zoominicial();
+    void atajoszoom();
 
     // The run button: a stop pressed while a watchdog box waits comes
     // after that box.
@@ -161,6 +171,8 @@ private:
     std::vector<QWidget*> piezas_;
     std::unordered_map<const QObject*, const Fila*> filade_;
     double zoom_ = 1;
+    std::unique_ptr<QStyle> estilo_;  // the toolkit's style at the zoom, above 100 %
+    bool hecha_ = false;              // the start-up is done
 
     // The controls the window's own code handles most.
     QPlainTextEdit *source_, *lst_;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ui/ajustes.h"
 #include "ui/estructura.h"
 #include "ui/piezas.h"
 
@@ -170,8 +171,6 @@ public:
         return f.isDir() ? QString() : es.formattedDataSize(f.size());
     }
 };
-
-QSettings ajustes() { return QSettings(QStringLiteral("Picaro"), QStringLiteral("picaro")); }
 
 }  // namespace
 

@@ -408,7 +408,7 @@ Delegado::Delegado(QObject* padre, std::vector<int> tabs)
     : QStyledItemDelegate(padre), tabs_(std::move(tabs)) {}
 
 QSize Delegado::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return QSize(10, fila);
+    return QSize(10, alto_);
 }
 
 void Delegado::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const {
