@@ -44,31 +44,14 @@ public:
     int32_t ciclosdesborde = 0;
     const Pic* pic = nullptr;
 
-    void regen() override {}
-    void actualizacontroles() override {}
-    void pintamapa() override {}
-    void marcapc(int, bool) override {}
-    void rehacelista() override {}
-    void rehacefila(int) override {}
-    void seleccionfila() override {}
-    int filasseleccionadas() override { return 1; }
-    void adaptamodelo() override {}
-    void dimensionalistas() override {}
-
     Respuesta mensaje(const std::string& texto, Botones botones, bool derecha) override;
     std::string dialogoabrir(const Dialogo& d) override;
     std::string dialogoguardar(const Dialogo& d) override;
-
-    void pitido() override {}
-    void procesaeventos() override {}
 
     std::string fuente() override { return textofuente; }
     void ponfuente(const std::string& texto) override { textofuente = texto; }
     void ponlistado(const std::string& texto) override { textolistado = texto; }
     void seleccionafuente(int inicio, int) override { selinicio = inicio; }
-    void focofuente() override {}
-    void foco(const std::string&) override {}
-    void termina() override {}
 };
 
 // A message as a console shows it: each "\r" line break becomes a newline.
