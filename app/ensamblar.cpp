@@ -37,7 +37,7 @@ void Simulador::ensamblar() {
     v_.ponlistado(r.listado);
     std::copy(r.memoria.begin(), r.memoria.end(), pic_.memprog.begin());
     pic_.marcasbreak.fill(0);
-    modhex_ = true;
+    hex_.modificado = true;
     listaprog();
 }
 
@@ -46,8 +46,8 @@ void Simulador::ensamblar() {
 void Simulador::sinmemoria() {
     if (pic_.ejecutando) para();
     v_.mensaje("No hay memoria suficiente.", Botones::aceptar, false);
-    etiquetahex();
-    etiquetaasm();
+    etiqueta(hex_);
+    etiqueta(asm_);
 }
 
 void Simulador::desensamblar() {
@@ -55,7 +55,7 @@ void Simulador::desensamblar() {
     ponfuentetexto("");
     ponfuentetexto(fuenteregenerada(pic_));
     olvidaleida();
-    modasm_ = true;
+    asm_.modificado = true;
 }
 
 }  // namespace picaro

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/controles.h"
+#include "app/documento.h"
 #include "app/ventana.h"
 #include "core/pic.h"
 #include "files/fuente.h"
@@ -31,15 +32,15 @@ public:
 
     // Selected row of the program-memory list `MP` (-1 none).
     int filamp() const { return filamp_; }
-    // The documents' paths as the user chose them (empty for none).
-    const std::string& rutahex() const { return rutahex_; }
-    const std::string& rutaasm() const { return rutaasm_; }
-
-    // Documents.
-    const std::string& fichhex() const { return fichhex_; }
-    const std::string& fichasm() const { return fichasm_; }
-    bool modhex() const { return modhex_; }
-    bool modasm() const { return modasm_; }
+    // The documents: program memory and source.
+    const Documento& dochex() const { return hex_; }
+    const Documento& docasm() const { return asm_; }
+    const std::string& rutahex() const { return hex_.ruta; }
+    const std::string& rutaasm() const { return asm_.ruta; }
+    const std::string& fichhex() const { return hex_.fich; }
+    const std::string& fichasm() const { return asm_.fich; }
+    bool modhex() const { return hex_.modificado; }
+    bool modasm() const { return asm_.modificado; }
 
     // Runs one command of the window. An allocation that fails inside it (a
     // source of hundreds of MB) ends that command with a message instead of
@@ -145,10 +146,8 @@ private:
     Ventana& v_;
     int filamp_ = -1;
 
-    std::string fichhex_;
-    std::string fichasm_;
-    bool modhex_ = false;
-    bool modasm_ = false;
+    Documento hex_{&Controles::FILHEX};
+    Documento asm_{&Controles::FILASM};
 
     double frec_ = 4000;   // value of FREC's text, kept current with it
     double fr_ = 0;        // value of FR's text
@@ -204,17 +203,15 @@ private:
     bool datvalido(int v) const;
 
     // documents
-    // The paths as the user chose them, for opening and creating the files;
-    // fichhex_/fichasm_ are their lower-case forms, compared and shown.
-    std::string rutahex_;
-    std::string rutaasm_;
     bool preguntahex(Botones botones);
     bool preguntaasm(Botones botones, bool borrando = false);
+    bool pregunta(Documento& d, const std::string& texto, Botones botones, void (Simulador::*salva)());
+    template <class Escribe>
+    bool guarda(Documento& d, const std::string& filtro, const std::string& extension, Escribe escribe);
     std::string eligeguardar(const std::string& filtro, const std::string& extension,
                              const std::string& ruta);
     void muestra(const Informe& informe);
-    void etiquetahex();
-    void etiquetaasm();
+    void etiqueta(const Documento& d);
     void vaciamemoria();
     void cargahex(const std::string& ruta, bool conservada);
     void cargafuente(const std::string& ruta);

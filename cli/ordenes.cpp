@@ -15,20 +15,15 @@
 #include "cli/consola.h"
 #include "cli/estado.h"
 #include "cli/estandar.h"
+#include "cli/nombres.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
 #include "files/hex.h"
+#include "files/nombres.h"
 
 namespace picaro::cli {
 
 namespace {
-
-bool terminaen(const std::string& s, const std::string& ext) {
-    if (s.size() < ext.size()) return false;
-    for (size_t i = 0; i < ext.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - ext.size() + i])) != ext[i]) return false;
-    return true;
-}
 
 // The HEX name beside a source: its extension replaced by ".hex".
 std::string conhex(const std::string& fuente) {
@@ -37,52 +32,6 @@ std::string conhex(const std::string& fuente) {
     if (punto == std::string::npos || (barra != std::string::npos && punto < barra))
         return fuente + ".hex";
     return fuente.substr(0, punto) + ".hex";
-}
-
-// Which file a name stands for: the file itself when it exists (standard
-// input or output for "-"), and its absolute, normalised path, which names
-// a file that does not exist yet.
-struct Identidad {
-    bool existe = false;
-    bool regular = false;
-    dev_t dispositivo = 0;
-    ino_t nodo = 0;
-    std::string ruta;
-};
-
-Identidad identidad(const std::string& nombre, bool entrada) {
-    namespace fs = std::filesystem;
-    Identidad id;
-    struct stat st {};
-    if (esestandar(nombre))
-        id.existe = ::fstat(entrada ? 0 : 1, &st) == 0;
-    else
-        id.existe = ::stat(nombre.c_str(), &st) == 0;
-    if (id.existe) {
-        id.regular = S_ISREG(st.st_mode);
-        id.dispositivo = st.st_dev;
-        id.nodo = st.st_ino;
-    }
-    if (!esestandar(nombre)) {
-        std::error_code ec;
-        const fs::path absoluta = fs::absolute(nombre, ec);
-        if (!ec) {
-            const fs::path c = fs::weakly_canonical(absoluta, ec);
-            id.ruta = (ec ? absoluta.lexically_normal() : c).string();
-        }
-    }
-    return id;
-}
-
-// Output `b` would be the file `a` (an input when `aentrada`), also when
-// neither exists yet. A pipe or terminal that is both the input and the
-// output of a filter is not replaced by it: between input and output only
-// regular files count.
-bool mismofichero(const std::string& a, bool aentrada, const std::string& b) {
-    const Identidad x = identidad(a, aentrada), y = identidad(b, false);
-    if (x.existe && y.existe)
-        return x.dispositivo == y.dispositivo && x.nodo == y.nodo && (!aentrada || x.regular);
-    return !x.ruta.empty() && x.ruta == y.ruta;
 }
 
 struct Destino {
@@ -174,13 +123,6 @@ struct Sesion {
         if (m != "no existe" && m != "es una carpeta") return true;
         std::fprintf(stderr, "%s\n", errorfichero(nombre, v.ruta, "Error en lectura", false).c_str());
         return false;
-    }
-
-    // Standard input holds a HEX when its first record is one.
-    bool entradahex() const {
-        std::string c = entrada.comienzo(4);
-        if (c.starts_with("\xEF\xBB\xBF")) c.erase(0, 3);
-        return c.starts_with(":");
     }
 
     // Loads the HEX file into memory as "Cargar HEX" does; its messages are
@@ -320,7 +262,7 @@ int ordenrun(const Orden& o) {
         }
     }
     if (!x.abre(o.fichero)) return entradamala;
-    const bool fuente = esestandar(o.fichero) ? !x.entradahex() : terminaen(o.fichero, ".asm");
+    const bool fuente = clasefichero(o.fichero, x.v.ruta) == Clase::fuente;
     if (fuente ? !x.ensamblafuente() : x.cargahex().fin == FinCarga::error) return entradamala;
 
     x.s.por();

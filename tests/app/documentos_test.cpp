@@ -827,5 +827,18 @@ TEST_F(Documentos, AbrirAlArrancar) {
     EXPECT_FALSE(sim.modasm());
 }
 
+// A name without .hex or .asm is what its first bytes show, as in picaro-cli.
+TEST_F(Documentos, AbrirAlArrancarSinExtension) {
+    escribe(dir / "programa", hexde({0xC07}));
+    escribe(dir / "notas.txt", "  sleep");
+    sim.abreinicial(dir / "programa");
+    sim.abreinicial(dir / "notas.txt");
+    EXPECT_TRUE(v.mensajes.empty());
+    EXPECT_EQ(pic().memprog[0], 0xC07);
+    EXPECT_EQ(sim.controles().FILHEX.texto, "programa");
+    EXPECT_EQ(v.textofuente, "  sleep");
+    EXPECT_EQ(sim.controles().FILASM.texto, "notas.txt");
+}
+
 }  // namespace
 }  // namespace picaro
