@@ -59,6 +59,10 @@ void Simulador::muestra(const Informe& informe) {
     for (const Mensaje& m : informe.mensajes) v_.mensaje(m.texto, Botones::aceptar, m.derecha);
 }
 
+void Simulador::muestra(const ResultadoCarga& r) {
+    for (const Mensaje& m : r.mensajes) v_.mensaje(m.texto, Botones::aceptar, m.derecha);
+}
+
 // The labels name the file as it is named on disk, not in the lower case
 // the document state compares.
 void Simulador::etiqueta(const Documento& d) {
@@ -141,10 +145,14 @@ void Simulador::borrar() {
     por();
 }
 
-void Simulador::cargahex(const std::string& ruta, bool conservada) {
+void Simulador::cargahex(const std::string& ruta, bool conservada, const std::string& nombre) {
     hex_.nombra(ruta);
     etiqueta(hex_);
-    if (!ruta.empty()) muestra(carga(hex_.ruta, hex_.ruta, pic_));
+    if (!ruta.empty()) {
+        InformeCarga r = carga(hex_.ruta, nombre, pic_);
+        cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada};
+        muestra(cargado_);
+    }
     hex_.modificado = conservada;
     listaprog();
     por();
@@ -159,7 +167,8 @@ void Simulador::cargar() {
         else
             conservada = true;
     }
-    cargahex(v_.dialogoabrir({filtrohex, "hex", ""}), conservada);
+    const std::string ruta = v_.dialogoabrir({filtrohex, "hex", ""});
+    cargahex(ruta, conservada, ruta);
 }
 
 void Simulador::salvar() {
@@ -212,7 +221,9 @@ void Simulador::cargafuente(const std::string& ruta) {
     if (!ruta.empty()) {
         InformeFuente informe = cargaasm(asm_.ruta);
         ponfuentetexto(informe.texto);
-        muestra(informe);
+        cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error, std::move(informe.mensajes),
+                    !informe.completo};
+        muestra(cargado_);
         if (informe.completo) {
             leida_.forma = informe.forma;
             leida_.bytes = std::move(informe.original);
@@ -269,14 +280,21 @@ void Simulador::abreinicial(const std::string& ruta) {
     std::error_code ec;
     std::string completa = std::filesystem::absolute(ruta, ec).string();
     if (ec) completa = ruta;
-    if (clasefichero(completa, completa) == Clase::hex) {
-        if (!preguntahex(Botones::sinocancelar)) return;
-        cargahex(completa, !memoriavacia(pic_));
-    } else {
-        if (!preguntaasm(Botones::sinocancelar)) return;
-        ponfuentetexto("");
-        cargafuente(completa);
-    }
+    if (clasefichero(completa, completa) == Clase::hex)
+        abrehex(completa, completa);
+    else
+        abrefuente(completa);
+}
+
+void Simulador::abrehex(const std::string& ruta, const std::string& nombre) {
+    if (ruta.empty() || !preguntahex(Botones::sinocancelar)) return;
+    cargahex(ruta, !memoriavacia(pic_), nombre);
+}
+
+void Simulador::abrefuente(const std::string& ruta) {
+    if (ruta.empty() || !preguntaasm(Botones::sinocancelar)) return;
+    ponfuentetexto("");
+    cargafuente(ruta);
 }
 
 }  // namespace picaro

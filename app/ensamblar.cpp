@@ -22,6 +22,7 @@ void Simulador::ensamblar() {
     if (texto.size() < 2 || texto.compare(texto.size() - 2, 2, "\r\n") != 0) texto += "\r\n";
 
     const Ensamblado r = ensambla(texto, pic_.ultdir);
+    ensamblado_ = r.correcto() ? ResultadoEnsamblado{} : ResultadoEnsamblado{false, r.error->mensaje, r.error->linea};
     if (!r.correcto()) {
         const ErrorEnsamblado& e = *r.error;
         if (e.borralistado) v_.ponlistado("");

@@ -17,16 +17,17 @@ namespace picaro::cli {
 class Consola : public Ventana {
 public:
     // Messages (OK boxes) are counted and, when `eco`, printed at once;
-    // otherwise they are kept in `retenidos` for the command to word them.
-    // A long run prints its watchdog messages as they come and keeps none.
-    // Questions are answered silently.
+    // otherwise they are kept in `retenidos`. A load or an assembly is not
+    // echoed: the command words what it came to from the Simulador's
+    // outcome. A long run prints its watchdog messages as they come and
+    // keeps none. Questions are answered silently.
     int64_t mensajes = 0;
     bool eco = true;
     std::vector<std::string> retenidos;
 
-    // The file the open dialog answers, once. No command saves through the
-    // save dialog, which answers nothing: each writes its outputs itself,
-    // all of them or none.
+    // The file the open dialog answers, once (the commands open their files
+    // directly). No command saves through the save dialog, which answers
+    // nothing: each writes its outputs itself, all of them or none.
     std::string abrir;
 
     // The file of the command in progress, as the user wrote it: messages

@@ -1,6 +1,7 @@
 #include "cli/ordenes.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "app/simulador.h"
-#include "asm/ensamblador.h"
 #include "cli/consola.h"
 #include "cli/estado.h"
 #include "cli/estandar.h"
@@ -125,37 +125,48 @@ struct Sesion {
         return false;
     }
 
-    // Loads the HEX file into memory as "Cargar HEX" does; its messages are
-    // printed. A record at byte address 1FFE that stopped the reader is the
-    // configuration word that assemblers for the chip write.
-    InformeCarga cargahex() {
-        const InformeCarga r = carga(v.ruta, v.fichero, s.pic());
-        for (const Mensaje& m : r.mensajes) v.mensaje(m.texto, Botones::aceptar, m.derecha);
-        if (r.fin == FinCarga::error && r.direccionparada == 0x1FFE)
+    // What a load came to, on standard error: a file that could not be read
+    // is named as the user wrote it, with the reason.
+    void informa(const ResultadoCarga& r) {
+        for (const Mensaje& m : r.mensajes) {
+            const std::string t = r.lectura ? errorfichero(v.fichero, v.ruta, m.texto, false) : m.texto;
+            escribefd(STDERR_FILENO, consolatexto(t) + '\n');
+        }
+    }
+
+    // Loads the HEX file into memory as "Cargar HEX" does and tells what it
+    // came to; false when the reader stopped on an error. A record at byte
+    // address 1FFE that stopped the reader is the configuration word that
+    // assemblers for the chip write.
+    bool cargahex() {
+        v.eco = false;
+        s.abrehex(v.ruta, v.fichero);
+        v.eco = true;
+        const ResultadoCarga& r = s.ultimacarga();
+        informa(r);
+        if (r.veredicto == FinCarga::error && r.direccion == 0x1FFE)
             std::fprintf(stderr,
                          "(la dirección 1FFE guarda la palabra de configuración, que no es memoria de "
                          "programa: quite ese registro del fichero, o __config de la fuente)\n");
-        s.listaprog();
-        s.por();
-        return r;
+        return r.veredicto != FinCarga::error;
     }
 
     // Reads the source as "Cargar ASM" does and assembles it; on an error
     // prints FUENTE:LINEA: texto.
     bool ensamblafuente() {
-        const int64_t n = v.mensajes;
-        v.abrir = v.ruta;
-        s.cargarasm();
-        if (v.mensajes > n) return false;
         v.eco = false;
-        v.retenidos.clear();
+        s.abrefuente(v.ruta);
+        const ResultadoCarga& c = s.ultimacarga();
+        if (c.veredicto == FinCarga::error) {
+            v.eco = true;
+            informa(c);
+            return false;
+        }
         s.ensamblar();
         v.eco = true;
-        if (v.retenidos.empty()) return true;
-        // The same pure assembly of the same text names the line exactly.
-        const Ensamblado e = ensambla(v.textofuente, s.pic().ultdir);
-        const int linea = e.error ? e.error->linea : 0;
-        std::fprintf(stderr, "%s:%d: %s\n", v.fichero.c_str(), linea, consolatexto(v.retenidos.front()).c_str());
+        const ResultadoEnsamblado& e = s.ultimoensamblado();
+        if (e.correcto) return true;
+        std::fprintf(stderr, "%s:%d: %s\n", v.fichero.c_str(), e.linea, consolatexto(e.mensaje).c_str());
         return false;
     }
 };
@@ -196,7 +207,7 @@ int ordendis(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
     if (!x.abre(o.fichero)) return entradamala;
-    const bool bien = x.cargahex().fin != FinCarga::error;
+    const bool bien = x.cargahex();
     const Pic& p = x.s.pic();
     std::string salida;
     if (o.fuente) {
@@ -222,7 +233,7 @@ int ordenhex84(const Orden& o) {
         std::fprintf(stderr, "picaro-cli: la traducción sustituiría al propio programa: %s\n", o.fichero.c_str());
         return usomalo;
     }
-    if (!x.abre(o.fichero) || x.cargahex().fin == FinCarga::error) return entradamala;
+    if (!x.abre(o.fichero) || !x.cargahex()) return entradamala;
     return escribetodos({{o.salida, textohex(x.s.pic(), true)}}) ? correcto : entradamala;
 }
 
@@ -263,7 +274,7 @@ int ordenrun(const Orden& o) {
     }
     if (!x.abre(o.fichero)) return entradamala;
     const bool fuente = clasefichero(o.fichero, x.v.ruta) == Clase::fuente;
-    if (fuente ? !x.ensamblafuente() : x.cargahex().fin == FinCarga::error) return entradamala;
+    if (fuente ? !x.ensamblafuente() : !x.cargahex()) return entradamala;
 
     x.s.por();
     if (relojexterno) x.s.fextclick(true);
