@@ -46,10 +46,8 @@ public:
             case PM_FocusFrameHMargin:
             case PM_FocusFrameVMargin:
             case PM_SmallIconSize:
-            case PM_ButtonIconSize:
-                return static_cast<int>(std::lround(v * z_));
-            default:
-                return v;
+            case PM_ButtonIconSize: return static_cast<int>(std::lround(v * z_));
+            default: return v;
         }
     }
 

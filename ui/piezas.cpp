@@ -1,23 +1,21 @@
 #include "ui/piezas.h"
 
-#include <algorithm>
-
-#include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionButton>
-#include <QToolButton>
-#include <QComboBox>
-#include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextOption>
+#include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "core/modelos.h"

@@ -22,6 +22,9 @@ using piezas::altolista;
 using piezas::fila;
 using piezas::yfila;
 
+// One row per control, one line each where it fits.
+// clang-format off
+
 // One builder per kind, so that each row reads as a declaration.
 Fila marco(std::string n, QRect r, std::string titulo = {}) {
     return {.nombre = std::move(n), .tipo = Tipo::marco, .sitio = r, .texto = std::move(titulo)};
@@ -251,6 +254,7 @@ std::vector<Fila> Tabla::construye() {
                  Estilo::cabecera));
     return t;
 }
+// clang-format on
 
 const std::vector<Fila>& Tabla::filas() {
     static const std::vector<Fila> t = construye();

@@ -55,10 +55,10 @@ enum class Estilo {
 // the event carries (nothing, a tick, a row, a typed text, a position on the
 // map; the index of the control first for `MD`(k), port and bit for a pin),
 // or one of the window's own.
-using Orden = std::variant<std::monostate, void (Simulador::*)(), void (Simulador::*)(bool),
-                           void (Simulador::*)(int), void (Simulador::*)(int, int),
-                           void (Simulador::*)(char, int, bool), void (Simulador::*)(const std::string&),
-                           void (Simulador::*)(double), void (Estructura::*)()>;
+using Orden =
+    std::variant<std::monostate, void (Simulador::*)(), void (Simulador::*)(bool), void (Simulador::*)(int),
+                 void (Simulador::*)(int, int), void (Simulador::*)(char, int, bool),
+                 void (Simulador::*)(const std::string&), void (Simulador::*)(double), void (Estructura::*)()>;
 
 // One control of the window, everything about it in one place. Rectangles
 // are in design units, the window's pixels at 100 % (761 x 538 in all);
@@ -66,17 +66,17 @@ using Orden = std::variant<std::monostate, void (Simulador::*)(), void (Simulado
 // visibility of a control the logic keeps come from its `Control`; those of
 // the others are written here.
 struct Fila {
-    std::string nombre = {};        // objectName; "MD2", "PB7" for arrays
+    std::string nombre = {};  // objectName; "MD2", "PB7" for arrays
     Tipo tipo;
-    std::string padre = {};         // the frame it sits in; empty: the window
-    QRect sitio = {};             // in its parent, design units
+    std::string padre = {};  // the frame it sits in; empty: the window
+    QRect sitio = {};        // in its parent, design units
     Control Controles::*control = nullptr;
-    std::string texto = {};         // caption or start text of a control the logic does not keep
-    std::string tip = {};           // and its tooltip
-    Orden orden{};             // click, tick, typed text, chosen row, map press
-    Orden otra{};              // Enter in a box, double click on a list or a label
-    int tab = 0;               // place in the tab order, from 1; 0 none
-    int indice = 0;            // index in its array: MD(k), lpag(k), sl(k), bit of a pin
+    std::string texto = {};  // caption or start text of a control the logic does not keep
+    std::string tip = {};    // and its tooltip
+    Orden orden{};           // click, tick, typed text, chosen row, map press
+    Orden otra{};            // Enter in a box, double click on a list or a label
+    int tab = 0;             // place in the tab order, from 1; 0 none
+    int indice = 0;          // index in its array: MD(k), lpag(k), sl(k), bit of a pin
     Estilo estilo = Estilo::normal;
     const std::string Pantalla::*muestra = nullptr;  // the display text it shows
     QIcon (*icono)() = nullptr;

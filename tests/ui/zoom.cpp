@@ -44,7 +44,7 @@ TEST_F(Zoom, LasTeclasCambianElZoomEnPasos) {
         const char* por;
     };
     const Paso pasos[] = {
-        {Qt::Key_Minus, 100, "no below 100 %"}, {Qt::Key_Plus, 125, "one step"},
+        {Qt::Key_Minus, 100, "no below 100 %"},  {Qt::Key_Plus, 125, "one step"},
         {Qt::Key_Equal, 150, "+ without Shift"}, {Qt::Key_Minus, 125, "one step back"},
         {Qt::Key_0, 100, "back to 100 %"},
     };
