@@ -4,6 +4,9 @@
 
 namespace picaro {
 
+// The document label of a document without a file.
+inline constexpr const char* sinnombre = "[sin nombre]";
+
 // The state of one control as the logic sees it: caption or text, tooltip,
 // enabling, visibility and tick. The window copies these into its widgets.
 struct Control {
@@ -54,8 +57,8 @@ struct Controles {
     int codigo = 0;
 
     // Document labels.
-    Control FILHEX{"[sin nombre]", ""};
-    Control FILASM{"[sin nombre]", ""};
+    Control FILHEX{sinnombre, ""};
+    Control FILASM{sinnombre, ""};
 
     // Visibility of the pin boxes (bit number = index).
     std::array<bool, 4> PAvisible{true, true, true, true};

@@ -1,6 +1,6 @@
-#include <array>
 #include <string_view>
 
+#include "app/pantalla.h"
 #include "app/simulador.h"
 #include "asm/numeros.h"
 #include "disasm/formato.h"
@@ -31,18 +31,8 @@ std::string listade(int codigo) {
 
 void Simulador::mdpclick(int fila) {
     if (fila < 1 || fila > 15) return;
-    static constexpr std::array<std::string_view, 8> nombres{"", "TMR0", "PCL", "STATUS", "FSR", "", "", "PC"};
     c_.codigo = fila;
-    std::string nombre;
-    if (fila == PUERTO5)
-        nombre = pic_.serie5x ? "PA" : "OSCCAL";
-    else if (fila == PUERTO6)
-        nombre = pic_.serie5x ? "PB" : "GPIO";
-    else if (fila < 8)
-        nombre = nombres[fila];
-    else
-        nombre = hexa(fila, 2);
-    ponedirdat(nombre);
+    ponedirdat(fila < 8 ? adaptacion(pic_).ficheros[static_cast<size_t>(fila)] : hexa(fila, 2));
     datcambia(hexa(pic_.regfich[fila], fila == PUERTO5 && pic_.masc5 == 15 ? 1 : 2));
     habilita(c_.entrardat, true);
     v_.foco("dat");
@@ -60,16 +50,11 @@ void Simulador::mdclick(int banco, int fila) {
 }
 
 void Simulador::reclick(int fila) {
-    const int filas = pic_.serie5x ? (pic_.conportc ? 6 : 5) : 4;
-    if (fila < 0 || fila >= filas) return;
-    static constexpr std::array<std::string_view, 6> nombres{"PC", "W", "OPTION", "TRISA", "TRISB", "TRISC"};
-    c_.codigo = codigoPC + fila;
-    std::string_view nombre = nombres[fila];
-    if (!pic_.serie5x && fila == 3) {
-        nombre = "TRIS";
-        c_.codigo = codigoTRISB;
-    }
-    ponedirdat(std::string(nombre));
+    const Adaptacion a = adaptacion(pic_);
+    if (fila < 0 || fila >= static_cast<int>(a.nomre.size())) return;
+    // The 12C50x's one TRIS row holds TRIS, kept where TRISB is.
+    c_.codigo = !pic_.serie5x && fila == 3 ? codigoTRISB : codigoPC + fila;
+    ponedirdat(a.nomre[static_cast<size_t>(fila)]);
     const int n = fila == 0 ? 3 : (fila == 3 && pic_.serie5x) ? 1 : 2;
     datcambia(hexa(pic_.regesp[c_.codigo - codigoPC], n));
     habilita(c_.entrardat, true);

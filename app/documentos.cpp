@@ -7,6 +7,7 @@
 #include "files/fuente.h"
 #include "files/hex.h"
 #include "files/informe.h"
+#include "files/nombres.h"
 
 namespace picaro {
 
@@ -15,8 +16,7 @@ namespace {
 const std::string filtrohex = "Archivos hexadecimales (*.hex)|*.hex|Todos los archivos (*.*)|*.*";
 const std::string filtroasmguardar = "Archivos de ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
 const std::string filtroasmabrir = "Archivos en ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
-const std::string sinnombre = "[sin nombre]";
-const std::string pregunta = "Ha sido modificado.\r¿Desea salvarlo?";
+const std::string preguntasalvar = "Ha sido modificado.\r¿Desea salvarlo?";
 
 // Lower case of a UTF-8 path: ASCII letters and the accented capitals of
 // Latin-1 (U+00C0..U+00DE but the sign U+00D7), which cover Spanish names.
@@ -40,21 +40,18 @@ bool existe(const std::string& ruta) {
     return std::filesystem::exists(ruta, ec);
 }
 
-// The chosen path names the document's own file: the same spelling, or
-// another spelling of the same file (a case-insensitive file system, a link).
-bool mismofichero(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    if (b.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
-}
-
 bool memoriavacia(const Pic& pic) {
     return std::all_of(pic.memprog.begin(), pic.memprog.end(), [](int16_t c) { return c == vacia; });
 }
 
-
 }  // namespace
+
+void Documento::nombra(const std::string& r) {
+    ruta = r;
+    fich = minusculas(r);
+}
+
+std::string Documento::nombre() const { return ruta.empty() ? sinnombre : nomfich(ruta); }
 
 // --- Shared steps ---
 
@@ -62,21 +59,17 @@ void Simulador::muestra(const Informe& informe) {
     for (const Mensaje& m : informe.mensajes) v_.mensaje(m.texto, Botones::aceptar, m.derecha);
 }
 
-// The labels name the file as it is named on disk, not in the lower case
-// the document state compares.
-void Simulador::etiquetahex() {
-    ponetexto(c_.FILHEX, rutahex_.empty() ? sinnombre : nomfich(rutahex_));
-    if (c_.FILHEX.tooltip != rutahex_) {
-        c_.FILHEX.tooltip = rutahex_;
-        sucio_ = true;
-    }
-    avisa();
+void Simulador::muestra(const ResultadoCarga& r) {
+    for (const Mensaje& m : r.mensajes) v_.mensaje(m.texto, Botones::aceptar, m.derecha);
 }
 
-void Simulador::etiquetaasm() {
-    ponetexto(c_.FILASM, rutaasm_.empty() ? sinnombre : nomfich(rutaasm_));
-    if (c_.FILASM.tooltip != rutaasm_) {
-        c_.FILASM.tooltip = rutaasm_;
+// The labels name the file as it is named on disk, not in the lower case
+// the document state compares.
+void Simulador::etiqueta(const Documento& d) {
+    Control& c = c_.*d.etiqueta;
+    ponetexto(c, d.nombre());
+    if (c.tooltip != d.ruta) {
+        c.tooltip = d.ruta;
         sucio_ = true;
     }
     avisa();
@@ -89,26 +82,24 @@ void Simulador::vaciamemoria() {
 
 // A Cancel answer (or a box closed without an answer) abandons the command;
 // a box without Cancel can only go on.
-bool Simulador::preguntahex(Botones botones) {
-    if (!modhex_) return true;
-    const Respuesta r = v_.mensaje(rutahex_ + " (HEX)\r" + pregunta, botones, false);
+bool Simulador::pregunta(Documento& d, const std::string& texto, Botones botones, void (Simulador::*salva)()) {
+    if (!d.modificado) return true;
+    const Respuesta r = v_.mensaje(texto, botones, false);
     if (r == Respuesta::si) {
-        salvar();
+        (this->*salva)();
         return true;
     }
     return r == Respuesta::no || botones != Botones::sinocancelar;
 }
 
+bool Simulador::preguntahex(Botones botones) {
+    return pregunta(hex_, hex_.ruta + " (HEX)\r" + preguntasalvar, botones, &Simulador::salvar);
+}
+
 bool Simulador::preguntaasm(Botones botones, bool borrando) {
-    if (!modasm_) return true;
-    const std::string texto = borrando ? rutaasm_ + " (ASM) ha sido modificado.\r¿Desea salvarlo?"
-                                       : rutaasm_ + " (ASM)\r" + pregunta;
-    const Respuesta r = v_.mensaje(texto, botones, false);
-    if (r == Respuesta::si) {
-        salvarasm();
-        return true;
-    }
-    return r == Respuesta::no || botones != Botones::sinocancelar;
+    const std::string texto = borrando ? asm_.ruta + " (ASM) ha sido modificado.\r¿Desea salvarlo?"
+                                       : asm_.ruta + " (ASM)\r" + preguntasalvar;
+    return pregunta(asm_, texto, botones, &Simulador::salvarasm);
 }
 
 // The save dialog with its replace question; the chosen path, or empty when
@@ -128,25 +119,41 @@ std::string Simulador::eligeguardar(const std::string& filtro, const std::string
     }
 }
 
+// The save of a document: the dialog with its question, then the write;
+// the document takes the chosen name, and loses its mark when the whole file
+// was written. False when the user abandoned it.
+template <class Escribe>
+bool Simulador::guarda(Documento& d, const std::string& filtro, const std::string& extension, Escribe escribe) {
+    const std::string ruta = eligeguardar(filtro, extension, d.ruta);
+    if (ruta.empty()) return false;
+    d.nombra(ruta);
+    const Informe informe = escribe(d.ruta);
+    muestra(informe);
+    etiqueta(d);
+    return informe.completo;
+}
+
 // --- HEX document ---
 
 void Simulador::borrar() {
     if (!preguntahex(Botones::sinocancelar)) return;
-    modhex_ = false;
-    fichhex_.clear();
-    rutahex_.clear();
+    hex_.modificado = false;
+    hex_.olvida();
     vaciamemoria();
-    etiquetahex();
+    etiqueta(hex_);
     listaprog();
     por();
 }
 
-void Simulador::cargahex(const std::string& ruta, bool conservada) {
-    rutahex_ = ruta;
-    fichhex_ = minusculas(ruta);
-    etiquetahex();
-    if (!ruta.empty()) muestra(carga(rutahex_, rutahex_, pic_));
-    modhex_ = conservada;
+void Simulador::cargahex(const std::string& ruta, bool conservada, const std::string& nombre) {
+    hex_.nombra(ruta);
+    etiqueta(hex_);
+    if (!ruta.empty()) {
+        InformeCarga r = carga(hex_.ruta, nombre, pic_);
+        cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada};
+        muestra(cargado_);
+    }
+    hex_.modificado = conservada;
     listaprog();
     por();
 }
@@ -160,34 +167,25 @@ void Simulador::cargar() {
         else
             conservada = true;
     }
-    cargahex(v_.dialogoabrir({filtrohex, "hex", ""}), conservada);
+    const std::string ruta = v_.dialogoabrir({filtrohex, "hex", ""});
+    cargahex(ruta, conservada, ruta);
 }
 
 void Simulador::salvar() {
-    const std::string ruta = eligeguardar(filtrohex, "hex", rutahex_);
-    if (ruta.empty()) return;
-    rutahex_ = ruta;
-    fichhex_ = minusculas(ruta);
-    const Informe informe = salva(rutahex_, pic_);
-    muestra(informe);
-    etiquetahex();
-    if (informe.completo) modhex_ = false;
+    if (guarda(hex_, filtrohex, "hex", [&](const std::string& r) { return salva(r, pic_); })) hex_.modificado = false;
 }
 
+// The translation cannot be read back as this program: the document stays
+// as modified as it was.
 void Simulador::salvar16c84() {
-    const std::string ruta = eligeguardar(filtrohex, "hex", rutahex_);
-    if (ruta.empty()) return;
-    rutahex_ = ruta;
-    fichhex_ = minusculas(ruta);
-    muestra(salvahxx(rutahex_, pic_));
-    etiquetahex();
+    guarda(hex_, filtrohex, "hex", [&](const std::string& r) { return salvahxx(r, pic_); });
 }
 
 // --- ASM document ---
 
 void Simulador::fuentecambia() {
     olvidaleida();
-    if (!v_.fuente().empty()) modasm_ = true;
+    if (!v_.fuente().empty()) asm_.modificado = true;
 }
 
 // While the text is the one read from the file, a save writes the file's own
@@ -209,23 +207,23 @@ void Simulador::ponfuentetexto(const std::string& texto) {
 
 void Simulador::borrarasm() {
     if (!preguntaasm(Botones::sinocancelar, true)) return;
-    modasm_ = false;
-    fichasm_.clear();
-    rutaasm_.clear();
-    etiquetaasm();
+    asm_.modificado = false;
+    asm_.olvida();
+    etiqueta(asm_);
     ponfuentetexto("");
     olvidaleida();
     v_.ponlistado("");
 }
 
 void Simulador::cargafuente(const std::string& ruta) {
-    rutaasm_ = ruta;
-    fichasm_ = minusculas(ruta);
+    asm_.nombra(ruta);
     olvidaleida();
     if (!ruta.empty()) {
-        InformeFuente informe = cargaasm(rutaasm_);
+        InformeFuente informe = cargaasm(asm_.ruta);
         ponfuentetexto(informe.texto);
-        muestra(informe);
+        cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error, std::move(informe.mensajes),
+                    !informe.completo};
+        muestra(cargado_);
         if (informe.completo) {
             leida_.forma = informe.forma;
             leida_.bytes = std::move(informe.original);
@@ -239,8 +237,8 @@ void Simulador::cargafuente(const std::string& ruta) {
             leida_.intacta = true;
         }
     }
-    etiquetaasm();
-    modasm_ = false;
+    etiqueta(asm_);
+    asm_.modificado = false;
 }
 
 void Simulador::cargarasm() {
@@ -250,19 +248,12 @@ void Simulador::cargarasm() {
 }
 
 void Simulador::salvarasm() {
-    const std::string ruta = eligeguardar(filtroasmguardar, "asm", rutaasm_);
-    if (ruta.empty()) return;
-    rutaasm_ = ruta;
-    fichasm_ = minusculas(ruta);
-    const std::string texto = v_.fuente();
-    Informe informe;
-    if (!leida_.intacta || leida_.forma == Forma::crlf)
-        informe = salvaasm(rutaasm_, texto);
-    else
-        informe = salvabytes(rutaasm_, leida_.forma == Forma::sinsalto ? std::string_view(texto) : leida_.bytes);
-    muestra(informe);
-    etiquetaasm();
-    if (informe.completo) modasm_ = false;
+    const auto escribe = [&](const std::string& r) {
+        const std::string texto = v_.fuente();
+        if (!leida_.intacta || leida_.forma == Forma::crlf) return salvaasm(r, texto);
+        return salvabytes(r, leida_.forma == Forma::sinsalto ? std::string_view(texto) : leida_.bytes);
+    };
+    if (guarda(asm_, filtroasmguardar, "asm", escribe)) asm_.modificado = false;
 }
 
 // --- Ending ---
@@ -282,22 +273,28 @@ bool Simulador::cierre() {
     return preguntahex(Botones::sinocancelar) && preguntaasm(Botones::sinocancelar);
 }
 
-// A file named on the command line, opened as if chosen in the load dialog:
-// ".hex" (any case) is program memory, anything else source text.
+// A file named on the command line, opened as if chosen in the load dialog,
+// as program memory or as source as its name or its first bytes tell.
 void Simulador::abreinicial(const std::string& ruta) {
     if (ruta.empty()) return;
     std::error_code ec;
     std::string completa = std::filesystem::absolute(ruta, ec).string();
     if (ec) completa = ruta;
-    const std::string minus = minusculas(completa);
-    if (minus.size() >= 4 && minus.compare(minus.size() - 4, 4, ".hex") == 0) {
-        if (!preguntahex(Botones::sinocancelar)) return;
-        cargahex(completa, !memoriavacia(pic_));
-    } else {
-        if (!preguntaasm(Botones::sinocancelar)) return;
-        ponfuentetexto("");
-        cargafuente(completa);
-    }
+    if (clasefichero(completa, completa) == Clase::hex)
+        abrehex(completa, completa);
+    else
+        abrefuente(completa);
+}
+
+void Simulador::abrehex(const std::string& ruta, const std::string& nombre) {
+    if (ruta.empty() || !preguntahex(Botones::sinocancelar)) return;
+    cargahex(ruta, !memoriavacia(pic_), nombre);
+}
+
+void Simulador::abrefuente(const std::string& ruta) {
+    if (ruta.empty() || !preguntaasm(Botones::sinocancelar)) return;
+    ponfuentetexto("");
+    cargafuente(ruta);
 }
 
 }  // namespace picaro

@@ -89,7 +89,7 @@ void Simulador::entrarins() {
     a = (a + 1) & pic_.ultdir;
     seleccionamp(a);
     v_.foco("INS");
-    modhex_ = true;
+    hex_.modificado = true;
     v_.pintamapa();
     avisa();
 }
@@ -100,7 +100,7 @@ void Simulador::borrarinsclick() {
     if (a < 0) return;
     // Erasing a word changes the program as entering one does: the save
     // questions must not let it be lost.
-    if (pic_.memprog[a] != vacia) modhex_ = true;
+    if (pic_.memprog[a] != vacia) hex_.modificado = true;
     pic_.memprog[a] = vacia;
     v_.rehacefila(a);
     seleccionamp(a);

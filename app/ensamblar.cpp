@@ -22,6 +22,7 @@ void Simulador::ensamblar() {
     if (texto.size() < 2 || texto.compare(texto.size() - 2, 2, "\r\n") != 0) texto += "\r\n";
 
     const Ensamblado r = ensambla(texto, pic_.ultdir);
+    ensamblado_ = r.correcto() ? ResultadoEnsamblado{} : ResultadoEnsamblado{false, r.error->mensaje, r.error->linea};
     if (!r.correcto()) {
         const ErrorEnsamblado& e = *r.error;
         if (e.borralistado) v_.ponlistado("");
@@ -37,7 +38,7 @@ void Simulador::ensamblar() {
     v_.ponlistado(r.listado);
     std::copy(r.memoria.begin(), r.memoria.end(), pic_.memprog.begin());
     pic_.marcasbreak.fill(0);
-    modhex_ = true;
+    hex_.modificado = true;
     listaprog();
 }
 
@@ -46,8 +47,8 @@ void Simulador::ensamblar() {
 void Simulador::sinmemoria() {
     if (pic_.ejecutando) para();
     v_.mensaje("No hay memoria suficiente.", Botones::aceptar, false);
-    etiquetahex();
-    etiquetaasm();
+    etiqueta(hex_);
+    etiqueta(asm_);
 }
 
 void Simulador::desensamblar() {
@@ -55,7 +56,7 @@ void Simulador::desensamblar() {
     ponfuentetexto("");
     ponfuentetexto(fuenteregenerada(pic_));
     olvidaleida();
-    modasm_ = true;
+    asm_.modificado = true;
 }
 
 }  // namespace picaro

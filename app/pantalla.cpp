@@ -107,8 +107,8 @@ Adaptacion adaptacion(const Pic& p) {
     a.lstatustip = s5 ? "PS2-PS1-PS0-/TO-/PD-Z-D-C" : "GPWUF-*-PS0-/TO-/PD-Z-D-C";
     a.loption = s5 ? "--CSA210" : "WPCSA210";
     a.loptiontip = s5 ? "*-*-TOCS-TOSE-PSA-PS2-PS1-PS0" : "/GPWU-/GPPU-TOCS-TOSE-PSA-PS2-PS1-PS0";
-    a.nombres = {"INDF", "TMR0", "PCL", "STATUS", "FSR", s5 ? "PA" : "OSCCAL", s5 ? "PB" : "GPIO"};
-    if (p.conportc) a.nombres.emplace_back("PC");
+    a.ficheros = {"INDF", "TMR0", "PCL", "STATUS", "FSR", s5 ? "PA" : "OSCCAL", s5 ? "PB" : "GPIO", "PC"};
+    a.nombres.assign(a.ficheros.begin(), a.ficheros.begin() + (p.conportc ? 8 : 7));
     a.nomre = {"PC", "W", "OPTION"};
     if (s5) {
         a.nomre.emplace_back("TRISA");

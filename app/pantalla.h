@@ -31,10 +31,13 @@ Pantalla pantalla(const Pic& pic, const Controles& c);
 // `ponpuntos`: decimal with "." between groups of three digits.
 std::string ponpuntos(int32_t cuenta);
 
-// The window's form for the current model: names and visibility.
+// The window's form for the current model: names and visibility. The names
+// of the registers are the model's here only; the register editor reads them.
 struct Adaptacion {
+    // Files 0..7 as the model names them; file 7 is "PC" also where it is RAM.
+    std::array<std::string, 8> ficheros;
     std::vector<std::string> nombres;   // names of files 00.. beside MDP
-    std::vector<std::string> nomre;     // names beside RE
+    std::vector<std::string> nomre;     // names beside RE, one per row
     std::string lstatus, lstatustip, loption, loptiontip;
     std::string lpB;                    // "PB" or "GPIO"
     bool filaPA = true, filaPC = true;  // port rows shown

@@ -50,8 +50,8 @@ void Simulador::arranque() {
     // leaves both documents as they were, so their unsaved changes must
     // still raise the save questions.
     if (primera) {
-        modhex_ = false;
-        modasm_ = false;
+        hex_.modificado = false;
+        asm_.modificado = false;
     }
     avisa();
 }

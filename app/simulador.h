@@ -3,15 +3,37 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/controles.h"
+#include "app/documento.h"
 #include "app/ventana.h"
 #include "core/pic.h"
 #include "files/fuente.h"
+#include "files/hex.h"
 
 namespace picaro {
 
 struct Informe;  // documents
+
+// What the last load of a file came to, program memory or source: the
+// reader's verdict (a source: read whole, or `error`), the messages shown,
+// whether they say that the file could not be read, and the record that
+// stopped a HEX load (its line from 1 and its byte address; 0 and -1 none).
+struct ResultadoCarga {
+    FinCarga veredicto = FinCarga::codigofin;
+    std::vector<Mensaje> mensajes;
+    bool lectura = false;
+    int64_t linea = 0;
+    int direccion = -1;
+};
+
+// What the last assembly came to: its error's message and line, if any.
+struct ResultadoEnsamblado {
+    bool correcto = true;
+    std::string mensaje;
+    int linea = 0;  // from 1
+};
 
 // The application without a toolkit: one chip, the controls the logic reads
 // and writes, the two documents, and every command of the window. It reaches
@@ -31,15 +53,15 @@ public:
 
     // Selected row of the program-memory list `MP` (-1 none).
     int filamp() const { return filamp_; }
-    // The documents' paths as the user chose them (empty for none).
-    const std::string& rutahex() const { return rutahex_; }
-    const std::string& rutaasm() const { return rutaasm_; }
-
-    // Documents.
-    const std::string& fichhex() const { return fichhex_; }
-    const std::string& fichasm() const { return fichasm_; }
-    bool modhex() const { return modhex_; }
-    bool modasm() const { return modasm_; }
+    // The documents: program memory and source.
+    const Documento& dochex() const { return hex_; }
+    const Documento& docasm() const { return asm_; }
+    const std::string& rutahex() const { return hex_.ruta; }
+    const std::string& rutaasm() const { return asm_.ruta; }
+    const std::string& fichhex() const { return hex_.fich; }
+    const std::string& fichasm() const { return asm_.fich; }
+    bool modhex() const { return hex_.modificado; }
+    bool modasm() const { return asm_.modificado; }
 
     // Runs one command of the window. An allocation that fails inside it (a
     // source of hundreds of MB) ends that command with a message instead of
@@ -110,9 +132,17 @@ public:
     void fuentecambia();             // any change of the `source` text
     // Open a file at start as if chosen in the load dialog (.hex or .asm).
     void abreinicial(const std::string& ruta);
+    // Open a file as program memory or as source, as the load commands do
+    // once the file is chosen: the save question, then the reading. The HEX
+    // reader's messages name the file `nombre` (picaro-cli reads standard
+    // input from a copy).
+    void abrehex(const std::string& ruta, const std::string& nombre);
+    void abrefuente(const std::string& ruta);
+    const ResultadoCarga& ultimacarga() const { return cargado_; }
 
     // --- Assembler and regeneration ---
     void ensamblar();
+    const ResultadoEnsamblado& ultimoensamblado() const { return ensamblado_; }
     void desensamblar();
 
     // --- Program-word editor ---
@@ -145,10 +175,8 @@ private:
     Ventana& v_;
     int filamp_ = -1;
 
-    std::string fichhex_;
-    std::string fichasm_;
-    bool modhex_ = false;
-    bool modasm_ = false;
+    Documento hex_{&Controles::FILHEX};
+    Documento asm_{&Controles::FILASM};
 
     double frec_ = 4000;   // value of FREC's text, kept current with it
     double fr_ = 0;        // value of FR's text
@@ -204,19 +232,20 @@ private:
     bool datvalido(int v) const;
 
     // documents
-    // The paths as the user chose them, for opening and creating the files;
-    // fichhex_/fichasm_ are their lower-case forms, compared and shown.
-    std::string rutahex_;
-    std::string rutaasm_;
     bool preguntahex(Botones botones);
     bool preguntaasm(Botones botones, bool borrando = false);
+    bool pregunta(Documento& d, const std::string& texto, Botones botones, void (Simulador::*salva)());
+    template <class Escribe>
+    bool guarda(Documento& d, const std::string& filtro, const std::string& extension, Escribe escribe);
     std::string eligeguardar(const std::string& filtro, const std::string& extension,
                              const std::string& ruta);
     void muestra(const Informe& informe);
-    void etiquetahex();
-    void etiquetaasm();
+    void muestra(const ResultadoCarga& r);
+    void etiqueta(const Documento& d);
     void vaciamemoria();
-    void cargahex(const std::string& ruta, bool conservada);
+    void cargahex(const std::string& ruta, bool conservada, const std::string& nombre);
+    ResultadoCarga cargado_;
+    ResultadoEnsamblado ensamblado_;
     void cargafuente(const std::string& ruta);
     void ponfuentetexto(const std::string& texto);
     // The source as read from its file, while the text is unchanged.

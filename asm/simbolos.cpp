@@ -2,6 +2,7 @@
 
 #include "asm/numeros.h"
 #include "asm/texto.h"
+#include "disasm/formato.h"
 
 namespace picaro {
 
@@ -23,12 +24,11 @@ bool etiquetamala(std::string_view etiqueta) {
 }
 
 std::string hexsimbolo(int valor) {
-    static constexpr char cifras[] = "0123456789ABCDEF";
     unsigned v = static_cast<unsigned>(valor);
     if (valor < 0 && valor >= -0x8000) v &= 0xFFFF;
     std::string s;
     do {
-        s.insert(s.begin(), cifras[v & 15]);
+        s.insert(s.begin(), cifrashex[v & 15]);
         v >>= 4;
     } while (v != 0);
     return s;

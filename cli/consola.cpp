@@ -63,18 +63,9 @@ Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
             retenidos.push_back(texto);
             return Respuesta::aceptar;
         }
-        std::string t = texto;
-        // The reader names the file in lower case, which keeps its length.
-        static const std::string cabeza = "Error en fichero ";
-        const size_t punto = cabeza.size() + fichero.size();
-        const bool escritura = t.starts_with("Error en escritura");
-        if (!fichero.empty() && (escritura || t.starts_with("Error en lectura")))
-            t = errorfichero(fichero, ruta.empty() ? fichero : ruta, t, escritura);
-        else if (!fichero.empty() && t.starts_with(cabeza) && t.size() > punto && t[punto] == '.')
-            t.replace(cabeza.size(), fichero.size(), fichero);
         // Written whole also to a non-blocking pipe: a long run's watchdog
         // messages may outpace the reader.
-        escribefd(STDERR_FILENO, consolatexto(t) + '\n');
+        escribefd(STDERR_FILENO, consolatexto(texto) + '\n');
         return Respuesta::aceptar;
     }
     // The output file was named on the command line: replacing it is what

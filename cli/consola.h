@@ -17,16 +17,17 @@ namespace picaro::cli {
 class Consola : public Ventana {
 public:
     // Messages (OK boxes) are counted and, when `eco`, printed at once;
-    // otherwise they are kept in `retenidos` for the command to word them.
-    // A long run prints its watchdog messages as they come and keeps none.
-    // Questions are answered silently.
+    // otherwise they are kept in `retenidos`. A load or an assembly is not
+    // echoed: the command words what it came to from the Simulador's
+    // outcome. A long run prints its watchdog messages as they come and
+    // keeps none. Questions are answered silently.
     int64_t mensajes = 0;
     bool eco = true;
     std::vector<std::string> retenidos;
 
-    // The file the open dialog answers, once. No command saves through the
-    // save dialog, which answers nothing: each writes its outputs itself,
-    // all of them or none.
+    // The file the open dialog answers, once (the commands open their files
+    // directly). No command saves through the save dialog, which answers
+    // nothing: each writes its outputs itself, all of them or none.
     std::string abrir;
 
     // The file of the command in progress, as the user wrote it: messages
@@ -44,31 +45,14 @@ public:
     int32_t ciclosdesborde = 0;
     const Pic* pic = nullptr;
 
-    void regen() override {}
-    void actualizacontroles() override {}
-    void pintamapa() override {}
-    void marcapc(int, bool) override {}
-    void rehacelista() override {}
-    void rehacefila(int) override {}
-    void seleccionfila() override {}
-    int filasseleccionadas() override { return 1; }
-    void adaptamodelo() override {}
-    void dimensionalistas() override {}
-
     Respuesta mensaje(const std::string& texto, Botones botones, bool derecha) override;
     std::string dialogoabrir(const Dialogo& d) override;
     std::string dialogoguardar(const Dialogo& d) override;
-
-    void pitido() override {}
-    void procesaeventos() override {}
 
     std::string fuente() override { return textofuente; }
     void ponfuente(const std::string& texto) override { textofuente = texto; }
     void ponlistado(const std::string& texto) override { textolistado = texto; }
     void seleccionafuente(int inicio, int) override { selinicio = inicio; }
-    void focofuente() override {}
-    void foco(const std::string&) override {}
-    void termina() override {}
 };
 
 // A message as a console shows it: each "\r" line break becomes a newline.

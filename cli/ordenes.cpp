@@ -1,6 +1,7 @@
 #include "cli/ordenes.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,24 +12,18 @@
 #include <vector>
 
 #include "app/simulador.h"
-#include "asm/ensamblador.h"
 #include "cli/consola.h"
 #include "cli/estado.h"
 #include "cli/estandar.h"
+#include "cli/nombres.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
 #include "files/hex.h"
+#include "files/nombres.h"
 
 namespace picaro::cli {
 
 namespace {
-
-bool terminaen(const std::string& s, const std::string& ext) {
-    if (s.size() < ext.size()) return false;
-    for (size_t i = 0; i < ext.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - ext.size() + i])) != ext[i]) return false;
-    return true;
-}
 
 // The HEX name beside a source: its extension replaced by ".hex".
 std::string conhex(const std::string& fuente) {
@@ -37,52 +32,6 @@ std::string conhex(const std::string& fuente) {
     if (punto == std::string::npos || (barra != std::string::npos && punto < barra))
         return fuente + ".hex";
     return fuente.substr(0, punto) + ".hex";
-}
-
-// Which file a name stands for: the file itself when it exists (standard
-// input or output for "-"), and its absolute, normalised path, which names
-// a file that does not exist yet.
-struct Identidad {
-    bool existe = false;
-    bool regular = false;
-    dev_t dispositivo = 0;
-    ino_t nodo = 0;
-    std::string ruta;
-};
-
-Identidad identidad(const std::string& nombre, bool entrada) {
-    namespace fs = std::filesystem;
-    Identidad id;
-    struct stat st {};
-    if (esestandar(nombre))
-        id.existe = ::fstat(entrada ? 0 : 1, &st) == 0;
-    else
-        id.existe = ::stat(nombre.c_str(), &st) == 0;
-    if (id.existe) {
-        id.regular = S_ISREG(st.st_mode);
-        id.dispositivo = st.st_dev;
-        id.nodo = st.st_ino;
-    }
-    if (!esestandar(nombre)) {
-        std::error_code ec;
-        const fs::path absoluta = fs::absolute(nombre, ec);
-        if (!ec) {
-            const fs::path c = fs::weakly_canonical(absoluta, ec);
-            id.ruta = (ec ? absoluta.lexically_normal() : c).string();
-        }
-    }
-    return id;
-}
-
-// Output `b` would be the file `a` (an input when `aentrada`), also when
-// neither exists yet. A pipe or terminal that is both the input and the
-// output of a filter is not replaced by it: between input and output only
-// regular files count.
-bool mismofichero(const std::string& a, bool aentrada, const std::string& b) {
-    const Identidad x = identidad(a, aentrada), y = identidad(b, false);
-    if (x.existe && y.existe)
-        return x.dispositivo == y.dispositivo && x.nodo == y.nodo && (!aentrada || x.regular);
-    return !x.ruta.empty() && x.ruta == y.ruta;
 }
 
 struct Destino {
@@ -176,44 +125,48 @@ struct Sesion {
         return false;
     }
 
-    // Standard input holds a HEX when its first record is one.
-    bool entradahex() const {
-        std::string c = entrada.comienzo(4);
-        if (c.starts_with("\xEF\xBB\xBF")) c.erase(0, 3);
-        return c.starts_with(":");
+    // What a load came to, on standard error: a file that could not be read
+    // is named as the user wrote it, with the reason.
+    void informa(const ResultadoCarga& r) {
+        for (const Mensaje& m : r.mensajes) {
+            const std::string t = r.lectura ? errorfichero(v.fichero, v.ruta, m.texto, false) : m.texto;
+            escribefd(STDERR_FILENO, consolatexto(t) + '\n');
+        }
     }
 
-    // Loads the HEX file into memory as "Cargar HEX" does; its messages are
-    // printed. A record at byte address 1FFE that stopped the reader is the
-    // configuration word that assemblers for the chip write.
-    InformeCarga cargahex() {
-        const InformeCarga r = carga(v.ruta, v.fichero, s.pic());
-        for (const Mensaje& m : r.mensajes) v.mensaje(m.texto, Botones::aceptar, m.derecha);
-        if (r.fin == FinCarga::error && r.direccionparada == 0x1FFE)
+    // Loads the HEX file into memory as "Cargar HEX" does and tells what it
+    // came to; false when the reader stopped on an error. A record at byte
+    // address 1FFE that stopped the reader is the configuration word that
+    // assemblers for the chip write.
+    bool cargahex() {
+        v.eco = false;
+        s.abrehex(v.ruta, v.fichero);
+        v.eco = true;
+        const ResultadoCarga& r = s.ultimacarga();
+        informa(r);
+        if (r.veredicto == FinCarga::error && r.direccion == 0x1FFE)
             std::fprintf(stderr,
                          "(la dirección 1FFE guarda la palabra de configuración, que no es memoria de "
                          "programa: quite ese registro del fichero, o __config de la fuente)\n");
-        s.listaprog();
-        s.por();
-        return r;
+        return r.veredicto != FinCarga::error;
     }
 
     // Reads the source as "Cargar ASM" does and assembles it; on an error
     // prints FUENTE:LINEA: texto.
     bool ensamblafuente() {
-        const int64_t n = v.mensajes;
-        v.abrir = v.ruta;
-        s.cargarasm();
-        if (v.mensajes > n) return false;
         v.eco = false;
-        v.retenidos.clear();
+        s.abrefuente(v.ruta);
+        const ResultadoCarga& c = s.ultimacarga();
+        if (c.veredicto == FinCarga::error) {
+            v.eco = true;
+            informa(c);
+            return false;
+        }
         s.ensamblar();
         v.eco = true;
-        if (v.retenidos.empty()) return true;
-        // The same pure assembly of the same text names the line exactly.
-        const Ensamblado e = ensambla(v.textofuente, s.pic().ultdir);
-        const int linea = e.error ? e.error->linea : 0;
-        std::fprintf(stderr, "%s:%d: %s\n", v.fichero.c_str(), linea, consolatexto(v.retenidos.front()).c_str());
+        const ResultadoEnsamblado& e = s.ultimoensamblado();
+        if (e.correcto) return true;
+        std::fprintf(stderr, "%s:%d: %s\n", v.fichero.c_str(), e.linea, consolatexto(e.mensaje).c_str());
         return false;
     }
 };
@@ -254,7 +207,7 @@ int ordendis(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
     if (!x.abre(o.fichero)) return entradamala;
-    const bool bien = x.cargahex().fin != FinCarga::error;
+    const bool bien = x.cargahex();
     const Pic& p = x.s.pic();
     std::string salida;
     if (o.fuente) {
@@ -280,7 +233,7 @@ int ordenhex84(const Orden& o) {
         std::fprintf(stderr, "picaro-cli: la traducción sustituiría al propio programa: %s\n", o.fichero.c_str());
         return usomalo;
     }
-    if (!x.abre(o.fichero) || x.cargahex().fin == FinCarga::error) return entradamala;
+    if (!x.abre(o.fichero) || !x.cargahex()) return entradamala;
     return escribetodos({{o.salida, textohex(x.s.pic(), true)}}) ? correcto : entradamala;
 }
 
@@ -320,8 +273,8 @@ int ordenrun(const Orden& o) {
         }
     }
     if (!x.abre(o.fichero)) return entradamala;
-    const bool fuente = esestandar(o.fichero) ? !x.entradahex() : terminaen(o.fichero, ".asm");
-    if (fuente ? !x.ensamblafuente() : x.cargahex().fin == FinCarga::error) return entradamala;
+    const bool fuente = clasefichero(o.fichero, x.v.ruta) == Clase::fuente;
+    if (fuente ? !x.ensamblafuente() : !x.cargahex()) return entradamala;
 
     x.s.por();
     if (relojexterno) x.s.fextclick(true);

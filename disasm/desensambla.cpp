@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/instrucciones.h"
+#include "disasm/formato.h"
 
 namespace picaro {
 
@@ -17,8 +18,7 @@ struct Texto {
         for (char x : s) c[n++] = x;
     }
     void cifras(int valor, int digitos) {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        for (int i = digitos - 1; i >= 0; --i) c[n++] = hex[(valor >> (4 * i)) & 15];
+        for (int i = digitos - 1; i >= 0; --i) c[n++] = cifrashex[(valor >> (4 * i)) & 15];
     }
 };
 

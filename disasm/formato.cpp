@@ -3,12 +3,11 @@
 namespace picaro {
 
 std::string hexa(int valor, int digitos) {
-    static constexpr char cifras[] = "0123456789ABCDEF";
     const unsigned v = static_cast<uint16_t>(valor);
     if (digitos < 1) digitos = 1;
     if (digitos > 4) digitos = 4;
     std::string s(static_cast<size_t>(digitos), '0');
-    for (int i = 0; i < digitos; ++i) s[static_cast<size_t>(digitos - 1 - i)] = cifras[(v >> (4 * i)) & 15];
+    for (int i = 0; i < digitos; ++i) s[static_cast<size_t>(digitos - 1 - i)] = cifrashex[(v >> (4 * i)) & 15];
     return s;
 }
 

@@ -55,6 +55,9 @@ enum class FinCarga {
 struct InformeCarga : Informe {
     FinCarga fin = FinCarga::error;
     bool errorchecksum = false;
+    // The file itself could not be read (or a record ends the reading where
+    // no data can be): the message is "Error en lectura" with its reason.
+    bool lectura = false;
     // The record that stopped the reading: its line (from 1) and the byte
     // address it names; 0 and -1 when no record stopped it.
     int64_t lineaparada = 0;

@@ -112,6 +112,7 @@ InformeCarga lee(const std::string& ruta, const std::string& fichhex, Pic& pic) 
         if (e == LectorLineas::Estado::error || (e == LectorLineas::Estado::fin && primera)) {
             r.fin = FinCarga::error;
             r.completo = false;
+            r.lectura = true;
             r.mensajes = {{conmotivo(errorlectura, e == LectorLineas::Estado::fin ? motivovacio : lector.motivo())}};
             return r;
         }
@@ -141,6 +142,7 @@ InformeCarga lee(const std::string& ruta, const std::string& fichhex, Pic& pic) 
         r.direccionparada = direc;
         if (v == veredicto::lectura) {
             // Two records end here; the message says which and where.
+            r.lectura = true;
             std::string m(errorlectura);
             m += largo < minimo ? " (registro sin checksum" : " (registro más allá de la memoria de programa";
             m += ", línea " + std::to_string(numero) + ")";
@@ -165,6 +167,7 @@ InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic
     } catch (const std::bad_alloc&) {
         InformeCarga r;
         r.completo = false;
+        r.lectura = true;
         r.mensajes = {{std::string(errorlectura) + " (no hay memoria suficiente)"}};
         return r;
     }

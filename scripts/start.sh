@@ -3,11 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPICARO_TESTS=OFF -DPICARO_BENCH=OFF -DPICARO_UI=ON \
-  -DPICARO_SANITIZE=OFF -DPICARO_FUZZ=OFF >/dev/null
-cmake --build build
-if [ -x build/ui/picaro ]; then
-  exec build/ui/picaro "$@"
+cmake --preset ventana >/dev/null
+cmake --build --preset ventana
+if [ -x build-ventana/ui/picaro ]; then
+  exec build-ventana/ui/picaro "$@"
 else
-  exec build/cli/picaro-cli --help
+  exec build-ventana/cli/picaro-cli --help
 fi

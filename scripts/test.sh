@@ -9,23 +9,20 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 fuzz_seconds=${PICARO_FUZZ_SECONDS:-60}
 
-suite() {  # build dir, extra cmake flags...
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure --no-tests=error -j "$jobs")
+# Each configuration is a preset of CMakePresets.json, in its own folder.
+suite() {  # preset
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  ctest --preset "$1" -j "$jobs"
 }
 
 echo "== Suite"
-# The options are given in full: start.sh builds the same folder without tests.
-suite build -DCMAKE_BUILD_TYPE=Release -DPICARO_TESTS=ON -DPICARO_BENCH=ON -DPICARO_UI=ON -DPICARO_SANITIZE=OFF -DPICARO_FUZZ=OFF
+suite suite
 echo "== Suite con AddressSanitizer y UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  suite build-san -DCMAKE_BUILD_TYPE=Debug -DPICARO_SANITIZE=ON -DPICARO_TESTS=ON -DPICARO_BENCH=OFF -DPICARO_UI=ON
+suite san
 echo "== Fuzz (${fuzz_seconds} s por objetivo)"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPICARO_FUZZ=ON \
-  -DPICARO_UI=OFF -DPICARO_TESTS=OFF -DPICARO_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 shopt -s nullglob
 objetivos=(build-fuzz/fuzz/fuzz_*)
 [ ${#objetivos[@]} -gt 0 ] || { echo "no fuzz target was built"; exit 1; }

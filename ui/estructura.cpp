@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <type_traits>
+#include <variant>
 
 #include "ui/iconos.h"
 #include "ui/mapa.h"
@@ -31,24 +34,11 @@ using namespace piezas;
 
 namespace {
 
-// Labels that show a value: named by their control name, their text is
-// their accessible description.
-constexpr const char* valores[] = {
-    "INDF", "STATUS", "PAGFSR", "DIRFSR", "BPA", "BPB", "BPC", "OPT", "TRISA", "TRISB", "TRISC",
-    "lstatus", "loption", "codop", "dirdat", "ciclos", "contawdt", "divtim", "SENTIM", "FILHEX", "FILASM",
-};
-
 // A list that lost the focus keeps no row.
 void sinfila(QListWidget* l) {
     const QSignalBlocker b(l);
     l->setCurrentRow(-1);
     l->clearSelection();
-}
-
-bool esvalor(const QString& nombre) {
-    for (const char* v : valores)
-        if (nombre == QLatin1String(v)) return true;
-    return false;
 }
 
 // While running: the time a batch of steps should take (the clock is read
@@ -75,32 +65,146 @@ QAccessibleInterface* accesible(const QString& clase, QObject* o) {
 
 }  // namespace
 
+// The event of each kind that runs a row's command, and the events the
+// window's filter looks at.
+void Estructura::conecta(const Fila& f, QWidget* w) {
+    const Orden& o = f.orden;
+    switch (f.tipo) {
+        case Tipo::boton:
+        case Tipo::botonicono:
+        case Tipo::opcion:
+            connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, [this, &o] { lanza(o); });
+            break;
+        case Tipo::casilla:
+            connect(static_cast<QCheckBox*>(w), &QCheckBox::clicked, this, [this, &o](bool b) { lanza(o, b); });
+            break;
+        case Tipo::pin:
+            // Named by port and bit: "PB7".
+            connect(static_cast<QCheckBox*>(w), &QCheckBox::clicked, this,
+                    [this, &f](bool b) { lanza(f.orden, f.nombre[1], f.indice, b); });
+            break;
+        case Tipo::caja: {
+            auto* e = static_cast<QLineEdit*>(w);
+            connect(e, &QLineEdit::textEdited, this, [this, &o](const QString& t) { lanza(o, ss(t)); });
+            // Enter stores what the box holds and leaves it empty.
+            if (f.otra.index() != 0) connect(e, &QLineEdit::returnPressed, this, [this, &f] { lanza(f.otra); });
+            w->installEventFilter(this);
+            break;
+        }
+        case Tipo::texto:
+            connect(static_cast<QPlainTextEdit*>(w), &QPlainTextEdit::textChanged, this, [this, &o] { lanza(o); });
+            break;
+        case Tipo::listado:
+            static_cast<QPlainTextEdit*>(w)->viewport()->installEventFilter(this);
+            w->installEventFilter(this);
+            break;
+        case Tipo::lista: {
+            auto* l = static_cast<QListWidget*>(w);
+            connect(l, &QListWidget::currentRowChanged, this, [this, &o](int fila) { lanza(o, fila); });
+            connect(l, &QListWidget::itemDoubleClicked, this,
+                    [this, l, &f](QListWidgetItem* i) { lanza(f.otra, l->row(i)); });
+            w->installEventFilter(this);
+            break;
+        }
+        case Tipo::valores: {
+            auto* l = static_cast<QListWidget*>(w);
+            connect(l, &QListWidget::currentRowChanged, this, [this, l, &f](int fila) {
+                if (fila >= 0) {
+                    elegida_ = l;
+                    filaelegida_ = fila;
+                }
+                if (std::holds_alternative<void (Simulador::*)(int, int)>(f.orden))
+                    lanza(f.orden, f.indice, fila);
+                else
+                    lanza(f.orden, fila);
+            });
+            w->installEventFilter(this);
+            l->viewport()->installEventFilter(this);
+            break;
+        }
+        case Tipo::combo:
+            connect(static_cast<QComboBox*>(w), &QComboBox::activated, this, [this, &o](int pos) { lanza(o, pos); });
+            w->installEventFilter(this);
+            break;
+        case Tipo::mapa:
+            static_cast<Mapa*>(w)->alpulsar = [this, &o](double y) {
+                lanza(o, y);
+                // The row pointed at comes into the middle of the list, with
+                // the code around it in sight.
+                if (QListWidgetItem* i = mp_->currentItem(); i && !corriendo())
+                    mp_->scrollToItem(i, QAbstractItemView::PositionAtCenter);
+            };
+            break;
+        case Tipo::valor:
+            if (f.otra.index() != 0) w->installEventFilter(this);  // double click
+            break;
+        default:
+            break;
+    }
+}
+
+template <class... A>
+void Estructura::lanza(const Orden& orden, A... a) {
+    std::visit(
+        [&](auto m) {
+            using M = decltype(m);
+            if constexpr (std::is_invocable_v<M, Simulador&, A...>) {
+                accion([&] { (sim_.*m)(a...); });
+            } else if constexpr (std::is_invocable_v<M, Estructura&>) {
+                (this->*m)();
+            } else if constexpr (!std::is_same_v<M, std::monostate>) {
+                // A row whose command takes what its kind's event does not
+                // carry: a fault of the table, found by any test.
+                std::abort();
+            }
+        },
+        orden);
+}
+
+QWidget* Estructura::pieza(std::string_view nombre) const {
+    const Fila* f = Tabla::busca(nombre);
+    if (!f) std::abort();  // a name that is no control's
+    return piezas_[static_cast<size_t>(f - Tabla::filas().data())];
+}
+
+void Estructura::construye() {
+    const Controles& c = sim_.controles();
+    for (const Fila& f : Tabla::filas()) {
+        QWidget* padre = f.padre.empty() ? this : pieza(f.padre);
+        QWidget* w = crea(f, padre, c);
+        piezas_.push_back(w);
+        filade_.emplace(w, &f);
+    }
+    source_ = pieza<QPlainTextEdit>("source");
+    lst_ = pieza<QPlainTextEdit>("lst");
+    mp_ = pieza<QListWidget>("MP");
+    mdp_ = pieza<QListWidget>("MDP");
+    re_ = pieza<QListWidget>("RE");
+    pil_ = pieza<QListWidget>("PIL");
+    for (int k = 0; k < 4; ++k) md_[k] = pieza<QListWidget>("MD" + std::to_string(k));
+    mapa_ = pieza<Mapa>("mapa");
+    pic_ = pieza<QComboBox>("PIC");
+}
+
 Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     static const bool fabrica = (QAccessible::installFactory(accesible), true);
     (void)fabrica;
     setObjectName("Estructura");
     setWindowTitle("Picaro");
     setWindowIcon(iconos::programa());
-    setFont(fuentebase());
-    setFixedSize(761, 538);
 
-    construyebarra();
-    construyefuente();
-    construyeprograma();
-    construyedatos();
-    construyeregistros();
-    construyemarcos();
+    construye();
+    escala(zoominicial() / 100.0);
     colorbancos(0);
     nombraaccesibles();
     ordenfoco();
+    const std::vector<Fila>& filas = Tabla::filas();
+    for (size_t i = 0; i < filas.size(); ++i) conecta(filas[i], piezas_[i]);
 
-    conectabarra();
-    conectafuente();
-    conectaprograma();
-    conectadatos();
-    conectamarcos();
+    atajoszoom();
 
     sim_.arranque();
+    hecha_ = true;
     vuelca();
     pic_->setFocus();
 }
@@ -115,50 +219,62 @@ Estructura::~Estructura() {
     }
 }
 
+// Buttons, check boxes and option buttons by their caption without the "&"
+// (or their name when they have none), frames by their title, labels that
+// show a value by their name with the value as description, fixed labels
+// by their text, everything else by its name.
 void Estructura::nombraaccesibles() {
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const QString nombre = w->objectName();
-        if (nombre.isEmpty() || nombre.startsWith(QLatin1String("qt_"))) continue;
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            w->setAccessibleName(b->text().isEmpty() ? nombre : sinamp(b->text()));
-        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            w->setAccessibleName(g->title().isEmpty() ? nombre : g->title());
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (esvalor(nombre)) {
+    const std::vector<Fila>& filas = Tabla::filas();
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const Fila& f = filas[i];
+        QWidget* w = piezas_[i];
+        const QString nombre = qs(f.nombre);
+        const QString texto = qs(textoinicial(f, sim_.controles()));
+        switch (f.tipo) {
+            case Tipo::boton:
+            case Tipo::botonicono:
+            case Tipo::casilla:
+            case Tipo::indicador:
+            case Tipo::pin:
+            case Tipo::opcion:
+            case Tipo::marco:
+                w->setAccessibleName(texto.isEmpty() ? nombre : sinamp(texto));
+                break;
+            case Tipo::etiqueta:
+                w->setAccessibleName(texto);
+                break;
+            case Tipo::valor:
+            case Tipo::documento:
                 w->setAccessibleName(nombre);
-                w->setAccessibleDescription(l->text());
-            } else {
-                w->setAccessibleName(l->text());
-            }
-        } else {
-            w->setAccessibleName(nombre);
+                w->setAccessibleDescription(static_cast<QLabel*>(w)->text());
+                break;
+            default:
+                w->setAccessibleName(nombre);
+                break;
         }
+        // Access keys click at once, as a press of the key does on the
+        // chip's panel: the toolkit's animated click swallows keys that come
+        // within its animation, so Alt+1 held down or typed fast would step
+        // only once.
+        if (qobject_cast<QAbstractButton*>(w) && texto.contains(QLatin1Char('&'))) w->installEventFilter(this);
     }
     setAccessibleName(windowTitle());
-    // Access keys click at once, as a press of the key does on the chip's
-    // panel: the toolkit's animated click swallows keys that come within its
-    // animation, so Alt+1 held down or typed fast would step only once.
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        if (b->text().contains(QLatin1Char('&'))) b->installEventFilter(this);
 }
 
 void Estructura::ordenfoco() {
-    std::vector<QWidget*> orden = {
-        pic_, vismp_, frec_, fext_, watchdog_, cmclr_, eje1_, ejecutar_, por_, mclr_, wdt_,
-        mp_, direc_, ins_, entrarins_, borrarins_, break_, mdp_, md_[0], md_[1], md_[2], md_[3],
-        re_, dat_, entrardat_, fr_, tocki_, source_,
-        fin_, cargarasm_, salvarasm_, borrarasm_, ensamblar_, desensamblar_,
-        cargar_, salvar_, salvar16c84_, borrar_,
-    };
-    for (int b = 3; b >= 0; --b) orden.push_back(pa_[b]);
-    for (int b = 7; b >= 0; --b) orden.push_back(pb_[b]);
-    for (int b = 7; b >= 0; --b) orden.push_back(pc_[b]);
-    for (QWidget* w : {static_cast<QWidget*>(mapa_), static_cast<QWidget*>(copiar_),
-                       static_cast<QWidget*>(cortar_), static_cast<QWidget*>(pegar_),
-                       static_cast<QWidget*>(tab_), static_cast<QWidget*>(lst_),
-                       static_cast<QWidget*>(sl_[1]), static_cast<QWidget*>(sl_[0])})
-        orden.push_back(w);
-    for (size_t i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i], orden[i + 1]);
+    std::vector<std::pair<int, QWidget*>> orden;
+    const std::vector<Fila>& filas = Tabla::filas();
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (filas[i].tab > 0) orden.emplace_back(filas[i].tab, piezas_[i]);
+    std::sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i].second, orden[i + 1].second);
+}
+
+void Estructura::ejecutar() {
+    if (esperando_)
+        pararpedido_ = true;
+    else
+        accion([&] { sim_.ejecutar(); });
 }
 
 void Estructura::abreinicial(const std::string& ruta) {
@@ -300,7 +416,8 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
             }
             break;
         case QEvent::MouseButtonDblClick:
-            if (objeto == ciclos_) accion([&] { sim_.cicloscero(); });
+            if (const auto f = filade_.find(objeto); f != filade_.end() && f->second->tipo == Tipo::valor)
+                lanza(f->second->otra);
             break;
         case QEvent::MouseButtonPress:
             // A press on the row left current after storing chooses it again:
@@ -311,7 +428,7 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
             }
             break;
         case QEvent::MouseButtonRelease:
-            if (objeto == lst_->viewport()) clicklistado();
+            if (objeto == lst_->viewport()) lanza(filade_.at(lst_)->orden);
             break;
         case QEvent::KeyPress:
             // A character typed on the model box is no choice of a model (the
@@ -339,7 +456,7 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
             if (objeto == lst_) {
                 const int k = static_cast<QKeyEvent*>(e)->key();
                 if (k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Up || k == Qt::Key_Down)
-                    clicklistado();
+                    lanza(filade_.at(lst_)->orden);
             }
             break;
         default:

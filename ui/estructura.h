@@ -4,33 +4,33 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "app/pantalla.h"
 #include "app/simulador.h"
 #include "app/ventana.h"
+#include "ui/tabla.h"
 
-class QCheckBox;
 class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
+class QStyle;
 class QListWidget;
 class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 namespace picaro {
 
 class Mapa;
 
-// The one window. It builds every control (objectName = the control's name),
-// forwards each user action to the Simulador and shows what the Simulador
-// holds. The layout is fixed, as the controls' positions are part of the
-// program's look.
+// The one window. It builds every control from its row of the table
+// (objectName = the control's name), forwards each user action to the
+// Simulador and shows what the Simulador holds. The layout is fixed, as the
+// controls' positions are part of the program's look.
 class Estructura : public QWidget, public Ventana {
+    friend struct Tabla;  // the rows name the window's own commands
+
 public:
     Estructura();
     ~Estructura() override;
@@ -50,6 +50,12 @@ public:
         long eventos = 0;    // calls of QCoreApplication::processEvents
     };
     const Cuentas& cuentas() const { return cuentas_; }
+
+    // The zoom, in percent: 100 to 300 in steps of 25 (Ctrl++, Ctrl+-,
+    // Ctrl+0 for 100), remembered between runs.
+    static constexpr int zoommin = 100, zoommax = 300, pasozoom = 25;
+    int zoom() const;
+    void ponzoom(int porcentaje);
     bool terminado() const { return terminado_; }
 
     // Ventana
@@ -82,24 +88,30 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
-    // Construction, by area of the window.
-    void construyebarra();
-    void construyefuente();
-    void construyeprograma();
-    void construyedatos();
-    void construyeregistros();
-    void construyemarcos();
+    // Construction and wiring, from the table.
+    void construye();
     void nombraaccesibles();
     void ordenfoco();
-
-    // Wiring of the user actions, by area.
-    void conectabarra();
-    void conectafuente();
-    void conectaprograma();
-    void conectadatos();
-    void conectamarcos();
+    void conecta(const Fila& f, QWidget* w);
+    // Runs a row's command with what its event carries.
+    template <class... A>
+    void lanza(const Orden& orden, A... a);
     // Runs a user action, then shows what it changed.
     void accion(const std::function<void()>& f);
+    // The widget of a row, by the control's name.
+    QWidget* pieza(std::string_view nombre) const;
+    template <class T>
+    T* pieza(std::string_view nombre) const {
+        return static_cast<T*>(pieza(nombre));
+    }
+    // Places every control and gives it its fonts at zoom `z`.
+    void escala(double z);
+    static int zoominicial();
+    void atajoszoom();
+
+    // The run button: a stop pressed while a watchdog box waits comes
+    // after that box.
+    void ejecutar();
 
     // Source editor commands and the source/listing switch.
     void copiar();
@@ -117,6 +129,7 @@ private:
     void vuelca();              // whatever was deferred during a run, now
     void colocafilas(const Adaptacion& a);
     void colorbancos(int activo);
+    void copiafila(const Fila& f, QWidget* w);
 
     std::string nombrefichero(const Dialogo& d, bool guardar);
     QString carpetainicial(const Dialogo& d) const;
@@ -153,53 +166,20 @@ private:
     int64_t ultimoseventos_ = 0;
     int64_t ultimapintura_ = 0;
 
-    // Command bar.
-    QToolButton *fin_, *cargarasm_, *salvarasm_, *borrarasm_;
-    QPushButton *ensamblar_, *desensamblar_;
-    QToolButton *cargar_, *salvar_, *salvar16c84_, *borrar_;
+    // The widgets, one per row of the table and in its order; for the
+    // event filter, the row of each.
+    std::vector<QWidget*> piezas_;
+    std::unordered_map<const QObject*, const Fila*> filade_;
+    double zoom_ = 1;
+    std::unique_ptr<QStyle> estilo_;  // the toolkit's style at the zoom, above 100 %
+    bool hecha_ = false;              // the start-up is done
 
-    // Source column.
-    QLabel* filasm_;
+    // The controls the window's own code handles most.
     QPlainTextEdit *source_, *lst_;
-    QGroupBox *clip_, *frame7_;
-    QPushButton *tab_, *copiar_, *cortar_, *pegar_;
-    std::array<QRadioButton*, 2> sl_{};
-
-    // Program column.
-    QLabel* filhex_;
-    QListWidget* mp_;
-    Mapa* mapa_;
-    QLineEdit *direc_, *ins_;
-    QLabel* codop_;
-    QPushButton *entrarins_, *borrarins_, *break_;
-
-    // Data panel.
-    std::array<QListWidget*, 2> dirmd_{};
-    QListWidget *mdp_, *nombres_, *pil_;
+    QListWidget *mp_, *mdp_, *re_, *pil_;
     std::array<QListWidget*, 4> md_{};
-    std::array<QLabel*, 4> lpag_{};
-    QLabel *indf_, *lstatus_, *status_, *pagfsr_, *dirfsr_, *bpa_, *bpb_, *bpc_;
-    QLabel *dirdat_;
-    QLineEdit* dat_;
-    QPushButton* entrardat_;
-
-    // Register panel.
-    QListWidget *re_, *nomre_;
-    QLabel *loption_, *opt_, *trisa_, *trisb_, *trisc_;
-
-    // Frames: ports, Timer 0, chip.
-    std::array<QLabel*, 3> lp_{};
-    std::array<QCheckBox*, 4> pa_{};
-    std::array<QCheckBox*, 8> pb_{}, pc_{};
-    QLabel *divtim_, *sentim_;
-    QLineEdit* fr_;
-    QPushButton* tocki_;
+    Mapa* mapa_;
     QComboBox* pic_;
-    QCheckBox *vismp_, *fext_, *estsleep_, *cmclr_, *watchdog_;
-    QLineEdit* frec_;
-    QLabel *ciclos_, *contawdt_;
-    QPushButton *eje1_, *ejecutar_, *por_, *mclr_, *wdt_;
-    QLabel* banner_;
 };
 
 }  // namespace picaro

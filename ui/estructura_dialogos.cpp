@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ui/ajustes.h"
 #include "ui/estructura.h"
 #include "ui/piezas.h"
 
@@ -92,7 +93,7 @@ private:
 void Estructura::respiro() {
     constexpr qint64 espera = 1000;  // milliseconds
     if (!trasmensaje_.isValid() || trasmensaje_.elapsed() >= espera) return;
-    Retenida retenida(ejecutar_);
+    Retenida retenida(pieza("ejecutar"));
     qApp->installEventFilter(&retenida);
     esperando_ = true;
     QEventLoop bucle;
@@ -170,8 +171,6 @@ public:
         return f.isDir() ? QString() : es.formattedDataSize(f.size());
     }
 };
-
-QSettings ajustes() { return QSettings(QStringLiteral("Picaro"), QStringLiteral("picaro")); }
 
 }  // namespace
 

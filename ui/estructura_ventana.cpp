@@ -16,6 +16,7 @@
 #include "ui/estructura.h"
 #include "ui/mapa.h"
 #include "ui/piezas.h"
+#include "ui/tabla.h"
 
 namespace picaro {
 
@@ -155,25 +156,30 @@ void Estructura::pinta() {
         }
     }
 
-    const std::pair<QLabel*, const std::string*> etiquetas[] = {
-        {indf_, &p.INDF},     {status_, &p.STATUS}, {opt_, &p.OPT},       {dirfsr_, &p.DIRFSR},
-        {pagfsr_, &p.PAGFSR}, {bpa_, &p.BPA},       {bpb_, &p.BPB},       {bpc_, &p.BPC},
-        {trisa_, &p.TRISA},   {trisb_, &p.TRISB},   {trisc_, &p.TRISC},   {ciclos_, &p.ciclos},
-        {contawdt_, &p.contawdt}, {divtim_, &p.divtim}, {sentim_, &p.SENTIM},
-    };
-    for (auto [l, t] : etiquetas) ponvalor(l, qs(*t));
+    const std::vector<Fila>& filas = Tabla::filas();
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (filas[i].muestra) ponvalor(static_cast<QLabel*>(piezas_[i]), qs(p.*filas[i].muestra));
 
-    if (estsleep_->isChecked() != p.dormido) {
-        const QSignalBlocker bl(estsleep_);
-        estsleep_->setChecked(p.dormido);
+    auto* sleep = pieza<QCheckBox>("estsleep");
+    if (sleep->isChecked() != p.dormido) {
+        const QSignalBlocker bl(sleep);
+        sleep->setChecked(p.dormido);
     }
     colorbancos(p.bancoactivo);
-    pines(pa_, p.PAmarcado, p.PAhabilitado);
-    pines(pb_, p.PBmarcado, p.PBhabilitado);
-    pines(pc_, p.PCmarcado, p.PChabilitado);
+    for (size_t i = 0; i < filas.size(); ++i) {
+        if (filas[i].tipo != Tipo::pin) continue;
+        const int b = filas[i].indice;
+        auto* c = static_cast<QCheckBox*>(piezas_[i]);
+        const char puerto = filas[i].nombre[1];
+        const bool marcado = puerto == 'A' ? p.PAmarcado[b] : puerto == 'B' ? p.PBmarcado[b] : p.PCmarcado[b];
+        if (c->isChecked() != marcado) {
+            const QSignalBlocker bl(c);
+            c->setChecked(marcado);
+        }
+        habilita(c, puerto == 'A' ? p.PAhabilitado[b] : puerto == 'B' ? p.PBhabilitado[b] : p.PChabilitado[b]);
+    }
     copiacontroles();
 }
-
 void Estructura::colorbancos(int activo) {
     if (activo == bancoactivo_) return;
     bancoactivo_ = activo;
@@ -186,42 +192,50 @@ void Estructura::colorbancos(int activo) {
     }
 }
 
+// The state the logic keeps of each control, into its widget.
+void Estructura::copiafila(const Fila& f, QWidget* w) {
+    const Controles& c = sim_.controles();
+    if (f.tipo == Tipo::pin) {
+        const char puerto = f.nombre[1];
+        ver(w, puerto == 'A' ? c.PAvisible[f.indice] : puerto == 'B' ? c.PBvisible[f.indice] : c.PCvisible[f.indice]);
+        return;
+    }
+    if (!f.control) return;
+    const Control& k = c.*f.control;
+    switch (f.tipo) {
+        case Tipo::boton:
+        case Tipo::casilla:
+            copia(static_cast<QAbstractButton*>(w), k);
+            break;
+        case Tipo::caja:
+            copia(static_cast<QLineEdit*>(w), k);
+            break;
+        case Tipo::valor:
+            copia(static_cast<QLabel*>(w), k);
+            break;
+        case Tipo::documento:
+            copianombre(static_cast<QLabel*>(w), k);
+            break;
+        case Tipo::combo: {
+            auto* pic = static_cast<QComboBox*>(w);
+            const int pos = pic->findText(qs(k.texto));
+            if (pos >= 0 && pos != pic->currentIndex()) {
+                const QSignalBlocker bl(pic);
+                pic->setCurrentIndex(pos);
+            }
+            comun(w, k);
+            break;
+        }
+        default:  // the indicator's tick and the list's rows are the state display's
+            comun(w, k);
+            break;
+    }
+}
+
 void Estructura::copiacontroles() {
     pendcontroles_ = false;
-    const Controles& c = sim_.controles();
-    const std::pair<QAbstractButton*, const Control*> botones[] = {
-        {eje1_, &c.eje1},         {ejecutar_, &c.ejecutar},   {por_, &c.por},
-        {mclr_, &c.MCLR},         {wdt_, &c.WDT},             {tocki_, &c.TOCKI},
-        {entrarins_, &c.Entrarins}, {borrarins_, &c.borrarins}, {break_, &c.brk},
-        {entrardat_, &c.entrardat}, {watchdog_, &c.WATCHDOG}, {cmclr_, &c.CMCLR},
-        {fext_, &c.fext},         {vismp_, &c.VISMP},
-    };
-    for (auto [b, ctl] : botones) copia(b, *ctl);
-    comun(estsleep_, c.estsleep);
-
-    const std::pair<QLineEdit*, const Control*> cajas[] = {
-        {frec_, &c.FREC}, {fr_, &c.FR}, {direc_, &c.direc}, {ins_, &c.INS}, {dat_, &c.dat},
-    };
-    for (auto [e, ctl] : cajas) copia(e, *ctl);
-
-    const std::pair<QLabel*, const Control*> etiquetas[] = {
-        {codop_, &c.codop}, {dirdat_, &c.dirdat},
-    };
-    for (auto [l, ctl] : etiquetas) copia(l, *ctl);
-    copianombre(filhex_, c.FILHEX);
-    copianombre(filasm_, c.FILASM);
-
-    const int pos = pic_->findText(qs(c.PIC.texto));
-    if (pos >= 0 && pos != pic_->currentIndex()) {
-        const QSignalBlocker bl(pic_);
-        pic_->setCurrentIndex(pos);
-    }
-    comun(pic_, c.PIC);
-    ver(mp_, c.MP.visible);
-
-    for (size_t i = 0; i < pa_.size(); ++i) ver(pa_[i], c.PAvisible[i]);
-    for (size_t i = 0; i < pb_.size(); ++i) ver(pb_[i], c.PBvisible[i]);
-    for (size_t i = 0; i < pc_.size(); ++i) ver(pc_[i], c.PCvisible[i]);
+    const std::vector<Fila>& filas = Tabla::filas();
+    for (size_t i = 0; i < filas.size(); ++i) copiafila(filas[i], piezas_[i]);
 }
 
 void Estructura::pintamapa() {
@@ -288,39 +302,50 @@ int Estructura::filasseleccionadas() {
 
 void Estructura::adaptamodelo() {
     const Adaptacion a = adaptacion(sim_.pic());
-    ponvalor(lstatus_, qs(a.lstatus));
-    lstatus_->setToolTip(qs(a.lstatustip));
-    ponvalor(loption_, qs(a.loption));
-    loption_->setToolTip(qs(a.loptiontip));
-    ponfilas(nombres_, a.nombres);
-    ponfilas(nomre_, a.nomre);
+    auto* lstatus = pieza<QLabel>("lstatus");
+    auto* loption = pieza<QLabel>("loption");
+    ponvalor(lstatus, qs(a.lstatus));
+    lstatus->setToolTip(qs(a.lstatustip));
+    ponvalor(loption, qs(a.loption));
+    loption->setToolTip(qs(a.loptiontip));
+    ponfilas(pieza<QListWidget>("nombres"), a.nombres);
+    ponfilas(pieza<QListWidget>("nomre"), a.nomre);
     std::vector<std::string> dirs0, dirs1;
     for (int i = 0; i < 16; ++i) {
         dirs0.push_back(hexa(i, 2));
         dirs1.push_back(hexa(16 + i, 2));
     }
-    ponfilas(dirmd_[0], dirs0);
-    ponfilas(dirmd_[1], dirs1);
+    ponfilas(pieza<QListWidget>("dirmd0"), dirs0);
+    ponfilas(pieza<QListWidget>("dirmd1"), dirs1);
 
-    for (QWidget* w : {static_cast<QWidget*>(lp_[0]), static_cast<QWidget*>(bpa_), static_cast<QWidget*>(trisa_)})
-        ver(w, a.filaPA);
-    for (QWidget* w : {static_cast<QWidget*>(lp_[2]), static_cast<QWidget*>(bpc_), static_cast<QWidget*>(trisc_)})
-        ver(w, a.filaPC);
-    lp_[1]->setText(qs(a.lpB));
-    lp_[1]->setAccessibleName(qs(a.lpB));
+    for (const char* n : {"lp0", "BPA", "TRISA"}) ver(pieza(n), a.filaPA);
+    for (const char* n : {"lp2", "BPC", "TRISC"}) ver(pieza(n), a.filaPC);
+    auto* lpb = pieza<QLabel>("lp1");
+    lpb->setText(qs(a.lpB));
+    lpb->setAccessibleName(qs(a.lpB));
     colocafilas(a);
     for (int k = 1; k < 4; ++k) {
         ver(md_[k], k < a.bancos);
-        ver(lpag_[k], k < a.bancos);
+        ver(pieza("lpag" + std::to_string(k)), k < a.bancos);
     }
-    ver(pagfsr_, a.PAGFSR);
+    ver(pieza("PAGFSR"), a.PAGFSR);
 }
 
+// The heights of whole rows, at the zoom.
 void Estructura::dimensionalistas() {
     const Adaptacion a = adaptacion(sim_.pic());
-    nombres_->resize(nombres_->width(), altolista(a.filasnombres));
-    nomre_->resize(nomre_->width(), altolista(a.filasnomre));
-    re_->resize(re_->width(), altolista(a.filasnomre));
+    const std::pair<const char*, int> listas[] = {{"nombres", a.filasnombres}, {"nomre", a.filasnomre}, {"RE", a.filasnomre}};
+    for (auto [n, filas] : listas) {
+        QRect r = Tabla::busca(n)->sitio;
+        r.setHeight(altolista(filas));
+        pieza(n)->setGeometry(escalado(r, zoom_));
+    }
+}
+
+// TRISB sits on its own row, or on the TRIS row of the 12C50x family, the
+// row of TRISA.
+void Estructura::colocafilas(const Adaptacion& a) {
+    pieza("TRISB")->setGeometry(escalado(Tabla::busca(a.trisbarriba ? "TRISA" : "TRISB")->sitio, zoom_));
 }
 
 void Estructura::pitido() { QApplication::beep(); }

@@ -1,6 +1,11 @@
 #include "ui/iconos.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <functional>
 #include <QPainterPath>
 #include <QPixmap>
 
@@ -8,21 +13,41 @@ namespace picaro::iconos {
 
 namespace {
 
-// Every icon is drawn on a 32-unit square, at two sizes.
-template <typename F>
-QIcon dibuja(F dibujo) {
-    QIcon icono;
-    for (int lado : {32, 64}) {
-        QPixmap px(lado, lado);
+// Every icon is drawn on a 32-unit square, at whatever size in pixels of the
+// screen it is shown: sharp at any zoom and on any screen.
+class Dibujado : public QIconEngine {
+public:
+    explicit Dibujado(std::function<void(QPainter&)> dibujo) : dibujo_(std::move(dibujo)) {}
+
+    QPixmap pixmap(const QSize& tamano, QIcon::Mode modo, QIcon::State) override {
+        QPixmap px(tamano);
         px.fill(Qt::transparent);
         QPainter p(&px);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(lado / 32.0, lado / 32.0);
-        dibujo(p);
+        p.scale(tamano.width() / 32.0, tamano.height() / 32.0);
+        dibujo_(p);
         p.end();
-        icono.addPixmap(px);
+        if (modo != QIcon::Disabled) return px;
+        QStyleOption o;
+        return QApplication::style()->generatedIconPixmap(QIcon::Disabled, px, &o);
     }
-    return icono;
+
+    void paint(QPainter* p, const QRect& r, QIcon::Mode modo, QIcon::State estado) override {
+        const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1;
+        QPixmap px = pixmap(r.size() * dpr, modo, estado);
+        px.setDevicePixelRatio(dpr);
+        p->drawPixmap(r, px);
+    }
+
+    QIconEngine* clone() const override { return new Dibujado(dibujo_); }
+
+private:
+    std::function<void(QPainter&)> dibujo_;
+};
+
+template <typename F>
+QIcon dibuja(F dibujo) {
+    return QIcon(new Dibujado(dibujo));
 }
 
 const QColor tinta(0x30, 0x30, 0x38);

@@ -1,19 +1,26 @@
 #include "ui/piezas.h"
 
-#include <algorithm>
-
-#include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextOption>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+#include "core/modelos.h"
+#include "ui/mapa.h"
+#include "ui/resaltador.h"
 
 namespace picaro::piezas {
 
@@ -30,166 +37,6 @@ void pongris(QWidget* w, QPalette::ColorRole rol, QPalette::ColorRole texto) {
     }
     w->setPalette(p);
 }
-
-}  // namespace
-
-QFont fuentebase() {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPixelSize(11);
-    return f;
-}
-
-QFont fuentefija() {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(11);
-    return f;
-}
-
-QFont fuentepequena() {
-    QFont f = fuentebase();
-    f.setPixelSize(9);
-    return f;
-}
-
-void iguala(const std::vector<QWidget*>& ws) {
-    int px = 1000;
-    for (QWidget* w : ws) px = std::min(px, w->font().pixelSize());
-    for (QWidget* w : ws) {
-        QFont f = w->font();
-        f.setPixelSize(px);
-        w->setFont(f);
-    }
-}
-
-void ajusta(QWidget* w, const QString& texto, int ancho) {
-    QFont f = w->font();
-    int px = f.pixelSize() > 0 ? f.pixelSize() : 11;
-    while (px > 7 && QFontMetrics(f).horizontalAdvance(texto) > ancho) {
-        f.setPixelSize(--px);
-    }
-    w->setFont(f);
-}
-
-QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QRect& r,
-                 Estilo estilo, const QString& tip) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(nombre);
-    l->setGeometry(r);
-    l->setToolTip(tip);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignCenter);
-    if (!texto.isEmpty()) ajusta(l, texto, r.width() - 2);
-    switch (estilo) {
-        case Estilo::normal:
-            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            break;
-        case Estilo::centrado:
-            break;
-        case Estilo::cabecera: {
-            QFont f = l->font();
-            f.setBold(true);
-            l->setFont(f);
-            l->setFrameStyle(QFrame::Box | QFrame::Plain);
-            break;
-        }
-        case Estilo::valor:
-            l->setFrameStyle(QFrame::Box | QFrame::Plain);
-            l->setAutoFillBackground(true);
-            l->setBackgroundRole(QPalette::Base);
-            break;
-        case Estilo::detalle:
-            l->setFont(fuentepequena());
-            l->setFrameStyle(QFrame::Box | QFrame::Plain);
-            l->setAutoFillBackground(true);
-            pongris(l, QPalette::Window, QPalette::WindowText);
-            break;
-        case Estilo::bits: {
-            l->setFont(fuentepequena());
-            l->setAutoFillBackground(true);
-            QPalette p = l->palette();
-            for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                p.setColor(g, QPalette::Window, Qt::black);
-                p.setColor(g, QPalette::WindowText, Qt::white);
-            }
-            l->setPalette(p);
-            break;
-        }
-    }
-    return l;
-}
-
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& tip,
-                   const QRect& r) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    b->setGeometry(r);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    ajusta(b, sinamp(texto), r.width() - 8);
-    return b;
-}
-
-QToolButton* botonicono(QWidget* padre, const char* nombre, const QString& texto,
-                        const QString& tip, const QIcon& icono, const QRect& r) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(nombre);
-    b->setText(texto);
-    b->setToolTip(tip);
-    b->setIcon(icono);
-    b->setIconSize(QSize(18, 18));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setGeometry(r);
-    b->setFocusPolicy(Qt::StrongFocus);
-    ajusta(b, sinamp(texto), r.width() - 6);
-    return b;
-}
-
-QListWidget* lista(QWidget* padre, const char* nombre, const QRect& r, bool soloverla,
-                   const QString& tip) {
-    auto* l = new QListWidget(padre);
-    l->setObjectName(nombre);
-    l->setGeometry(r);
-    l->setToolTip(tip);
-    l->setFont(fuentefija());
-    l->setFrameStyle(QFrame::Box | QFrame::Plain);
-    l->setLineWidth(1);
-    l->setUniformItemSizes(true);
-    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    l->setItemDelegate(new Delegado(l));
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setTextElideMode(Qt::ElideNone);
-    if (soloverla) {
-        l->setEnabled(false);
-        l->setFocusPolicy(Qt::NoFocus);
-        pongris(l, QPalette::Base, QPalette::Text);
-    }
-    return l;
-}
-
-QLineEdit* caja(QWidget* padre, const char* nombre, const QString& texto, const QString& tip,
-                const QRect& r) {
-    auto* e = new QLineEdit(texto, padre);
-    e->setObjectName(nombre);
-    e->setGeometry(r);
-    e->setToolTip(tip);
-    e->setFont(fuentefija());
-    e->setTextMargins(1, 0, 1, 0);
-    return e;
-}
-
-QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, const QString& tip,
-                   const QRect& r) {
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(nombre);
-    c->setGeometry(r);
-    c->setToolTip(tip);
-    return c;
-}
-
-namespace {
 
 class Pin : public QCheckBox {
 public:
@@ -211,34 +58,308 @@ protected:
         lampara.moveCenter(r.center());
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5));
+        // The rim grows with the lamp, from that of a 13-pixel box.
+        const qreal borde = std::max<qreal>(1.5, d * 1.5 / 13);
+        p.setPen(QPen(QColor(0x20, 0x20, 0x20), borde));
         p.setBrush(isChecked() ? QColor(0xE8, 0x1C, 0x1C) : QColor(0x50, 0x50, 0x50));
-        p.drawEllipse(lampara.adjusted(0.75, 0.75, -0.75, -0.75));
+        p.drawEllipse(lampara.adjusted(borde / 2, borde / 2, -borde / 2, -borde / 2));
     }
 };
 
 }  // namespace
 
-QCheckBox* pin(QWidget* padre, const char* nombre, const QString& tip, const QRect& r) {
-    auto* c = new Pin(padre);
-    c->setObjectName(nombre);
-    c->setGeometry(r);
-    c->setToolTip(tip);
-    return c;
+QFont fuentebase(double z) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPixelSize(escalado(11, z));
+    return f;
 }
 
-QRadioButton* opcion(QWidget* padre, const char* nombre, const QString& texto, const QRect& r) {
-    auto* o = new QRadioButton(texto, padre);
-    o->setObjectName(nombre);
-    o->setGeometry(r);
-    return o;
+QFont fuentefija(double z) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(escalado(11, z));
+    return f;
 }
 
-QGroupBox* marco(QWidget* padre, const char* nombre, const QString& titulo, const QRect& r) {
-    auto* g = new QGroupBox(titulo, padre);
-    g->setObjectName(nombre);
-    g->setGeometry(r);
-    return g;
+QFont fuentepequena(double z) {
+    QFont f = fuentebase(z);
+    f.setPixelSize(escalado(9, z));
+    return f;
+}
+
+int escalado(int v, double z) { return static_cast<int>(std::lround(v * z)); }
+
+QRect escalado(const QRect& r, double z) {
+    const int x = escalado(r.x(), z), y = escalado(r.y(), z);
+    return QRect(x, y, escalado(r.x() + r.width(), z) - x, escalado(r.y() + r.height(), z) - y);
+}
+
+void iguala(const std::vector<QWidget*>& ws) {
+    int px = 1000;
+    for (QWidget* w : ws) px = std::min(px, w->font().pixelSize());
+    for (QWidget* w : ws) {
+        QFont f = w->font();
+        f.setPixelSize(px);
+        w->setFont(f);
+    }
+}
+
+namespace {
+
+// Shrinks the font until `texto` fits `ancho` pixels.
+void ajusta(QFont& f, const QString& texto, int ancho, double z) {
+    const int minimo = escalado(7, z);
+    int px = f.pixelSize() > 0 ? f.pixelSize() : escalado(11, z);
+    while (px > minimo && QFontMetrics(f).horizontalAdvance(texto) > ancho) f.setPixelSize(--px);
+}
+
+QLabel* etiqueta(QWidget* padre, const Fila& f, const QString& texto) {
+    auto* l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignCenter);
+    switch (f.estilo) {
+        case Estilo::normal:
+        case Estilo::negrita:
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            break;
+        case Estilo::centrado:
+            break;
+        case Estilo::cabecera:
+            l->setFrameStyle(QFrame::Box | QFrame::Plain);
+            break;
+        case Estilo::valor:
+        case Estilo::cifras:
+            l->setFrameStyle(QFrame::Box | QFrame::Plain);
+            l->setAutoFillBackground(true);
+            l->setBackgroundRole(QPalette::Base);
+            break;
+        case Estilo::detalle:
+            l->setFrameStyle(QFrame::Box | QFrame::Plain);
+            l->setAutoFillBackground(true);
+            pongris(l, QPalette::Window, QPalette::WindowText);
+            break;
+        case Estilo::bits: {
+            l->setAutoFillBackground(true);
+            QPalette p = l->palette();
+            for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                p.setColor(g, QPalette::Window, Qt::black);
+                p.setColor(g, QPalette::WindowText, Qt::white);
+            }
+            l->setPalette(p);
+            break;
+        }
+    }
+    return l;
+}
+
+// A list of fixed-height rows. A display-only list is disabled: it shows,
+// takes no focus and raises no events; the grey ones are the names and
+// addresses beside the values.
+QListWidget* lista(QWidget* padre, const Fila& f) {
+    auto* l = new QListWidget(padre);
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setLineWidth(1);
+    l->setUniformItemSizes(true);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setItemDelegate(new Delegado(l));
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setTextElideMode(Qt::ElideNone);
+    switch (f.tipo) {
+        case Tipo::lista:
+            l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            // Two or more selected rows make the breakpoint button beep.
+            l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            return l;
+        case Tipo::muestra:
+            pongris(l, QPalette::Base, QPalette::Text);
+            [[fallthrough]];
+        case Tipo::pila:
+            l->setEnabled(false);
+            l->setFocusPolicy(Qt::NoFocus);
+            break;
+        default:
+            break;
+    }
+    // As many rows as the list's height holds, filled by the refresh or by
+    // the model adaptation.
+    for (int i = 0; i < (f.sitio.height() - 2) / fila; ++i) l->addItem(QString());
+    return l;
+}
+
+QPlainTextEdit* cajatexto(QWidget* padre) {
+    auto* t = new QPlainTextEdit(padre);
+    t->setLineWrapMode(QPlainTextEdit::NoWrap);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab moves through the window's controls; blanks come from the tab
+    // button, since the assembler takes no tab character as a separator.
+    t->setTabChangesFocus(true);
+    return t;
+}
+
+QWidget* nuevo(const Fila& f, QWidget* padre, const QString& texto) {
+    switch (f.tipo) {
+        case Tipo::marco:
+            return new QGroupBox(texto, padre);
+        case Tipo::etiqueta:
+        case Tipo::valor:
+        case Tipo::documento:
+            return etiqueta(padre, f, texto);
+        case Tipo::boton: {
+            auto* b = new QPushButton(texto, padre);
+            b->setAutoDefault(false);
+            return b;
+        }
+        case Tipo::botonicono: {
+            auto* b = new QToolButton(padre);
+            b->setText(texto);
+            b->setIcon(f.icono());
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            b->setFocusPolicy(Qt::StrongFocus);
+            return b;
+        }
+        case Tipo::casilla:
+        case Tipo::indicador:
+            return new QCheckBox(texto, padre);
+        case Tipo::pin:
+            return new Pin(padre);
+        case Tipo::opcion: {
+            auto* o = new QRadioButton(texto, padre);
+            o->setChecked(f.indice == 0);
+            return o;
+        }
+        case Tipo::caja: {
+            auto* e = new QLineEdit(texto, padre);
+            e->setTextMargins(1, 0, 1, 0);
+            if (f.alineado) e->setAlignment(f.alineado);
+            return e;
+        }
+        case Tipo::texto: {
+            auto* t = cajatexto(padre);
+            new Resaltador(t->document());
+            return t;
+        }
+        case Tipo::listado: {
+            auto* t = cajatexto(padre);
+            t->setReadOnly(true);
+            t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            t->hide();
+            return t;
+        }
+        case Tipo::lista:
+        case Tipo::valores:
+        case Tipo::muestra:
+        case Tipo::pila:
+            return lista(padre, f);
+        case Tipo::combo: {
+            auto* c = new QComboBox(padre);
+            // Focus by click or Tab only: the toolkit gives a combo box the
+            // focus at the first notch of the wheel, before anyone can ask
+            // whether it had it.
+            c->setFocusPolicy(Qt::StrongFocus);
+            for (const Modelo& m : modelos) c->addItem(QString::fromLatin1(m.nombre.data(), m.nombre.size()));
+            c->setCurrentText(texto);
+            return c;
+        }
+        case Tipo::mapa:
+            return new Mapa(padre);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string textoinicial(const Fila& f, const Controles& c) {
+    return f.control ? (c.*f.control).texto : f.texto;
+}
+
+QWidget* crea(const Fila& f, QWidget* padre, const Controles& c) {
+    QWidget* w = nuevo(f, padre, qs(textoinicial(f, c)));
+    w->setObjectName(qs(f.nombre));
+    if (!f.control) {
+        w->setToolTip(qs(f.tip));
+        return w;
+    }
+    const Control& k = c.*f.control;
+    w->setToolTip(qs(k.tooltip));
+    w->setEnabled(k.habilitado);
+    if (!k.visible) w->hide();
+    if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(k.marcado);
+    return w;
+}
+
+QFont fuente(const Fila& f, const Controles& c, double z) {
+    const QString texto = qs(textoinicial(f, c));
+    const int ancho = escalado(f.sitio, z).width();
+    QFont r = fuentebase(z);
+    switch (f.tipo) {
+        case Tipo::etiqueta:
+        case Tipo::valor:
+        case Tipo::documento:
+            if (f.estilo == Estilo::detalle || f.estilo == Estilo::bits) return fuentepequena(z);
+            if (f.estilo == Estilo::cifras) return fuentefija(z);
+            if (!texto.isEmpty()) ajusta(r, texto, ancho - 2, z);
+            if (f.estilo == Estilo::cabecera || f.estilo == Estilo::negrita) r.setBold(true);
+            return r;
+        case Tipo::boton:
+            ajusta(r, sinamp(texto), ancho - 8, z);
+            return r;
+        case Tipo::botonicono:
+            ajusta(r, sinamp(texto), ancho - 6, z);
+            return r;
+        case Tipo::caja:
+        case Tipo::texto:
+        case Tipo::listado:
+        case Tipo::lista:
+        case Tipo::valores:
+        case Tipo::muestra:
+        case Tipo::pila:
+            return fuentefija(z);
+        default:
+            return r;
+    }
+}
+
+// The listing in columns, sized so that an ordinary line reads without
+// scrolling: a label of up to eight characters, the longest mnemonic and an
+// operand of up to eight. The font is condensed before it is made smaller,
+// so that it stays as tall as it can.
+void columnaslistado(QPlainTextEdit* t, double z) {
+    // Column widths in characters; the half-character gaps keep the stops
+    // past the widest text of each column.
+    constexpr qreal codigo = 8, etiqueta = 9, mnemonico = 6, operando = 8, hueco = 0.5;
+    constexpr qreal linea = codigo + etiqueta + mnemonico + operando + 3 * hueco;
+    t->document()->setDocumentMargin(2 * z);
+    const qreal ancho = t->width() - 2 * t->frameWidth() -
+                        t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t) -
+                        2 * t->document()->documentMargin() - 1;
+    QFont f = fuentefija(z);
+    qreal car = 0;
+    for (int px = escalado(11, z); px >= escalado(7, z); --px) {
+        f.setPixelSize(px);
+        f.setStretch(QFont::Unstretched);
+        car = QFontMetricsF(f).horizontalAdvance(QLatin1Char('0'));
+        if (car * linea <= ancho) break;
+        const int estira = static_cast<int>(100 * ancho / (car * linea));
+        if (estira < 78) continue;
+        f.setStretch(estira);
+        car = QFontMetricsF(f).horizontalAdvance(QLatin1Char('0'));
+        if (car * linea <= ancho) break;
+    }
+    t->setFont(f);
+    QTextOption o = t->document()->defaultTextOption();
+    qreal x = 0;
+    QList<qreal> paradas;
+    for (qreal c : {codigo, etiqueta, mnemonico, operando}) paradas << (x += (c + hueco) * car);
+    o.setTabArray(paradas);
+    o.setTabStopDistance(8 * car);
+    t->document()->setDefaultTextOption(o);
+}
+
+void tabulasource(QPlainTextEdit* t) {
+    t->setTabStopDistance(QFontMetricsF(t->font()).horizontalAdvance(QLatin1Char(' ')) * 8);
 }
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -285,7 +406,7 @@ Delegado::Delegado(QObject* padre, std::vector<int> tabs)
     : QStyledItemDelegate(padre), tabs_(std::move(tabs)) {}
 
 QSize Delegado::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return QSize(10, fila);
+    return QSize(10, alto_);
 }
 
 void Delegado::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const {

@@ -1,72 +1,57 @@
 #pragma once
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <string>
 #include <vector>
 
-class QCheckBox;
-class QGroupBox;
-class QIcon;
+#include "ui/tabla.h"
+
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
+class QPlainTextEdit;
 class QWidget;
 
-// Building blocks of the fixed layout: every control is made by one of these
-// calls with its name, its text and its rectangle in window pixels.
+// Building blocks of the fixed layout: each control is made from its row of
+// the table, then placed and given its fonts at the window's zoom.
 namespace picaro::piezas {
 
-// Row height of the register and name lists; the detail labels sit on these
-// rows, so everything that lines up with a list row uses it.
+// Row height of the register and name lists, in design units; the detail
+// labels sit on these rows, so everything that lines up with a list row
+// uses it.
 inline constexpr int fila = 12;
 // Height of a list of `filas` rows with its one-pixel frame.
 constexpr int altolista(int filas) { return filas * fila + 2; }
 // Top of row `n` of a list whose top edge is at `y`.
 constexpr int yfila(int y, int n) { return y + 1 + n * fila; }
 
-enum class Estilo {
-    normal,    // plain text, left
-    centrado,  // plain text, centred
-    cabecera,  // headings and document labels: bold, centred, bordered
-    valor,     // value labels: centred, bordered
-    detalle,   // register detail: small, centred, bordered, grey
-    bits,      // bit-name header: small, white on black
-};
+// The design rectangle at zoom `z`: its edges are scaled and rounded, so
+// that controls that touch at 100 % touch at every zoom.
+QRect escalado(const QRect& r, double z);
+int escalado(int v, double z);
 
-QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QRect& r,
-                 Estilo estilo = Estilo::normal, const QString& tip = {});
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& tip,
-                   const QRect& r);
-QToolButton* botonicono(QWidget* padre, const char* nombre, const QString& texto,
-                        const QString& tip, const QIcon& icono, const QRect& r);
-// A list of fixed-height rows. A display-only list is grey and disabled: it
-// shows, takes no focus and raises no events.
-QListWidget* lista(QWidget* padre, const char* nombre, const QRect& r, bool soloverla,
-                   const QString& tip = {});
-QLineEdit* caja(QWidget* padre, const char* nombre, const QString& texto, const QString& tip,
-                const QRect& r);
-QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, const QString& tip,
-                   const QRect& r);
-// A pin box: the white box of a check box while the user sets the pin (an
-// input), a round lamp, lit at 1, while the chip drives it (an output, the
-// box disabled).
-QCheckBox* pin(QWidget* padre, const char* nombre, const QString& tip, const QRect& r);
-QRadioButton* opcion(QWidget* padre, const char* nombre, const QString& texto, const QRect& r);
-QGroupBox* marco(QWidget* padre, const char* nombre, const QString& titulo, const QRect& r);
+// The widget of a row, with everything but its place and its fonts, in the
+// state `c` holds for it (or the row's own texts).
+QWidget* crea(const Fila& f, QWidget* padre, const Controles& c);
+// The row's caption at program start: its Control's, or its own.
+std::string textoinicial(const Fila& f, const Controles& c);
+// The font of the row's widget at zoom `z`, shrunk until its start caption
+// fits: the layout is fixed, the fonts of the machine are not.
+QFont fuente(const Fila& f, const Controles& c, double z);
 
-QFont fuentebase();
-QFont fuentefija();
-QFont fuentepequena();
+QFont fuentebase(double z = 1);
+QFont fuentefija(double z = 1);
+QFont fuentepequena(double z = 1);
 
-// Shrinks the widget's font until `texto` fits `ancho` pixels: the layout is
-// fixed, the fonts of the machine are not.
-void ajusta(QWidget* w, const QString& texto, int ancho);
 // Gives every widget of a group the smallest of their font sizes.
 void iguala(const std::vector<QWidget*>& ws);
+
+// The listing in columns (address and code, label, mnemonic, operand,
+// comment), with tab stops and a fixed-pitch font sized for the box.
+void columnaslistado(QPlainTextEdit* caja, double z);
+// Tab stops of eight blanks in the source box.
+void tabulasource(QPlainTextEdit* caja);
 
 // Text conversions between the logic (UTF-8, CR LF line ends, CR as the line
 // break of messages) and Qt.
@@ -92,9 +77,12 @@ public:
     explicit Delegado(QObject* padre, std::vector<int> tabs = {});
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
+    void ponalto(int alto) { alto_ = alto; }
+    void pontabs(std::vector<int> tabs) { tabs_ = std::move(tabs); }
 
 private:
     std::vector<int> tabs_;
+    int alto_ = fila;
 };
 
 }  // namespace picaro::piezas

@@ -827,5 +827,61 @@ TEST_F(Documentos, AbrirAlArrancar) {
     EXPECT_FALSE(sim.modasm());
 }
 
+// What the last load came to stays with the Simulador, for those who show no
+// box: the verdict, the messages, whether the file could not be read, the
+// record that stopped it.
+TEST_F(Documentos, ElResultadoDeLaUltimaCarga) {
+    escribe(dir / "bien.hex", hexde({0xC05}));
+    escribe(dir / "mal.hex", hexde({0xC05}).insert(0, ":02000000051CDD\r\n"));
+    escribe(dir / "corto.hex", ":0\r\n");
+    escribe(dir / "f.asm", "nop");
+    struct Caso {
+        std::string fichero;
+        bool fuente;
+        FinCarga veredicto;
+        std::vector<std::string> mensajes;
+        bool lectura;
+        int64_t linea;
+        int direccion;
+    };
+    const Caso casos[] = {
+        {"bien.hex", false, FinCarga::codigofin, {}, false, 0, -1},
+        {"mal.hex", false, FinCarga::error, {"Error en fichero como.hex.\rCódigo de operación no valido."}, false, 1, 0},
+        {"corto.hex", false, FinCarga::error, {"Error en lectura (registro sin checksum, línea 1)"}, true, 1, 0},
+        {"falta.hex", false, FinCarga::error, {"Error en lectura (no existe)"}, true, 0, -1},
+        {"f.asm", true, FinCarga::codigofin, {}, false, 0, -1},
+        {"falta.asm", true, FinCarga::error, {"Error en lectura (no existe)"}, true, 0, -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        sim.borrar();
+        if (c.fuente)
+            sim.abrefuente(dir / c.fichero);
+        else
+            sim.abrehex(dir / c.fichero, "como.hex");
+        const ResultadoCarga& r = sim.ultimacarga();
+        EXPECT_EQ(r.veredicto, c.veredicto);
+        std::vector<std::string> textos;
+        for (const Mensaje& m : r.mensajes) textos.push_back(m.texto);
+        EXPECT_EQ(textos, c.mensajes);
+        EXPECT_EQ(r.lectura, c.lectura);
+        EXPECT_EQ(r.linea, c.linea);
+        EXPECT_EQ(r.direccion, c.direccion);
+    }
+}
+
+// A name without .hex or .asm is what its first bytes show, as in picaro-cli.
+TEST_F(Documentos, AbrirAlArrancarSinExtension) {
+    escribe(dir / "programa", hexde({0xC07}));
+    escribe(dir / "notas.txt", "  sleep");
+    sim.abreinicial(dir / "programa");
+    sim.abreinicial(dir / "notas.txt");
+    EXPECT_TRUE(v.mensajes.empty());
+    EXPECT_EQ(pic().memprog[0], 0xC07);
+    EXPECT_EQ(sim.controles().FILHEX.texto, "programa");
+    EXPECT_EQ(v.textofuente, "  sleep");
+    EXPECT_EQ(sim.controles().FILASM.texto, "notas.txt");
+}
+
 }  // namespace
 }  // namespace picaro

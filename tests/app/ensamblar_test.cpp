@@ -74,14 +74,15 @@ TEST_F(Ensamblar, UnErrorSeleccionaSuLineaYNoTocaLaMemoria) {
         std::string mensaje;
         int inicio, longitud;
         bool listadovacio;  // errors of the encoding pass empty the listing
+        int linea;
     };
     const std::vector<Caso> casos{
-        {"nop\r\nFOO 5\r\nnop", "Instrucción incorrecta.", 5, 5, false},
-        {"a: nop\r\nb: nop\r\na: nop\r\n", "Etiqueta repetida.", 16, 6, false},
-        {"nop\r\n  goto 200\r\n", "Error en dirección.", 5, 10, true},
+        {"nop\r\nFOO 5\r\nnop", "Instrucción incorrecta.", 5, 5, false, 2},
+        {"a: nop\r\nb: nop\r\na: nop\r\n", "Etiqueta repetida.", 16, 6, false, 3},
+        {"nop\r\n  goto 200\r\n", "Error en dirección.", 5, 10, true, 2},
         // Offsets count characters as the text box does, not bytes.
-        {"; canción\r\nFOO 5\r\n", "Instrucción incorrecta.", 11, 5, false},
-        {"; año ñ\r\nX: FOO ñ\r\n", "Error en dirección.", 9, 8, true},
+        {"; canción\r\nFOO 5\r\n", "Instrucción incorrecta.", 11, 5, false, 2},
+        {"; año ñ\r\nX: FOO ñ\r\n", "Error en dirección.", 9, 8, true, 2},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.fuente);
@@ -107,7 +108,15 @@ TEST_F(Ensamblar, UnErrorSeleccionaSuLineaYNoTocaLaMemoria) {
         EXPECT_FALSE(sim.modhex());
         EXPECT_EQ(v.listas, 0) << "the list is not rebuilt";
         EXPECT_EQ(v.textolistado, c.listadovacio ? "" : "anterior");
+        // The outcome, for those who show no box.
+        EXPECT_FALSE(sim.ultimoensamblado().correcto);
+        EXPECT_EQ(sim.ultimoensamblado().mensaje, c.mensaje);
+        EXPECT_EQ(sim.ultimoensamblado().linea, c.linea);
     }
+    v.textofuente = "  nop";
+    sim.ensamblar();
+    EXPECT_TRUE(sim.ultimoensamblado().correcto);
+    EXPECT_EQ(sim.ultimoensamblado().mensaje, "");
 }
 
 TEST_F(Ensamblar, DesensamblarPreguntaYRegenera) {

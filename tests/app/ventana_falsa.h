@@ -39,12 +39,10 @@ public:
     std::function<void()> alprocesar;
 
     void regen() override { ++regens; }
-    void actualizacontroles() override {}
     void pintamapa() override { ++mapas; llamadas.push_back("pintamapa"); }
     void marcapc(int dir, bool borrar) override { marcas.emplace_back(dir, borrar); }
     void rehacelista() override { ++listas; llamadas.push_back("rehacelista"); }
     void rehacefila(int dir) override { filas.push_back(dir); }
-    void seleccionfila() override {}
     int filasseleccionadas() override { return seleccionadas; }
     void adaptamodelo() override { llamadas.push_back("adaptamodelo"); }
     void dimensionalistas() override { llamadas.push_back("dimensionalistas"); }

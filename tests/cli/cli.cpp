@@ -159,6 +159,12 @@ TEST_F(Cli, CadaOrdenLeeSuFicheroSeaCualSeaSuNombre) {
     const Salida r = corre({"run", d.string(), "-n", "2"});
     EXPECT_EQ(r.estado, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, 12), "PC=001 W=05 ");
+    // A source without .asm runs as the window opens it: as source.
+    const fs::path f2 = tmp / "programa.fuente";
+    fs::copy_file(datos / "dos.asm", f2);
+    const Salida q = corre({"run", f2.string(), "-m", "16C54", "-n", "2"});
+    EXPECT_EQ(q.estado, 0) << q.err;
+    EXPECT_EQ(q.out, corre({"run", dato("dos.asm"), "-m", "16C54", "-n", "2"}).out);
 }
 
 TEST_F(Cli, DisMuestraLaListaOLaFuenteRegenerada) {

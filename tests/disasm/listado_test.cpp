@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/memoria.h"
+
 namespace picaro {
 namespace {
 
-Pic vacio(int ultdir) {
-    Pic p;
-    p.ultdir = static_cast<int16_t>(ultdir);
-    p.memprog.fill(vacia);
-    return p;
-}
+using prueba::vacio;
 
 TEST(Lineaprog, Filas) {
     Pic p = vacio(2047);

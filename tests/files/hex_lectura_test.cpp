@@ -6,24 +6,13 @@
 #include "carpeta_temporal.h"
 #include "core/modelos.h"
 #include "files/hex.h"
+#include "tests/memoria.h"
 
 namespace picaro {
 namespace {
 
-Pic vacio(int ultdir) {
-    Pic p;
-    p.ultdir = static_cast<int16_t>(ultdir);
-    p.memprog.fill(vacia);
-    return p;
-}
-
-// The non-empty cells of the whole memory.
-std::map<int, int> celdas(const Pic& p) {
-    std::map<int, int> m;
-    for (int i = 0; i < 2048; ++i)
-        if (p.memprog[static_cast<size_t>(i)] != vacia) m[i] = p.memprog[static_cast<size_t>(i)];
-    return m;
-}
+using prueba::vacio;
+using prueba::celdas;
 
 TEST(Extlinfic, Veredictos) {
     struct Caso {

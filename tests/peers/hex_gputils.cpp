@@ -12,23 +12,13 @@
 #include "files/carpeta_temporal.h"
 #include "files/hex.h"
 #include "gputils.h"
+#include "tests/memoria.h"
 
 namespace picaro {
 namespace {
 
-Pic vacio(int ultdir) {
-    Pic p;
-    p.ultdir = static_cast<int16_t>(ultdir);
-    p.memprog.fill(vacia);
-    return p;
-}
-
-std::map<int, int> celdas(const Pic& p) {
-    std::map<int, int> m;
-    for (int i = 0; i < 2048; ++i)
-        if (p.memprog[static_cast<size_t>(i)] != vacia) m[i] = p.memprog[static_cast<size_t>(i)];
-    return m;
-}
+using prueba::vacio;
+using prueba::celdas;
 
 // Program memory 0..ultdir with random instructions, every kind, and a few
 // empty runs.

@@ -1,0 +1,149 @@
+// The zoom: the whole fixed layout drawn larger, for a projector or a
+// screen far away. Rectangles, fonts, the list rows, the map and the
+// toolkit's own measures (check boxes, scroll bars, frames) grow as one.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QShortcut>
+#include <QStyleFactory>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/ajustes.h"
+#include "ui/estructura.h"
+#include "ui/mapa.h"
+#include "ui/piezas.h"
+
+namespace picaro {
+
+using namespace piezas;
+
+namespace {
+
+// The toolkit's style with its measures in pixels scaled.
+class Escalado : public QProxyStyle {
+public:
+    Escalado(QStyle* base, double z) : QProxyStyle(base), z_(z) {}
+
+    int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+        const int v = QProxyStyle::pixelMetric(m, o, w);
+        switch (m) {
+            case PM_IndicatorWidth:
+            case PM_IndicatorHeight:
+            case PM_ExclusiveIndicatorWidth:
+            case PM_ExclusiveIndicatorHeight:
+            case PM_CheckBoxLabelSpacing:
+            case PM_RadioButtonLabelSpacing:
+            case PM_ScrollBarExtent:
+            case PM_ScrollBarSliderMin:
+            case PM_DefaultFrameWidth:
+            case PM_ComboBoxFrameWidth:
+            case PM_ButtonMargin:
+            case PM_FocusFrameHMargin:
+            case PM_FocusFrameVMargin:
+            case PM_SmallIconSize:
+            case PM_ButtonIconSize: return static_cast<int>(std::lround(v * z_));
+            default: return v;
+        }
+    }
+
+private:
+    double z_;
+};
+
+int ajustado(int porcentaje) {
+    porcentaje = std::clamp(porcentaje, Estructura::zoommin, Estructura::zoommax);
+    const int pasos = (porcentaje - Estructura::zoommin + Estructura::pasozoom / 2) / Estructura::pasozoom;
+    return Estructura::zoommin + pasos * Estructura::pasozoom;
+}
+
+}  // namespace
+
+int Estructura::zoom() const { return static_cast<int>(std::lround(zoom_ * 100)); }
+
+// The zoom of the last run; a value no step gives is taken to the nearest.
+int Estructura::zoominicial() {
+    bool bien = false;
+    const int z = ajustes().value(QStringLiteral("zoom"), zoommin).toInt(&bien);
+    return bien ? ajustado(z) : zoommin;
+}
+
+void Estructura::ponzoom(int porcentaje) {
+    porcentaje = ajustado(porcentaje);
+    if (porcentaje == zoom()) return;
+    escala(porcentaje / 100.0);
+    QSettings a = ajustes();
+    a.setValue(QStringLiteral("zoom"), porcentaje);
+}
+
+void Estructura::atajoszoom() {
+    const std::pair<QList<QKeySequence>, int> atajos[] = {
+        // Ctrl+= is Ctrl++ without Shift on keyboards that put + over =.
+        {QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal), pasozoom},
+        {QKeySequence::keyBindings(QKeySequence::ZoomOut), -pasozoom},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, 0},
+    };
+    for (const auto& [teclas, paso] : atajos) {
+        auto* a = new QShortcut(this);
+        a->setKeys(teclas);
+        connect(a, &QShortcut::activated, this, [this, paso = paso] { ponzoom(paso == 0 ? zoommin : zoom() + paso); });
+    }
+}
+
+// Every control at its place and with its fonts at zoom `z`, the window's
+// size with them.
+void Estructura::escala(double z) {
+    zoom_ = z;
+    // The toolkit's measures: its own style at 100 %, so that the window is
+    // drawn as ever there.
+    std::unique_ptr<QStyle> anterior = std::move(estilo_);
+    if (z != 1) estilo_ = std::make_unique<Escalado>(QStyleFactory::create(QApplication::style()->name()), z);
+    if (estilo_ || anterior) {
+        for (QWidget* w : findChildren<QWidget*>()) w->setStyle(estilo_.get());
+        setStyle(estilo_.get());
+    }
+    anterior.reset();
+
+    const Controles& c = sim_.controles();
+    setFont(fuentebase(z));
+    setFixedSize(escalado(QRect(0, 0, 761, 538), z).size());
+    const int linea = std::max(1, static_cast<int>(z));
+    const std::vector<Fila>& filas = Tabla::filas();
+    std::vector<std::vector<QWidget*>> grupos;
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const Fila& f = filas[i];
+        QWidget* w = piezas_[i];
+        w->setGeometry(escalado(f.sitio, z));
+        w->setFont(piezas::fuente(f, c, z));
+        if (f.grupo > 0) {
+            if (grupos.size() < static_cast<size_t>(f.grupo)) grupos.resize(static_cast<size_t>(f.grupo));
+            grupos[static_cast<size_t>(f.grupo - 1)].push_back(w);
+        }
+        if (auto* b = qobject_cast<QToolButton*>(w)) b->setIconSize(QSize(escalado(18, z), escalado(18, z)));
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->frameShape() != QFrame::NoFrame) l->setLineWidth(linea);
+        if (auto* l = qobject_cast<QListWidget*>(w)) {
+            l->setLineWidth(linea);
+            static_cast<Delegado*>(l->itemDelegate())->ponalto(escalado(fila, z));
+            l->doItemsLayout();
+        }
+    }
+    for (const auto& g : grupos) iguala(g);
+    tabulasource(source_);
+    columnaslistado(lst_, z);
+    const int car = QFontMetrics(mp_->font()).horizontalAdvance(QLatin1Char('0'));
+    static_cast<Delegado*>(mp_->itemDelegate())->pontabs({5 * car, 9 * car});
+
+    if (!hecha_) return;
+    // What the model and the documents changed since the start.
+    dimensionalistas();
+    colocafilas(adaptacion(sim_.pic()));
+    copiacontroles();
+    if (QListWidgetItem* i = mp_->currentItem()) mp_->scrollToItem(i);
+    update();
+}
+
+}  // namespace picaro
