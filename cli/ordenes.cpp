@@ -15,6 +15,7 @@
 #include "cli/consola.h"
 #include "cli/estado.h"
 #include "cli/estandar.h"
+#include "cli/marcha.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
 #include "files/hex.h"
@@ -74,6 +75,8 @@ Identidad identidad(const std::string& nombre, bool entrada) {
     return id;
 }
 
+}  // namespace
+
 // Output `b` would be the file `a` (an input when `aentrada`), also when
 // neither exists yet. A pipe or terminal that is both the input and the
 // output of a filter is not replaced by it: between input and output only
@@ -84,6 +87,8 @@ bool mismofichero(const std::string& a, bool aentrada, const std::string& b) {
         return x.dispositivo == y.dispositivo && x.nodo == y.nodo && (!aentrada || x.regular);
     return !x.ruta.empty() && x.ruta == y.ruta;
 }
+
+namespace {
 
 struct Destino {
     std::string nombre;
@@ -315,6 +320,8 @@ int ordenrun(const Orden& o) {
             return usomalo;
         }
     }
+    MarchaCli marcha;
+    if (!marcha.prepara(o, p)) return usomalo;
     if (!x.abre(o.fichero)) return entradamala;
     const bool fuente = esestandar(o.fichero) ? !x.entradahex() : terminaen(o.fichero, ".asm");
     if (fuente ? !x.ensamblafuente() : x.cargahex().fin == FinCarga::error) return entradamala;
@@ -325,6 +332,7 @@ int ordenrun(const Orden& o) {
     if (o.fr) x.s.ponfr(*o.fr);
     if (o.wdt) x.s.watchdog(true);
     for (const Pin& pin : o.pines) x.s.pinclick(pin.puerto, pin.bit, pin.nivel);
+    if (marcha.activa()) return marcha.corre(x.s, x.v, o);
 
     std::string traza;
     // Up to `n` steps; returns their cycles. Traced, one step of the button
