@@ -17,6 +17,7 @@ constexpr int64_t maxvacios = 2048;  // a whole lap of the largest memory
 }  // namespace
 
 void Marcha::aplica(const Evento& e) {
+    trasmeta_ = false;
     // The window has shown the steps before the user acts.
     s_.sincroniza();
     switch (e.accion) {
@@ -50,6 +51,7 @@ void Marcha::tanda(int64_t n, bool unoauno) {
         desborde && avisos_.ciclos ? entre(antes, *avisos_.ciclos) + p_.contciclos : entre(antes, p_.contciclos);
     reloj_ += ciclos;
     pasos_ += hechos;
+    trasmeta_ = false;
     vacios_ = ciclos == 0 ? vacios_ + hechos : 0;
     if (vcd_) vcd_->muestra(reloj_, p_, desborde);
 }
@@ -57,15 +59,14 @@ void Marcha::tanda(int64_t n, bool unoauno) {
 Parada Marcha::avanza(const Meta& meta) {
     const int64_t pasos0 = pasos_;
     const bool unoauno = vcd_ != nullptr || static_cast<bool>(traza_) || meta.direccion >= 0;
-    bool movido = false;  // a step or an action since the start
     vacios_ = 0;
     for (;;) {
-        while (siguiente_ < eventos_.size() && eventos_[siguiente_].ciclo <= reloj_) {
-            aplica(eventos_[siguiente_++]);
-            movido = true;
-        }
+        while (siguiente_ < eventos_.size() && eventos_[siguiente_].ciclo <= reloj_) aplica(eventos_[siguiente_++]);
         if (meta.dormido && p_.dormido) return Parada::meta;
-        if (movido && meta.direccion >= 0 && p_.pc() == meta.direccion) return Parada::meta;
+        if (meta.direccion >= 0 && p_.pc() == meta.direccion && !trasmeta_) {
+            trasmeta_ = true;
+            return Parada::meta;
+        }
         if (interrupcion_ && *interrupcion_) return Parada::interrumpida;
         if (vcd_ && vcd_->fallo()) return Parada::fallo;
         if (reloj_ >= meta.ciclo || pasos_ - pasos0 >= meta.pasos) return Parada::limite;
@@ -84,7 +85,6 @@ Parada Marcha::avanza(const Meta& meta) {
         // Over empty cells no cycle passes: one by one, to notice a lap.
         if (vacios_ > 0) n = 1;
         tanda(n, unoauno);
-        movido = true;
     }
 }
 

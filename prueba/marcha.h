@@ -24,7 +24,9 @@ struct Meta {
     static constexpr int64_t sinfin = std::numeric_limits<int64_t>::max();
     int64_t ciclo = sinfin;  // the run's clock reaches this cycle
     int64_t pasos = sinfin;  // this many steps are made
-    int direccion = -1;      // PC is here after a step or an action
+    // PC is here, as at a breakpoint: at once, unless the last run stopped
+    // there and no step or action came since.
+    int direccion = -1;
     bool dormido = false;    // the chip sleeps
 };
 
@@ -67,6 +69,11 @@ public:
     // An action now, as from a stimulus due at this cycle.
     void aplica(const Evento& e);
 
+    // Time passes with the chip asleep, up to `ciclo`.
+    void pasa(int64_t ciclo) {
+        if (p_.dormido && ciclo > reloj_) reloj_ = ciclo;
+    }
+
     int64_t reloj() const { return reloj_; }
     int64_t pasos() const { return pasos_; }
     bool quedan() const { return siguiente_ < eventos_.size(); }
@@ -88,6 +95,7 @@ private:
     int64_t reloj_ = 0;
     int64_t pasos_ = 0;
     int64_t vacios_ = 0;  // steps in a row that counted no cycle
+    bool trasmeta_ = false;  // stopped at the goal's address, nothing done since
 };
 
 }  // namespace picaro
