@@ -215,11 +215,17 @@ struct Hijo {
 TEST_F(Ondas, LaMemoriaNoCreceConElFichero) {
     if (prueba::consanitizador()) GTEST_SKIP() << "AddressSanitizer keeps memory of its own";
     prueba::escribe(ruta("p.asm"), pulsos);
+    // A forked child counts the memory of the test before its exec: the
+    // same run with a tiny waveform is the measure.
+    Hijo base({"run", "p.asm", "-m", "16C54", "--ciclos", "1000", "--vcd", "b.vcd"}, dir.ruta().string(), ruta("s"));
+    base.espera();
+    ASSERT_EQ(base.estado, 0) << prueba::lee(ruta("s"));
     Hijo h({"run", "p.asm", "-m", "16C54", "--ciclos", "5000000", "--vcd", "p.vcd"}, dir.ruta().string(), ruta("s"));
     h.espera();
     ASSERT_EQ(h.estado, 0) << prueba::lee(ruta("s"));
     EXPECT_GT(fs::file_size(ruta("p.vcd")), 50u << 20);
-    EXPECT_LT(h.maxrss, 16 * 1024) << "KiB, for a file of " << (fs::file_size(ruta("p.vcd")) >> 20) << " MiB";
+    EXPECT_LT(h.maxrss - base.maxrss, 8 * 1024)
+        << "KiB more than with a tiny waveform, for a file of " << (fs::file_size(ruta("p.vcd")) >> 20) << " MiB";
 }
 
 TEST_F(Ondas, CtrlCTerminaLaEjecucionYDejaElFicheroCompleto) {
