@@ -1,6 +1,7 @@
 #include "prueba/vcd.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -48,29 +49,41 @@ Escala escala(double freckhz) {
     return {"1 ns", 0, ns};
 }
 
+namespace {
+
+// Room kept free at the end of the buffer: the longest time and every bit
+// of every signal with its line end, and more.
+constexpr size_t margen = 1024;
+
+}  // namespace
+
+void Vcd::anade(std::string_view t) {
+    if (lleno_ + t.size() + margen > tambuf) vacia();
+    if (t.size() + margen > tambuf) {
+        // A header line longer than the buffer (none is): straight out.
+        if (!fallo_ && !sumidero_(t)) fallo_ = true;
+        return;
+    }
+    std::memcpy(buf_.get() + lleno_, t.data(), t.size());
+    lleno_ += t.size();
+}
+
 Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
-    : escala_(picaro::escala(freckhz)), sumidero_(std::move(sumidero)), vaciado_(std::chrono::steady_clock::now()) {
-    buf_.reserve(tambuf + 4096);
-    // Identifiers are the printable characters from "!" on, then pairs.
-    int siguiente = 0;
-    auto nuevoid = [&] {
-        std::string id;
-        int n = siguiente++;
-        do {
-            id += static_cast<char>('!' + n % 94);
-            n /= 94;
-        } while (n > 0);
-        return id;
-    };
+    : escala_(picaro::escala(freckhz)),
+      sumidero_(std::move(sumidero)),
+      buf_(new char[tambuf]),
+      vaciado_(std::chrono::steady_clock::now()) {
+    // Identifiers are the printable characters from "!" on.
+    char siguiente = '!';
     const std::string modelo(modelos[static_cast<size_t>(p.modelo)].nombre);
-    buf_ += "$version Picaro $end\n";
+    anade("$version Picaro $end\n");
     const double f = freckhz > 0 ? freckhz : 4000;
     char texto[160];
     std::snprintf(texto, sizeof texto, "$comment %s a %.10g kHz: un ciclo de instruccion dura %.10g ns $end\n",
                   modelo.c_str(), f, 4e6 / f);
-    buf_ += texto;
-    buf_ += "$timescale " + escala_.unidad + " $end\n";
-    buf_ += "$scope module PIC" + modelo + " $end\n";
+    anade(texto);
+    anade("$timescale " + escala_.unidad + " $end\n");
+    anade("$scope module PIC" + modelo + " $end\n");
     // Pins, by port: their names as --pin writes them.
     const int bitspuerto[3] = {p.serie5x ? 4 : 0, p.serie5x ? 8 : 6, p.conportc ? 8 : 0};
     for (int i = 0; i < 3; ++i) {
@@ -78,9 +91,9 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
         s.bits = bitspuerto[i];
         s.mascara = static_cast<int16_t>((1 << s.bits) - 1);
         for (int b = 0; b < s.bits; ++b) {
-            s.id[static_cast<size_t>(b)] = nuevoid();
+            s.id[static_cast<size_t>(b)] = siguiente++;
             const std::string nombre = nombrepin(p, NombrePin{static_cast<char>('A' + i), b});
-            buf_ += "$var wire 1 " + s.id[static_cast<size_t>(b)] + ' ' + nombre + " $end\n";
+            anade("$var wire 1 " + std::string(1, s.id[static_cast<size_t>(b)]) + ' ' + nombre + " $end\n");
         }
     }
     struct Registro {
@@ -96,19 +109,19 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
         s.bits = r.bits;
         s.mascara = static_cast<int16_t>((1 << s.bits) - 1);
         for (int b = s.bits - 1; b >= 0; --b) {
-            s.id[static_cast<size_t>(b)] = nuevoid();
-            buf_ += "$var wire 1 " + s.id[static_cast<size_t>(b)] + ' ' + r.nombre + '[' + std::to_string(b) +
-                    "] $end\n";
+            s.id[static_cast<size_t>(b)] = siguiente++;
+            anade("$var wire 1 " + std::string(1, s.id[static_cast<size_t>(b)]) + ' ' + r.nombre + '[' +
+                  std::to_string(b) + "] $end\n");
         }
     }
     Senal& sl = senales_[8];
     sl.bits = 1;
     sl.mascara = 1;
-    sl.id[0] = nuevoid();
-    buf_ += "$var wire 1 " + sl.id[0] + " SLEEP $end\n";
-    iddesborde_ = nuevoid();
-    buf_ += "$var event 1 " + iddesborde_ + " WDT $end\n";
-    buf_ += "$upscope $end\n$enddefinitions $end\n";
+    sl.id[0] = siguiente++;
+    anade("$var wire 1 " + std::string(1, sl.id[0]) + " SLEEP $end\n");
+    iddesborde_ = siguiente++;
+    anade("$var event 1 " + std::string(1, iddesborde_) + " WDT $end\n");
+    anade("$upscope $end\n$enddefinitions $end\n");
 }
 
 void Vcd::avanza(int64_t ciclo) {
@@ -116,60 +129,95 @@ void Vcd::avanza(int64_t ciclo) {
         escribecambios(primera_);
     cicloactual_ = ciclo;
     // Now and then, what is held goes out even when little changes.
-    if ((++muestras_ & 4095) == 0 && !buf_.empty()) {
+    if ((++muestras_ & 4095) == 0 && lleno_ != 0) {
         const auto ahora = std::chrono::steady_clock::now();
         if (ahora - vaciado_ >= std::chrono::seconds(1)) vacia();
     }
 }
 
 void Vcd::escribecambios(bool todos) {
+    if (todos) anade("");  // the header may have filled the buffer
+    char* q = buf_.get() + lleno_;
     const int64_t t = escala_.tiempo(cicloactual_);
-    if (t != tiempoescrito_) {
-        buf_ += '#';
-        buf_ += std::to_string(t);
-        buf_ += '\n';
-        tiempoescrito_ = t;
+    if (t != tiempoescrito_) q = escribetiempo(q, t);
+    if (todos) {
+        std::memcpy(q, "$dumpvars\n", 10);
+        q += 10;
     }
-    if (todos) buf_ += "$dumpvars\n";
     for (size_t i = 0; i < nvalores; ++i) {
         const Senal& s = senales_[i];
-        const int cambiados = todos ? s.mascara : (actual_[i] ^ escrito_[i]) & s.mascara;
-        if (cambiados == 0) continue;
-        for (int b = s.bits - 1; b >= 0; --b) {
-            if ((cambiados >> b & 1) == 0) continue;
-            buf_ += (actual_[i] >> b & 1) != 0 ? '1' : '0';
-            buf_ += s.id[static_cast<size_t>(b)];
-            buf_ += '\n';
+        auto cambiados = static_cast<unsigned>(todos ? s.mascara : (actual_[i] ^ escrito_[i]) & s.mascara);
+        const auto v = static_cast<unsigned>(actual_[i]);
+        // The changed bits only, lowest first: the order within one time is free.
+        while (cambiados != 0) {
+            const int b = __builtin_ctz(cambiados);
+            cambiados &= cambiados - 1;
+            q[0] = static_cast<char>('0' + (v >> b & 1));
+            q[1] = s.id[static_cast<size_t>(b)];
+            q[2] = '\n';
+            q += 3;
         }
     }
-    if (todos) buf_ += "$end\n";
-    if (desborde_) {
-        buf_ += '1';
-        buf_ += iddesborde_;
-        buf_ += '\n';
+    if (todos) {
+        std::memcpy(q, "$end\n", 5);
+        q += 5;
     }
+    if (desborde_) {
+        q[0] = '1';
+        q[1] = iddesborde_;
+        q[2] = '\n';
+        q += 3;
+    }
+    lleno_ = static_cast<size_t>(q - buf_.get());
     escrito_ = actual_;
     primera_ = false;
     desborde_ = false;
-    if (buf_.size() >= tambuf) vacia();
+    if (lleno_ + margen > tambuf) vacia();
+}
+
+char* Vcd::escribetiempo(char* q, int64_t t) {
+    const int64_t d = t - tiempoescrito_;
+    if (tiempoescrito_ >= 0 && d > 0 && d < 1000) {
+        // Added digit by digit from the end, as on paper.
+        int i = ncifras_ - 1;
+        int64_t lleva = d;
+        while (lleva != 0 && i >= 0) {
+            const int64_t v = cifras_[static_cast<size_t>(i)] - '0' + lleva;
+            cifras_[static_cast<size_t>(i)] = static_cast<char>('0' + v % 10);
+            lleva = v / 10;
+            --i;
+        }
+        if (lleva != 0) {
+            char mas[8];
+            const int n = static_cast<int>(std::to_chars(mas, mas + sizeof mas, lleva).ptr - mas);
+            std::memmove(cifras_.data() + n, cifras_.data(), static_cast<size_t>(ncifras_));
+            std::memcpy(cifras_.data(), mas, static_cast<size_t>(n));
+            ncifras_ += n;
+        }
+    } else {
+        ncifras_ = static_cast<int>(std::to_chars(cifras_.data(), cifras_.data() + cifras_.size(), t).ptr - cifras_.data());
+    }
+    tiempoescrito_ = t;
+    *q++ = '#';
+    // All of the array at once (a copy of fixed size, inlined); the margin
+    // of the buffer takes what lies past the digits.
+    std::memcpy(q, cifras_.data(), cifras_.size());
+    q += ncifras_;
+    *q++ = '\n';
+    return q;
 }
 
 void Vcd::vacia() {
     vaciado_ = std::chrono::steady_clock::now();
-    if (buf_.empty()) return;
-    if (!fallo_ && !sumidero_(buf_)) fallo_ = true;
-    buf_.clear();
+    if (lleno_ == 0) return;
+    if (!fallo_ && !sumidero_(std::string_view(buf_.get(), lleno_))) fallo_ = true;
+    lleno_ = 0;
 }
 
 bool Vcd::termina(int64_t ciclo) {
     if (primera_ || desborde_ || actual_ != escrito_) escribecambios(primera_);
     const int64_t t = escala_.tiempo(std::max(ciclo, cicloactual_));
-    if (t > tiempoescrito_) {
-        buf_ += '#';
-        buf_ += std::to_string(t);
-        buf_ += '\n';
-        tiempoescrito_ = t;
-    }
+    if (t > tiempoescrito_) lleno_ = static_cast<size_t>(escribetiempo(buf_.get() + lleno_, t) - buf_.get());
     vacia();
     return !fallo_;
 }

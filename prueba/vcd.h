@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,8 +68,8 @@ private:
         }
     }
     struct Senal {
-        int bits = 0;                    // 0: the value has no signal on this model
-        std::array<std::string, 16> id;  // of each bit
+        int bits = 0;               // 0: the value has no signal on this model
+        std::array<char, 16> id{};  // of each bit: one character (no model has 94 signals)
         int16_t mascara = 0;
     };
 
@@ -79,13 +80,22 @@ private:
     Escala escala_;
     Sumidero sumidero_;
     std::array<Senal, nvalores> senales_;
-    std::string iddesborde_;
+    char iddesborde_ = 0;
     std::array<int16_t, nvalores> actual_{}, escrito_{};
     int64_t cicloactual_ = 0;
     bool primera_ = true;
     bool desborde_ = false;
     int64_t tiempoescrito_ = -1;
-    std::string buf_;
+    // The decimal digits of tiempoescrito_, most significant first: the
+    // next time is mostly a few units more, added in place.
+    std::array<char, 24> cifras_{};
+    int ncifras_ = 0;
+    char* escribetiempo(char* q, int64_t t);
+    // The text not yet handed over: `lleno_` bytes of `buf_`, which always
+    // has room for one more time with all its changes.
+    std::unique_ptr<char[]> buf_;
+    size_t lleno_ = 0;
+    void anade(std::string_view t);
     bool fallo_ = false;
     unsigned muestras_ = 0;
     std::chrono::steady_clock::time_point vaciado_;

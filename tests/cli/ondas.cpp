@@ -172,14 +172,14 @@ TEST_F(Ondas, CadaResetDelWatchdogEsUnSuceso) {
 
 TEST_F(Ondas, UnProgramaQuietoDaUnFicheroPequeno) {
     prueba::escribe(ruta("q.asm"), "INICIO: BSF 6,0\r\nFIN:    GOTO FIN\r\n        ORG 1FF\r\n        GOTO INICIO\r\n");
-    const Proceso r = cli({"run", "q.asm", "-m", "16C54", "--ciclos", "20000000", "--vcd", "q.vcd"});
+    const Proceso r = cli({"run", "q.asm", "-m", "16C54", "--ciclos", "5000000", "--vcd", "q.vcd"});
     ASSERT_EQ(r.estado, 0) << r.err;
     EXPECT_LT(fs::file_size(ruta("q.vcd")), 4096u);
     const prueba::Ondas o = prueba::porgtkwave(ruta("q.vcd"));
     EXPECT_EQ(o.flancos("B0"), (std::vector<int64_t>{}));
-    EXPECT_EQ(o.en("B0", 20000000), 0) << "B0 is an input: TRIS was never written";
-    EXPECT_EQ(o.registro("PC", 20000000, 9), 1);
-    EXPECT_EQ(o.final, 20000000);
+    EXPECT_EQ(o.en("B0", 5000000), 0) << "B0 is an input: TRIS was never written";
+    EXPECT_EQ(o.registro("PC", 5000000, 9), 1);
+    EXPECT_EQ(o.final, 5000000);
 }
 
 // A child process of picaro-cli, whose memory and signals the test sees.

@@ -278,3 +278,36 @@ TEST_F(Pruebas, VariosFicherosEntradaEstandarYElInforme) {
 
 }  // namespace
 }  // namespace picaro
+
+namespace picaro {
+namespace {
+
+// The example of the README passes, and writes its waveform.
+TEST(EjemploDelLeeme, PasaYEscribeSuFormaDeOnda) {
+    prueba::CarpetaTemporal dir;
+    const fs::path ejemplo = fs::path(PICARO_DATOS) / ".." / ".." / "docs" / "ejemplo";
+    for (const char* n : {"parpadeo.asm", "parpadeo.prueba", "pulsador.txt"}) fs::copy_file(ejemplo / n, dir.ruta() / n);
+    Como como;
+    como.carpeta = dir.ruta().string();
+    const Proceso r = prueba::ejecuta(PICARO_CLI, {"prueba", "parpadeo.prueba", "--junit", "informe.xml"}, como);
+    EXPECT_EQ(r.estado, 0) << r.out << r.err;
+    EXPECT_EQ(r.out,
+              "ok al pulsar, el LED parpadea\nok al soltar, duerme con el LED apagado\nok el botón lo despierta\n"
+              "3 passed, 0 failed\n");
+    const prueba::Ondas o = prueba::porgtkwave(dir / "parpadeo.vcd");
+    // Each press at the first instruction boundary from its cycle on (asleep,
+    // at the cycle itself).
+    const std::vector<int64_t> f = o.flancos("GP3");
+    const int64_t ciclos[] = {1000, 6000, 12000, 15000};
+    ASSERT_EQ(f.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GE(f[i], ciclos[i]);
+        EXPECT_LE(f[i], ciclos[i] + 1);
+    }
+    EXPECT_EQ(f[0], 1000);
+    EXPECT_GT(o.flancos("GP2").size(), 20u) << "the LED blinks while the button is held";
+    EXPECT_EQ(o.final, 25000);
+}
+
+}  // namespace
+}  // namespace picaro
