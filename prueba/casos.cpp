@@ -344,6 +344,13 @@ int64_t lee(const Pic& p, const Espera& e) {
 
 std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
 
+// The clock plus a count, held at its largest: the counts of a file may
+// add up past its range while the chip sleeps.
+int64_t mas(int64_t a, int64_t b) {
+    int64_t r;
+    return __builtin_add_overflow(a, b, &r) ? Meta::sinfin : r;
+}
+
 }  // namespace
 
 Preparacion preparapruebas(const std::string& nombre, const std::string& ruta, const std::string& carpeta) {
@@ -418,16 +425,16 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
                 const std::string destino = paso.hasta == Hasta::etiqueta ? paso.etiqueta
                                                                           : textovalor(Dato::pc, paso.cuanto);
                 switch (paso.hasta) {
-                    case Hasta::ciclos: meta.ciclo = m.reloj() + paso.cuanto; break;
+                    case Hasta::ciclos: meta.ciclo = mas(m.reloj(), paso.cuanto); break;
                     case Hasta::pasos: meta.pasos = paso.cuanto; break;
                     case Hasta::direccion:
                     case Hasta::etiqueta:
                         meta.direccion = static_cast<int>(paso.cuanto);
-                        meta.ciclo = m.reloj() + limite;
+                        meta.ciclo = mas(m.reloj(), limite);
                         break;
                     case Hasta::dormido:
                         meta.dormido = true;
-                        meta.ciclo = m.reloj() + limite;
+                        meta.ciclo = mas(m.reloj(), limite);
                         break;
                 }
                 const Parada parada = m.avanza(meta);

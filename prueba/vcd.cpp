@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "core/modelos.h"
 #include "prueba/pines.h"
@@ -24,8 +25,13 @@ int anchura(int mascara) {
 }  // namespace
 
 int64_t Escala::tiempo(int64_t ciclo) const {
-    if (porciclo > 0) return ciclo * porciclo;
-    return static_cast<int64_t>(std::llround(static_cast<long double>(ciclo) * periodo));
+    // Past the range of the file's times (centuries at any frequency) the
+    // time stays at its largest.
+    constexpr int64_t maximo = std::numeric_limits<int64_t>::max();
+    int64_t t;
+    if (porciclo > 0) return __builtin_mul_overflow(ciclo, porciclo, &t) ? maximo : t;
+    const long double x = static_cast<long double>(ciclo) * periodo;
+    return x >= static_cast<long double>(maximo) ? maximo : static_cast<int64_t>(std::llround(x));
 }
 
 Escala escala(double freckhz) {

@@ -139,6 +139,18 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
              "  ejecuta 10 pasos\n",
          0,
          {"ok el botón WDT lo despierta", "ok sin watchdog", "2 passed, 0 failed"}},
+        // Asleep, time passes past any range: the clock and the waveform's
+        // times stay at their largest.
+        {"siglos",
+         cabecera + "frecuencia 32\ncaso \"siglos dormido\"\n  vcd siglos.vcd\n  pin GP3=1\n  ejecuta hasta dormido\n" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 12; ++i) s += "  ejecuta 999999999999999999 ciclos\n";
+                 return s;
+             }() +
+             "  espera dormido=1 ciclos=12\n",
+         0,
+         {"ok siglos dormido", "1 passed, 0 failed"}},
     };
     prueba::escribe(ruta("pulsos.txt"), "# GP3 a 0 en el ciclo 1000\n1000 GP3=0\n");
     for (const Caso& c : casos) {
