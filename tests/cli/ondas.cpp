@@ -272,6 +272,12 @@ TEST_F(Ondas, AlaSalidaEstandarYElEstadoALaDeErrores) {
     prueba::escribe(ruta("o.vcd"), r.out);
     EXPECT_FALSE(prueba::porsigrok(ruta("o.vcd"), "B0").empty());
     EXPECT_EQ(cli({"run", "p.asm", "--vcd", "-", "--traza"}).estado, 2) << "both would go to standard output";
+
+    // A file that cannot take the waveform ends the run with its message.
+    const Proceso f = cli({"run", "p.asm", "-m", "16C54", "--ciclos", "1000000000", "--vcd", "/dev/full"});
+    EXPECT_EQ(f.estado, 1);
+    EXPECT_EQ(f.err, "/dev/full: Error en escritura\n");
+    EXPECT_EQ(f.out, "");
 }
 
 }  // namespace
