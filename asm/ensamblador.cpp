@@ -61,6 +61,7 @@ public:
         }
         r.memoria = codigos_;
         r.listado = listado();
+        r.simbolos = simbolos_.lista();
         return r;
     }
 

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "asm/simbolos.h"
 
 namespace picaro {
 
@@ -45,6 +48,8 @@ struct Ensamblado {
     std::array<int16_t, celdas> memoria{};
     // The listing on success: lines end with CR LF.
     std::string listado;
+    // The symbol table on success, in order of definition (upper-case names).
+    std::vector<Simbolo> simbolos;
     // The first error; when set, `memoria` and `listado` are not to be used.
     std::optional<ErrorEnsamblado> error;
 

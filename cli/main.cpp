@@ -24,6 +24,7 @@ int ejecuta(int argc, char** argv) {
         case Sub::dis: return ordendis(*l.orden);
         case Sub::hex84: return ordenhex84(*l.orden);
         case Sub::run: return ordenrun(*l.orden);
+        case Sub::prueba: return ordenprueba(*l.orden);
     }
     return usomalo;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/texto.h"
+#include "prueba/pines.h"
 
 namespace picaro::cli {
 
@@ -16,7 +17,9 @@ const char texto_uso[] =
     "  picaro-cli dis FICHERO.hex [-m MODELO] [--fuente]\n"
     "  picaro-cli hex84 FICHERO.hex -o SALIDA.hex [-m MODELO]\n"
     "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS | --ciclos N] [--frec KHZ]\n"
-    "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza]\n"
+    "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
+    "             [--vcd FICHERO.vcd]\n"
+    "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml]\n"
     "\n"
     "Órdenes:\n"
     "  asm    ensambla FUENTE.asm y escribe el fichero HEX (por defecto FUENTE.hex)\n"
@@ -24,6 +27,7 @@ const char texto_uso[] =
     "  hex84  escribe el programa traducido al código del 16C84\n"
     "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
     "         encendido, ejecuta y muestra el estado final\n"
+    "  prueba ejecuta los casos de prueba de cada fichero y dice cuáles fallan\n"
     "\n"
     "Opciones:\n"
     "  -m MODELO      16C54, 16C55, 16C56, 16C57, 16C58, 12C508 o 12C509 (por defecto 16C57)\n"
@@ -36,16 +40,22 @@ const char texto_uso[] =
     "                 12C50x supone reloj externo, y GPIO4 y GPIO5 son pines del oscilador\n"
     "  --fr HZ        frecuencia de la señal de T0CKI en Hz, de 0 a 1000000 (0: ninguna)\n"
     "  --wdt          activa el watchdog\n"
-    "  --pin P=N      nivel de un pin de entrada: puerto A, B (o GPIO) o C, número de bit\n"
+    "  --pin P=N      nivel de un pin de entrada: puerto A, B (o GPIO, GP) o C, número de bit\n"
     "                 y nivel 0 o 1 (por ejemplo --pin B0=1); se puede repetir\n"
     "  --traza        muestra una línea de estado tras cada instrucción\n"
+    "  --estimulo F   aplica los sucesos del fichero F, uno por línea: CICLO ACCION, donde\n"
+    "                 ACCION es PIN=0, PIN=1, T0CKI, MCLR, WDT o POR (por ejemplo 1500 B0=1)\n"
+    "  --vcd F        escribe en F la evolución de los pines y registros (Value Change Dump)\n"
+    "  --junit F      escribe en F el resultado de las pruebas en formato JUnit XML\n"
     "  --help         muestra esta ayuda\n"
     "\n"
-    "Un fichero llamado - es la entrada estándar (o la salida estándar en -o y -l).\n"
+    "Un fichero llamado - es la entrada estándar (o la salida estándar en -o, -l, --vcd\n"
+    "y --junit).\n"
     "asm - escribe el fichero HEX en la salida estándar si no se da -o; run - lee un\n"
     "fichero HEX si empieza por \":\" y una fuente si no.\n"
     "\n"
-    "Estado de salida: 0 correcto, 1 entrada errónea, 2 uso incorrecto.\n";
+    "Estado de salida: 0 correcto, 1 entrada errónea o una prueba que falla, 2 uso\n"
+    "incorrecto o un fichero de estímulos o de pruebas que no se puede usar.\n";
 
 bool entero(const std::string& t, int64_t& v) {
     if (t.empty() || t.size() > 19) return false;
@@ -71,28 +81,16 @@ bool decimal(const std::string& t) {
 }
 
 std::optional<Pin> leepin(const std::string& t) {
+    const size_t igual = t.find('=');
+    if (igual == std::string::npos) return std::nullopt;
+    const auto nombre = leenombrepin(std::string_view(t).substr(0, igual));
+    const std::string nivel = t.substr(igual + 1);
+    if (!nombre || (nivel != "0" && nivel != "1")) return std::nullopt;
     Pin p;
     p.texto = t;
-    std::string s;
-    for (char c : t) s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    size_t i;
-    int bits;
-    if (s.rfind("GPIO", 0) == 0) {
-        p.puerto = 'B';
-        i = 4;
-        bits = 6;
-    } else if (!s.empty() && (s[0] == 'A' || s[0] == 'B' || s[0] == 'C')) {
-        p.puerto = s[0];
-        i = 1;
-        bits = s[0] == 'A' ? 4 : 8;
-    } else {
-        return std::nullopt;
-    }
-    if (s.size() != i + 3 || s[i + 1] != '=' || !std::isdigit(static_cast<unsigned char>(s[i])))
-        return std::nullopt;
-    p.bit = s[i] - '0';
-    if (p.bit >= bits || (s[i + 2] != '0' && s[i + 2] != '1')) return std::nullopt;
-    p.nivel = s[i + 2] == '1';
+    p.puerto = nombre->puerto;
+    p.bit = nombre->bit;
+    p.nivel = nivel == "1";
     return p;
 }
 
@@ -101,25 +99,26 @@ struct Sub_ {
     Sub sub;
 };
 constexpr Sub_ subordenes[] = {
-    {"asm", Sub::asm_}, {"dis", Sub::dis}, {"hex84", Sub::hex84}, {"run", Sub::run}};
+    {"asm", Sub::asm_}, {"dis", Sub::dis}, {"hex84", Sub::hex84}, {"run", Sub::run}, {"prueba", Sub::prueba}};
 
 // Which options each command takes.
 bool admite(Sub s, const std::string& op) {
-    if (op == "-m") return true;
+    if (op == "-m") return s != Sub::prueba;  // a test file names its model
     switch (s) {
         case Sub::asm_: return op == "-o" || op == "-l";
         case Sub::dis: return op == "--fuente";
         case Sub::hex84: return op == "-o";
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" ||
-                   op == "--pin" || op == "--traza";
+                   op == "--pin" || op == "--traza" || op == "--estimulo" || op == "--vcd";
+        case Sub::prueba: return op == "--junit";
         default: return false;
     }
 }
 
 bool convalor(const std::string& op) {
     return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--ciclos" || op == "--frec" ||
-           op == "--fr" || op == "--pin";
+           op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit";
 }
 
 Lectura mal(std::string e) { return {std::nullopt, std::move(e)}; }
@@ -151,7 +150,8 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 if (i + 1 >= args.size()) return mal("Falta el valor de " + a);
                 v = args[++i];
                 // An empty name is no file: nothing would say where the output went.
-                if (v.empty() && (a == "-o" || a == "-l")) return mal("Falta el nombre del fichero de " + a);
+                if (v.empty() && (a == "-o" || a == "-l" || a == "--estimulo" || a == "--vcd" || a == "--junit"))
+                    return mal("Falta el nombre del fichero de " + a);
             }
             if (a == "-m") {
                 o.modelo = v;
@@ -186,11 +186,18 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 o.pines.push_back(*p);
             } else if (a == "--traza") {
                 o.traza = true;
+            } else if (a == "--estimulo") {
+                o.estimulo = v;
+            } else if (a == "--vcd") {
+                o.vcd = v;
+            } else if (a == "--junit") {
+                o.junit = v;
             }
         } else if (a.empty()) {
             return mal("Falta el nombre del fichero.");
-        } else if (o.fichero.empty()) {
-            o.fichero = a;
+        } else if (o.fichero.empty() || o.sub == Sub::prueba) {
+            if (o.fichero.empty()) o.fichero = a;
+            o.ficheros.push_back(a);
         } else {
             return mal("Sobra el argumento: " + a);
         }

@@ -6,7 +6,7 @@
 
 namespace picaro::cli {
 
-enum class Sub { ayuda, asm_, dis, hex84, run };
+enum class Sub { ayuda, asm_, dis, hex84, run, prueba };
 
 // A pin level given with --pin: port 'A', 'B' or 'C', bit, level.
 struct Pin {
@@ -31,6 +31,10 @@ struct Orden {
     bool wdt = false;
     std::vector<Pin> pines;
     bool traza = false;
+    std::string estimulo;               // run --estimulo
+    std::string vcd;                    // run --vcd
+    std::vector<std::string> ficheros;  // prueba: every file, the first is `fichero`
+    std::string junit;                  // prueba --junit
 };
 
 // The parsed line, or the reason it is bad usage.

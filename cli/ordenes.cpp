@@ -16,6 +16,7 @@
 #include "cli/estado.h"
 #include "cli/estandar.h"
 #include "cli/nombres.h"
+#include "cli/marcha.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
 #include "files/hex.h"
@@ -272,6 +273,8 @@ int ordenrun(const Orden& o) {
             return usomalo;
         }
     }
+    MarchaCli marcha;
+    if (!marcha.prepara(o, p)) return usomalo;
     if (!x.abre(o.fichero)) return entradamala;
     const bool fuente = clasefichero(o.fichero, x.v.ruta) == Clase::fuente;
     if (fuente ? !x.ensamblafuente() : !x.cargahex()) return entradamala;
@@ -282,6 +285,7 @@ int ordenrun(const Orden& o) {
     if (o.fr) x.s.ponfr(*o.fr);
     if (o.wdt) x.s.watchdog(true);
     for (const Pin& pin : o.pines) x.s.pinclick(pin.puerto, pin.bit, pin.nivel);
+    if (marcha.activa()) return marcha.corre(x.s, x.v, o);
 
     std::string traza;
     // Up to `n` steps; returns their cycles. Traced, one step of the button

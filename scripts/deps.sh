@@ -3,7 +3,8 @@
 # only those that are missing.
 set -euo pipefail
 paquetes=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev qt6-translations-l10n gputils gpsim xvfb xauth imagemagick attr acl)
+          libbenchmark-dev qt6-translations-l10n gputils gpsim xvfb xauth imagemagick attr acl gtkwave
+          sigrok-cli libxml2-utils)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")

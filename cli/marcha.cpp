@@ -1,0 +1,183 @@
+#include "cli/marcha.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/simulador.h"
+#include "app/texto.h"
+#include "cli/estado.h"
+#include "cli/estandar.h"
+#include "cli/ordenes.h"
+#include "prueba/marcha.h"
+#include "prueba/salida.h"
+#include "prueba/vcd.h"
+
+namespace picaro::cli {
+
+namespace {
+
+// Raised by Ctrl+C (or SIGTERM): the run ends at the next instruction
+// boundary and the waveform is closed whole. A second signal ends the
+// program at once.
+volatile std::sig_atomic_t senal = 0;
+volatile std::sig_atomic_t detener = 0;
+
+void alasenal(int numero) {
+    senal = numero;
+    detener = 1;
+    std::signal(numero, SIG_DFL);
+}
+
+std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
+
+}  // namespace
+
+bool MarchaCli::prepara(const Orden& o, const Pic& p) {
+    activa_ = !o.estimulo.empty() || !o.vcd.empty();
+    if (!activa_) return true;
+    if (esestandar(o.vcd) && o.traza) {
+        std::fprintf(stderr, "picaro-cli: --vcd - y --traza no pueden ir los dos a la salida estándar\n");
+        return false;
+    }
+    if (esestandar(o.estimulo) && esestandar(o.fichero)) {
+        std::fprintf(stderr, "picaro-cli: el programa y el estímulo no pueden venir los dos de la entrada estándar\n");
+        return false;
+    }
+    if (!o.vcd.empty() && !esestandar(o.vcd)) {
+        for (const std::string* entrada : {&o.fichero, &o.estimulo}) {
+            if (entrada->empty() || !mismofichero(*entrada, true, o.vcd)) continue;
+            std::fprintf(stderr, "picaro-cli: el fichero VCD sustituiría %s: %s\n",
+                         entrada == &o.fichero ? "al programa" : "al estímulo", o.vcd.c_str());
+            return false;
+        }
+    }
+    Entorno entorno;
+    entorno.watchdog = o.wdt;
+    entorno.relojexterno = o.frec.has_value() && !p.serie5x;
+    entorno.t0ckigenerada = o.fr.has_value() && valordecimal(*o.fr) > 0;
+    if (!o.estimulo.empty()) {
+        Entrada entrada;
+        std::string ruta = o.estimulo;
+        if (esestandar(o.estimulo)) {
+            if (!entrada.copia()) {
+                std::fprintf(stderr, "-: Error en lectura\n");
+                return false;
+            }
+            ruta = entrada.ruta();
+        }
+        CargaEstimulos c = cargaestimulos(ruta);
+        if (!c.leido) {
+            std::fprintf(stderr, "%s\n", errorfichero(o.estimulo, ruta, "Error en lectura", false).c_str());
+            return false;
+        }
+        if (c.estimulos.error) {
+            std::fprintf(stderr, "%s:%lld: %s\n", o.estimulo.c_str(), static_cast<long long>(c.estimulos.error->linea),
+                         c.estimulos.error->mensaje.c_str());
+            return false;
+        }
+        eventos_ = std::move(c.estimulos.eventos);
+        mclr_ = !p.serie5x && pulsamclr(eventos_);
+        entorno.mclr = mclr_;
+        if (const auto e = compruebaeventos(eventos_, p, entorno)) {
+            std::fprintf(stderr, "%s:%lld: %s\n", o.estimulo.c_str(), static_cast<long long>(e->linea),
+                         e->mensaje.c_str());
+            return false;
+        }
+        if (mclr_)
+            for (const Pin& pin : o.pines)
+                if (pin.puerto == 'B' && pin.bit == 3) {
+                    std::fprintf(stderr, "picaro-cli: el estímulo pulsa MCLR, y entonces GP3 es /MCLR: --pin %s\n",
+                                 pin.texto.c_str());
+                    return false;
+                }
+    }
+    return true;
+}
+
+int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
+    Pic& p = s.pic();
+    // On the 12C50x the MCLR button acts only with its box ticked, which
+    // makes GP3 the /MCLR pin.
+    if (mclr_) s.cmclr(true);
+
+    Marcha m(s, Avisos{&v.desbordes, &v.ciclosdesborde});
+    m.estimulos(std::move(eventos_));
+    Salida destino;
+    std::optional<Vcd> vcd;
+    if (!o.vcd.empty()) {
+        if (esestandar(o.vcd))
+            destino.usa(STDOUT_FILENO);
+        else if (!destino.abre(o.vcd)) {
+            std::fprintf(stderr, "%s\n", errorfichero(o.vcd, "Error en escritura", true).c_str());
+            return entradamala;
+        }
+        vcd.emplace(p, valordecimal(s.controles().FREC.texto),
+                    [&destino](std::string_view datos) { return destino.escribe(datos); });
+        m.vcd(&*vcd);
+    }
+    std::string linea;
+    if (o.traza)
+        m.traza([&](int dir, int16_t palabra, bool dormido) {
+            linea = lineatraza(p, dir, palabra, dormido);
+            linea += '\n';
+            sale(linea);
+            if (!salidaviva()) detener = 1;  // nobody reads the trace
+        });
+
+    senal = 0;
+    detener = 0;
+    struct sigaction accion {}, antesint {}, antesterm {};
+    accion.sa_handler = alasenal;
+    sigemptyset(&accion.sa_mask);
+    accion.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &accion, &antesint);
+    ::sigaction(SIGTERM, &accion, &antesterm);
+    m.interrupcion(&detener);
+
+    Meta meta;
+    if (o.ciclos)
+        meta.ciclo = *o.ciclos;
+    else
+        meta.pasos = o.pasos;
+    const Parada parada = m.avanza(meta);
+
+    ::sigaction(SIGINT, &antesint, nullptr);
+    ::sigaction(SIGTERM, &antesterm, nullptr);
+
+    int estado = correcto;
+    switch (parada) {
+        case Parada::dormido:
+            if (o.ciclos)
+                std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %s\n", ciclos(m.reloj()).c_str());
+            break;
+        case Parada::vacio:
+            std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %s\n", ciclos(m.reloj()).c_str());
+            break;
+        case Parada::interrumpida:
+            if (senal != 0) {
+                std::fprintf(stderr, "picaro-cli: ejecución interrumpida tras %s\n", ciclos(m.reloj()).c_str());
+                estado = 128 + senal;
+            }
+            break;
+        default: break;
+    }
+    if (vcd) {
+        const bool escrito = m.termina() && destino.cierra();
+        if (!escrito) {
+            std::fprintf(stderr, "%s\n", errorfichero(o.vcd, "Error en escritura", true).c_str());
+            return entradamala;
+        }
+    }
+    s.sincroniza();
+    // With the waveform on standard output, the state goes to standard error.
+    if (esestandar(o.vcd))
+        escribefd(STDERR_FILENO, lineasestado(p));
+    else
+        sale(lineasestado(p));
+    return estado;
+}
+
+}  // namespace picaro::cli

@@ -1,0 +1,489 @@
+#include "prueba/casos.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "app/simulador.h"
+#include "app/texto.h"
+#include "asm/ensamblador.h"
+#include "core/modelos.h"
+#include "files/fuente.h"
+#include "files/hex.h"
+#include "files/lineas.h"
+#include "prueba/marcha.h"
+#include "prueba/salida.h"
+#include "prueba/vcd.h"
+#include "prueba/ventanamuda.h"
+
+namespace picaro {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A name written in the test file, relative to its folder.
+std::string junto(const std::string& carpeta, const std::string& nombre) {
+    const fs::path p(nombre);
+    if (p.is_absolute() || carpeta.empty() || carpeta == ".") return nombre;
+    return (fs::path(carpeta) / p).lexically_normal().string();
+}
+
+// Both names stand for one file, whether or not it exists.
+bool mismaruta(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    const fs::path x = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path y = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return x == y;
+}
+
+bool terminaen(const std::string& s, std::string_view ext) {
+    if (s.size() < ext.size()) return false;
+    for (size_t i = 0; i < ext.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - ext.size() + i])) != ext[i]) return false;
+    return true;
+}
+
+std::string nombremodelo(int pos) { return std::string(modelos[static_cast<size_t>(pos)].nombre); }
+
+Ajustes encima(const Ajustes& base, const Ajustes& caso) {
+    Ajustes a = base;
+    if (caso.frecuencia) a.frecuencia = caso.frecuencia;
+    if (caso.fr) a.fr = caso.fr;
+    if (caso.watchdog) a.watchdog = caso.watchdog;
+    if (caso.limite) a.limite = caso.limite;
+    return a;
+}
+
+// Whether the model has the register an expectation reads.
+std::string datorechazado(const Pic& p, const Espera& e) {
+    const std::string modelo = "el " + nombremodelo(p.modelo);
+    switch (e.dato) {
+        case Dato::pin:
+            if (!pinexiste(p, e.pin)) return modelo + " no tiene el pin " + cita(e.nombre);
+            return {};
+        case Dato::trisa:
+        case Dato::pinesa:
+            if (!p.serie5x) return modelo + " no tiene puerto A";
+            return {};
+        case Dato::trisc:
+        case Dato::pinesc:
+            if (!p.conportc) return modelo + " no tiene puerto C";
+            return {};
+        case Dato::tris:
+        case Dato::gpio:
+            if (p.serie5x) return cita(e.nombre) + " es de los 12C50x: en el " + nombremodelo(p.modelo) +
+                                  " diga TRISB o PINESB";
+            return {};
+        default: return {};
+    }
+}
+
+class Preparador {
+public:
+    Preparador(const std::string& nombre, const std::string& ruta, const std::string& carpeta)
+        : nombre_(nombre), ruta_(ruta), carpeta_(carpeta) {}
+
+    Preparacion prepara() {
+        Preparacion r;
+        if (!lee() || !cargaprograma() || !compruebacasos()) {
+            r.problemas = std::move(problemas_);
+            r.estado = estado_;
+            return r;
+        }
+        r.listas = std::move(l_);
+        return r;
+    }
+
+private:
+    void problema(const std::string& fichero, int64_t linea, std::string mensaje, int estado = 2) {
+        problemas_.push_back({fichero, fichero, linea, std::move(mensaje), false});
+        estado_ = std::max(estado_, estado);
+    }
+    void lectura(const std::string& fichero, const std::string& ruta, int estado) {
+        problemas_.push_back({fichero, ruta, 0, "Error en lectura", true});
+        estado_ = std::max(estado_, estado);
+    }
+
+    bool lee() {
+        LectorPruebas lector;
+        LectorLineas f(ruta_);
+        std::string linea;
+        for (;;) {
+            const LectorLineas::Estado e = f.siguiente(linea);
+            if (e == LectorLineas::Estado::error) {
+                lectura(nombre_, ruta_, 2);
+                return false;
+            }
+            if (e == LectorLineas::Estado::fin || !lector.linea(linea)) break;
+        }
+        if (const auto& e = lector.termina()) {
+            problema(nombre_, e->linea, e->mensaje);
+            return false;
+        }
+        l_.nombre = nombre_;
+        l_.pruebas = std::move(lector.pruebas());
+        l_.modelo = buscamodelo(l_.pruebas.modelo);
+        return true;
+    }
+
+    bool cargaprograma() {
+        Pruebas& t = l_.pruebas;
+        l_.programa = junto(carpeta_, t.programa);
+        pic_.ponmodelo(l_.modelo);
+        pic_.memprog.fill(vacia);
+        if (mismaruta(l_.programa, ruta_)) {
+            problema(nombre_, t.lineaprograma, "el programa sería el propio fichero de pruebas");
+            return false;
+        }
+        std::error_code ec;
+        if (fs::is_directory(l_.programa, ec) || !fs::exists(l_.programa, ec)) {
+            lectura(l_.programa, l_.programa, 1);
+            return false;
+        }
+        if (terminaen(t.programa, ".asm")) {
+            l_.fuente = true;
+            const InformeFuente f = cargaasm(l_.programa);
+            if (!f.completo) {
+                lectura(l_.programa, l_.programa, 1);
+                return false;
+            }
+            const Ensamblado e = ensambla(f.texto, pic_.ultdir);
+            if (!e.correcto()) {
+                problema(l_.programa, e.error->linea, e.error->mensaje, 1);
+                return false;
+            }
+            std::copy(e.memoria.begin(), e.memoria.end(), l_.memoria.begin());
+            l_.simbolos = e.simbolos;
+            return true;
+        }
+        const InformeCarga c = carga(l_.programa, nomfich(l_.programa), pic_);
+        if (c.fin == FinCarga::error) {
+            for (const Mensaje& m : c.mensajes) {
+                if (m.texto.starts_with("Error en lectura"))
+                    problemas_.push_back({l_.programa, l_.programa, 0, m.texto, true});
+                else
+                    problemas_.push_back({l_.programa, l_.programa, 0, m.texto, false, true});
+            }
+            estado_ = std::max(estado_, 1);
+            return false;
+        }
+        for (const Mensaje& m : c.mensajes) l_.avisos.push_back(m.texto);
+        l_.memoria = pic_.memprog;
+        return true;
+    }
+
+    // A label's address, or a message.
+    std::optional<int> etiqueta(const std::string& nombre, int64_t linea) {
+        if (!l_.fuente) {
+            problema(nombre_, linea, "el programa es un fichero HEX, que no tiene etiquetas: " + cita(nombre));
+            return std::nullopt;
+        }
+        for (const Simbolo& s : l_.simbolos)
+            if (s.nombre == nombre) return direccion(s.valor, nombre, linea);
+        problema(nombre_, linea, "etiqueta desconocida: " + cita(nombre));
+        return std::nullopt;
+    }
+    std::optional<int> direccion(int d, const std::string& escrito, int64_t linea) {
+        if (d >= 0 && d <= pic_.ultdir) return d;
+        problema(nombre_, linea,
+                 cita(escrito) + " está fuera de la memoria del " + nombremodelo(pic_.modelo) + " (000 a " +
+                     textovalor(Dato::pc, pic_.ultdir) + ")");
+        return std::nullopt;
+    }
+
+    bool compruebacasos() {
+        std::vector<std::pair<std::string, int64_t>> vcds;
+        for (size_t i = 0; i < l_.pruebas.casos.size(); ++i) {
+            Caso& c = l_.pruebas.casos[i];
+            CasoListo k;
+            k.indice = i;
+            k.ajustes = encima(l_.pruebas.ajustes, c.ajustes);
+            k.relojexterno = k.ajustes.frecuencia.has_value() && !pic_.serie5x;
+            Entorno e;
+            e.watchdog = k.ajustes.watchdog.value_or(false);
+            e.relojexterno = k.relojexterno;
+            e.t0ckigenerada = k.ajustes.fr && valordecimal(*k.ajustes.fr) > 0;
+            std::string estimulo;
+            if (!c.estimulo.empty()) {
+                estimulo = junto(carpeta_, c.estimulo);
+                if (mismaruta(estimulo, ruta_)) {
+                    problema(nombre_, c.lineaestimulo, "el estímulo sería el propio fichero de pruebas");
+                    return false;
+                }
+                CargaEstimulos ce = cargaestimulos(estimulo);
+                if (!ce.leido) {
+                    lectura(estimulo, estimulo, 2);
+                    return false;
+                }
+                if (ce.estimulos.error) {
+                    problema(estimulo, ce.estimulos.error->linea, ce.estimulos.error->mensaje);
+                    return false;
+                }
+                k.eventos = std::move(ce.estimulos.eventos);
+            }
+            const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const Paso& p) {
+                return p.tipo == Paso::Tipo::pulsa && p.boton == Accion::mclr;
+            });
+            k.mclr = !pic_.serie5x && (pulsa || pulsamclr(k.eventos));
+            e.mclr = k.mclr;
+            if (const auto m = compruebaeventos(k.eventos, pic_, e)) {
+                problema(estimulo, m->linea, m->mensaje);
+                return false;
+            }
+            for (Paso& p : c.pasos) {
+                switch (p.tipo) {
+                    case Paso::Tipo::pin:
+                        for (size_t i = 0; i < p.pines.size(); ++i)
+                            if (std::string m = pinrechazado(pic_, e, p.pines[i].first, p.escritos[i]); !m.empty()) {
+                                problema(nombre_, p.linea, m);
+                                return false;
+                            }
+                        break;
+                    case Paso::Tipo::pulsa:
+                        if (std::string m = botonrechazado(e, p.boton); !m.empty()) {
+                            problema(nombre_, p.linea, m + (p.boton == Accion::wdt ? " (watchdog si)" : ""));
+                            return false;
+                        }
+                        break;
+                    case Paso::Tipo::ejecuta:
+                        if (p.hasta == Hasta::direccion) {
+                            if (!direccion(static_cast<int>(p.cuanto), textovalor(Dato::pc, p.cuanto), p.linea))
+                                return false;
+                        } else if (p.hasta == Hasta::etiqueta) {
+                            const auto d = etiqueta(p.etiqueta, p.linea);
+                            if (!d) return false;
+                            p.cuanto = *d;
+                        }
+                        break;
+                    case Paso::Tipo::espera:
+                        for (Espera& x : p.esperas) {
+                            if (std::string m = datorechazado(pic_, x); !m.empty()) {
+                                problema(nombre_, p.linea, m);
+                                return false;
+                            }
+                            if (x.dato != Dato::pc) continue;
+                            const auto d = x.etiqueta.empty()
+                                               ? direccion(static_cast<int>(x.valor), textovalor(Dato::pc, x.valor), p.linea)
+                                               : etiqueta(x.etiqueta, p.linea);
+                            if (!d) return false;
+                            x.valor = *d;
+                        }
+                        break;
+                }
+            }
+            if (!c.vcd.empty()) {
+                k.vcd = junto(carpeta_, c.vcd);
+                const char* que = mismaruta(k.vcd, ruta_)          ? "al propio fichero de pruebas"
+                                  : mismaruta(k.vcd, l_.programa)   ? "al programa"
+                                  : !estimulo.empty() && mismaruta(k.vcd, estimulo) ? "al estímulo"
+                                                                                    : nullptr;
+                if (que) {
+                    problema(nombre_, c.lineavcd, std::string("el fichero VCD sustituiría ") + que);
+                    return false;
+                }
+                for (const auto& [otro, linea] : vcds)
+                    if (mismaruta(otro, k.vcd)) {
+                        problema(nombre_, c.lineavcd,
+                                 "otro caso ya escribe ese fichero VCD (línea " + std::to_string(linea) + ")");
+                        return false;
+                    }
+                vcds.emplace_back(k.vcd, c.lineavcd);
+            }
+            l_.casos.push_back(std::move(k));
+        }
+        // The waveforms replace no input of another case either.
+        for (const Caso& c : l_.pruebas.casos) {
+            if (c.estimulo.empty()) continue;
+            const std::string estimulo = junto(carpeta_, c.estimulo);
+            for (const auto& [vcd, linea] : vcds)
+                if (mismaruta(vcd, estimulo)) {
+                    problema(nombre_, linea, "el fichero VCD sustituiría al estímulo de la línea " +
+                                                 std::to_string(c.lineaestimulo));
+                    return false;
+                }
+        }
+        return true;
+    }
+
+    std::string nombre_, ruta_, carpeta_;
+    PruebasListas l_;
+    Pic pic_;
+    std::vector<Problema> problemas_;
+    int estado_ = 0;
+};
+
+int64_t lee(const Pic& p, const Espera& e) {
+    switch (e.dato) {
+        case Dato::pin: return nivelpin(p, e.pin);
+        case Dato::w: return p.regesp[RW];
+        case Dato::pc: return p.regesp[RPC];
+        case Dato::status: return p.regfich[STATUS];
+        case Dato::fsr: return p.regfich[FSR];
+        case Dato::option: return p.regesp[ROPTION];
+        case Dato::tmr0: return p.regfich[TMR0];
+        case Dato::pcl: return p.regfich[PCL];
+        case Dato::trisa: return p.regesp[RTRISA];
+        case Dato::trisb:
+        case Dato::tris: return p.regesp[RTRISB];
+        case Dato::trisc: return p.regesp[RTRISC];
+        case Dato::pinesa: return p.pinesa;
+        case Dato::pinesb:
+        case Dato::gpio: return p.pinesb;
+        case Dato::pinesc: return p.pinesc;
+        case Dato::fichero:
+            if (e.direccion < 16) return e.direccion == INDF ? 0 : p.regfich[static_cast<size_t>(e.direccion)];
+            return p.regbanco[static_cast<size_t>(p.banco())][static_cast<size_t>(e.direccion - 16)];
+        case Dato::banco: return p.regbanco[static_cast<size_t>(e.banco)][static_cast<size_t>(e.direccion - 16)];
+        case Dato::ciclos: return p.contciclos;
+        case Dato::dormido: return p.dormido ? 1 : 0;
+    }
+    return 0;
+}
+
+std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
+
+// The clock plus a count, held at its largest: the counts of a file may
+// add up past its range while the chip sleeps.
+int64_t mas(int64_t a, int64_t b) {
+    int64_t r;
+    return __builtin_add_overflow(a, b, &r) ? Meta::sinfin : r;
+}
+
+}  // namespace
+
+Preparacion preparapruebas(const std::string& nombre, const std::string& ruta, const std::string& carpeta) {
+    return Preparador(nombre, ruta, carpeta).prepara();
+}
+
+ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion) {
+    const auto inicio = std::chrono::steady_clock::now();
+    const Caso& c = l.pruebas.casos[k.indice];
+    ResultadoCaso r;
+    r.nombre = c.nombre;
+    r.linea = c.linea;
+    auto falla = [&](int64_t linea, const std::string& tipo, std::string mensaje) {
+        if (!r.bien) return;
+        r.bien = false;
+        r.tipo = tipo;
+        r.mensaje = l.nombre + ':' + std::to_string(linea) + ": " + mensaje;
+    };
+
+    // A fresh chip with the program, after a power-on reset, and the settings
+    // as picaro-cli run gives them.
+    VentanaMuda v;
+    Simulador s{v};
+    v.pic = &s.pic();
+    s.arranque();
+    if (s.pic().modelo != l.modelo) s.eligemodelo(l.modelo);
+    Pic& p = s.pic();
+    p.memprog = l.memoria;
+    s.listaprog();
+    s.por();
+    if (k.relojexterno) s.fextclick(true);
+    if (k.ajustes.frecuencia) s.ponfrec(*k.ajustes.frecuencia);
+    if (k.ajustes.fr) s.ponfr(*k.ajustes.fr);
+    if (k.ajustes.watchdog.value_or(false)) s.watchdog(true);
+    if (k.mclr) s.cmclr(true);
+    const int64_t limite = k.ajustes.limite.value_or(limitehasta);
+
+    Marcha m(s, Avisos{&v.desbordes, &v.ciclosdesborde});
+    m.estimulos(k.eventos);
+    m.interrupcion(interrupcion);
+    Salida salida;
+    std::optional<Vcd> vcd;
+    if (!k.vcd.empty()) {
+        if (!salida.abre(k.vcd)) {
+            falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura");
+        } else {
+            vcd.emplace(p, valordecimal(s.controles().FREC.texto),
+                        [&salida](std::string_view datos) { return salida.escribe(datos); });
+            m.vcd(&*vcd);
+        }
+    }
+
+    for (const Paso& paso : c.pasos) {
+        if (!r.bien) break;
+        switch (paso.tipo) {
+            case Paso::Tipo::pin:
+                for (const auto& [pin, nivel] : paso.pines) {
+                    Evento e;
+                    e.pin = pin;
+                    e.nivel = nivel;
+                    m.aplica(e);
+                }
+                break;
+            case Paso::Tipo::pulsa: {
+                Evento e;
+                e.accion = paso.boton;
+                m.aplica(e);
+                break;
+            }
+            case Paso::Tipo::ejecuta: {
+                Meta meta;
+                const std::string destino = paso.hasta == Hasta::etiqueta ? paso.etiqueta
+                                                                          : textovalor(Dato::pc, paso.cuanto);
+                switch (paso.hasta) {
+                    case Hasta::ciclos: meta.ciclo = mas(m.reloj(), paso.cuanto); break;
+                    case Hasta::pasos: meta.pasos = paso.cuanto; break;
+                    case Hasta::direccion:
+                    case Hasta::etiqueta:
+                        meta.direccion = static_cast<int>(paso.cuanto);
+                        meta.ciclo = mas(m.reloj(), limite);
+                        break;
+                    case Hasta::dormido:
+                        meta.dormido = true;
+                        meta.ciclo = mas(m.reloj(), limite);
+                        break;
+                }
+                const Parada parada = m.avanza(meta);
+                const bool sinmeta = paso.hasta == Hasta::ciclos || paso.hasta == Hasta::pasos;
+                switch (parada) {
+                    case Parada::meta: break;
+                    case Parada::limite:
+                        if (sinmeta) break;
+                        falla(paso.linea, "ejecuta",
+                              paso.hasta == Hasta::dormido
+                                  ? "el PIC no entró en modo SLEEP en " + ciclos(limite)
+                                  : "PC no llegó a " + destino + " en " + ciclos(limite));
+                        break;
+                    case Parada::dormido:
+                        if (sinmeta) {
+                            m.pasa(meta.ciclo);
+                            break;
+                        }
+                        falla(paso.linea, "ejecuta",
+                              "el PIC está en modo SLEEP sin estímulo que lo despierte y PC no llegó a " + destino);
+                        break;
+                    case Parada::vacio:
+                        falla(paso.linea, "ejecuta",
+                              "no hay instrucciones que ejecutar tras " + ciclos(m.reloj()) + " del caso");
+                        break;
+                    case Parada::interrumpida:
+                        falla(paso.linea, "interrumpido", "interrumpido");
+                        r.interrumpido = true;
+                        break;
+                    case Parada::fallo: falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura"); break;
+                }
+                break;
+            }
+            case Paso::Tipo::espera:
+                for (const Espera& e : paso.esperas) {
+                    const int64_t valor = lee(p, e);
+                    if (valor == e.valor) continue;
+                    std::string esperado = e.nombre + '=' + (e.etiqueta.empty() ? textovalor(e.dato, e.valor)
+                                                                                  : e.etiqueta + " (" +
+                                                                                        textovalor(e.dato, e.valor) + ")");
+                    falla(paso.linea, "espera", "se esperaba " + esperado + " y es " + textovalor(e.dato, valor));
+                    break;
+                }
+                break;
+        }
+    }
+    if (vcd && !(m.termina() && salida.cierra())) falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura");
+    r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    return r;
+}
+
+}  // namespace picaro

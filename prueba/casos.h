@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "asm/simbolos.h"
+#include "prueba/estimulos.h"
+#include "prueba/pruebas.h"
+
+namespace picaro {
+
+// Something that keeps a test file from running: a line of it or of a file
+// it names, or a file that cannot be read (`lectura`: "Error en lectura").
+struct Problema {
+    std::string fichero;  // as the messages name it
+    std::string ruta;     // where it was read
+    int64_t linea = 0;
+    std::string mensaje;
+    bool lectura = false;
+    bool completo = false;  // `mensaje` is a whole message of the HEX reader ("\r" breaks)
+};
+
+struct CasoListo {
+    size_t indice = 0;  // in `casos` of the file
+    Ajustes ajustes;  // the file's, with the case's over them
+    bool relojexterno = false;
+    bool mclr = false;    // a 12C50x case that presses MCLR: GP3 is /MCLR
+    std::vector<Evento> eventos;
+    std::string vcd;      // where its waveform goes, or empty
+};
+
+// A test file read and checked, with its program loaded: ready to run.
+struct PruebasListas {
+    std::string nombre;   // the file as named
+    Pruebas pruebas;
+    int modelo = 0;       // row of `modelos`
+    std::string programa; // its file as messages name it
+    std::array<int16_t, 2048> memoria{};
+    bool fuente = false;  // assembled: `simbolos` holds its labels
+    std::vector<Simbolo> simbolos;
+    std::vector<std::string> avisos;  // the HEX reader's warnings ("\r" breaks)
+    std::vector<CasoListo> casos;
+};
+
+struct Preparacion {
+    std::optional<PruebasListas> listas;
+    // Otherwise why not: the test file or a stimulus cannot be used (2), or
+    // the program cannot be loaded (1).
+    std::vector<Problema> problemas;
+    int estado = 0;
+};
+
+// Reads the test file `ruta` (messages name it `nombre`); the files it names
+// are relative to `carpeta`.
+Preparacion preparapruebas(const std::string& nombre, const std::string& ruta, const std::string& carpeta);
+
+struct ResultadoCaso {
+    std::string nombre;
+    int64_t linea = 0;
+    bool bien = true;
+    std::string mensaje;  // of a failure: "fichero:línea: ..."
+    std::string tipo;     // of a failure: "espera", "ejecuta", "vcd", ...
+    double segundos = 0;
+    bool interrumpido = false;
+};
+
+// Runs one case from a power-on reset with its settings; `interrupcion`
+// raised stops it at the next instruction boundary.
+ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k,
+                        const volatile std::sig_atomic_t* interrupcion = nullptr);
+
+}  // namespace picaro

@@ -1,0 +1,145 @@
+#include "prueba/estimulos.h"
+
+#include <algorithm>
+#include <string>
+
+#include "asm/texto.h"
+#include "core/modelos.h"
+#include "files/lineas.h"
+
+namespace picaro {
+
+LineaEstimulo leelineaestimulo(std::string_view linea) {
+    LineaEstimulo r;
+    const std::vector<Palabra> p = palabras(linea);
+    if (p.empty()) return r;
+    auto mal = [&](std::string m) {
+        r.error = std::move(m);
+        return r;
+    };
+    const std::string& ciclo = p[0].texto;
+    Evento e;
+    if (const auto c = leecuenta(ciclo)) {
+        e.ciclo = *c;
+    } else {
+        const bool cifras = !ciclo.empty() && std::all_of(ciclo.begin(), ciclo.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        return mal(cifras ? "el ciclo es demasiado grande: " + cita(ciclo)
+                          : "el ciclo no es un número decimal: " + cita(ciclo));
+    }
+    if (p.size() < 2) return mal("falta la acción tras el ciclo");
+    if (p.size() > 2) return mal("sobra " + cita(p[2].texto) + " (una acción por línea)");
+    const std::string a = mayusculas(p[1].texto);
+    if (a == "T0CKI") {
+        e.accion = Accion::t0cki;
+    } else if (a == "MCLR") {
+        e.accion = Accion::mclr;
+    } else if (a == "WDT") {
+        e.accion = Accion::wdt;
+    } else if (a == "POR") {
+        e.accion = Accion::por;
+    } else if (const size_t igual = a.find('='); igual != std::string::npos) {
+        const auto pin = leenombrepin(std::string_view(a).substr(0, igual));
+        if (!pin) return mal("pin desconocido: " + cita(p[1].texto.substr(0, igual)));
+        const std::string_view nivel = std::string_view(a).substr(igual + 1);
+        if (nivel != "0" && nivel != "1")
+            return mal("nivel no válido: " + cita(p[1].texto) + " (el nivel es 0 o 1)");
+        e.pin = *pin;
+        e.nivel = nivel == "1";
+    } else {
+        return mal("acción desconocida: " + cita(p[1].texto) + " (PIN=0, PIN=1, T0CKI, MCLR, WDT o POR)");
+    }
+    r.evento = e;
+    return r;
+}
+
+namespace {
+
+// Adds line `n`; false, with the error kept, when it is bad.
+bool anade(Estimulos& r, std::string_view l, int64_t n) {
+    LineaEstimulo le = leelineaestimulo(l);
+    if (le.error) {
+        r.error = ErrorLinea{n, std::move(*le.error)};
+        r.eventos.clear();
+        return false;
+    }
+    if (le.evento) {
+        le.evento->linea = n;
+        r.eventos.push_back(*le.evento);
+    }
+    return true;
+}
+
+void ordena(Estimulos& r) {
+    std::stable_sort(r.eventos.begin(), r.eventos.end(),
+                     [](const Evento& a, const Evento& b) { return a.ciclo < b.ciclo; });
+}
+
+}  // namespace
+
+Estimulos leeestimulos(std::string_view texto) {
+    Estimulos r;
+    int64_t n = 0;
+    for (std::string_view l : partelineas(texto))
+        if (!anade(r, l, ++n)) return r;
+    ordena(r);
+    return r;
+}
+
+CargaEstimulos cargaestimulos(const std::string& ruta) {
+    CargaEstimulos c;
+    LectorLineas lector(ruta);
+    std::string linea;
+    int64_t n = 0;
+    for (;;) {
+        const LectorLineas::Estado e = lector.siguiente(linea);
+        if (e == LectorLineas::Estado::error) return c;
+        if (e == LectorLineas::Estado::fin) break;
+        if (++n == 1 && linea.starts_with("\xEF\xBB\xBF")) linea.erase(0, 3);
+        if (!anade(c.estimulos, linea, n)) break;
+    }
+    c.leido = true;
+    ordena(c.estimulos);
+    return c;
+}
+
+std::string pinrechazado(const Pic& p, const Entorno& e, NombrePin pin, std::string_view escrito) {
+    const std::string modelo(modelos[static_cast<size_t>(p.modelo)].nombre);
+    if (!pinexiste(p, pin)) return "el " + modelo + " no tiene el pin " + std::string(escrito);
+    if (!p.serie5x && pin.puerto == 'B') {
+        if (e.relojexterno && pin.bit >= 4)
+            return "con reloj externo, el pin " + nombrepin(p, pin) + " del " + modelo + " es del oscilador";
+        if (e.mclr && pin.bit == 3) return "el pin GP3 es /MCLR cuando se pulsa MCLR";
+    }
+    return {};
+}
+
+std::string botonrechazado(const Entorno& e, Accion a) {
+    if (a == Accion::wdt && !e.watchdog) return "WDT solo actúa con el watchdog activado";
+    if (a == Accion::t0cki && e.t0ckigenerada) return "T0CKI no actúa mientras se genera una señal de T0CKI";
+    return {};
+}
+
+std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, const Pic& p, const Entorno& e) {
+    // Reported in the order of the lines, not of the cycles.
+    const Evento* primero = nullptr;
+    std::string mensaje;
+    for (const Evento& ev : eventos) {
+        if (primero && ev.linea >= primero->linea) continue;
+        const std::string escrito{ev.pin.puerto, static_cast<char>('0' + ev.pin.bit)};
+        std::string m = ev.accion == Accion::pin ? pinrechazado(p, e, ev.pin, escrito)
+                                                 : botonrechazado(e, ev.accion);
+        if (m.empty()) continue;
+        primero = &ev;
+        mensaje = std::move(m);
+    }
+    if (!primero) return std::nullopt;
+    return ErrorLinea{primero->linea, mensaje};
+}
+
+bool pulsamclr(const std::vector<Evento>& eventos) {
+    return std::any_of(eventos.begin(), eventos.end(), [](const Evento& e) { return e.accion == Accion::mclr; });
+}
+
+}  // namespace picaro

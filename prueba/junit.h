@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "prueba/casos.h"
+
+namespace picaro {
+
+// The results of one test file.
+struct InformePruebas {
+    std::string nombre;  // the file as named
+    std::vector<ResultadoCaso> casos;
+};
+
+// JUnit XML, as CI systems read it: one testsuite per file, one testcase per
+// case, a failure with its message. Names and messages are escaped, and
+// bytes that are no UTF-8 become U+FFFD.
+std::string junit(const std::vector<InformePruebas>& informes);
+
+// The text as XML character data or attribute value.
+std::string xml(std::string_view texto);
+
+}  // namespace picaro

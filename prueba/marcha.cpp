@@ -1,0 +1,91 @@
+#include "prueba/marcha.h"
+
+#include <algorithm>
+
+namespace picaro {
+
+namespace {
+
+// Cycles from count a to count b of `contciclos`, across its wrap.
+int64_t entre(int32_t a, int32_t b) { return b >= a ? b - a : int64_t{b} + milmillones - a; }
+
+// No batch runs past the cycle it aims at (no step takes more than 4
+// cycles), and none is so long that a stop request waits for it.
+constexpr int64_t tandamaxima = 1 << 20;
+constexpr int64_t maxvacios = 2048;  // a whole lap of the largest memory
+
+}  // namespace
+
+void Marcha::aplica(const Evento& e) {
+    trasmeta_ = false;
+    // The window has shown the steps before the user acts.
+    s_.sincroniza();
+    switch (e.accion) {
+        case Accion::pin: s_.pinclick(e.pin.puerto, e.pin.bit, e.nivel); break;
+        case Accion::t0cki: s_.tocki(); break;
+        case Accion::mclr: s_.mclr(); break;
+        case Accion::wdt: s_.wdt(); break;
+        case Accion::por: s_.por(); break;
+    }
+    if (vcd_) vcd_->muestra(reloj_, p_, e.accion == Accion::wdt && s_.controles().WDT.habilitado);
+}
+
+void Marcha::tanda(int64_t n, bool unoauno) {
+    const int32_t antes = p_.contciclos;
+    const int64_t d = desbordes();
+    int64_t hechos;
+    if (traza_) {
+        const int dir = p_.pc();
+        const int16_t palabra = p_.memprog[static_cast<size_t>(dir & 2047)];
+        const bool dormido = p_.dormido;
+        s_.eje1();
+        hechos = 1;
+        traza_(dir, palabra, dormido);
+    } else {
+        hechos = s_.avanzavarios(unoauno ? 1 : n);
+    }
+    // A watchdog reset clears the count and ends the batch: add what ran
+    // before it.
+    const bool desborde = desbordes() != d;
+    const int64_t ciclos =
+        desborde && avisos_.ciclos ? entre(antes, *avisos_.ciclos) + p_.contciclos : entre(antes, p_.contciclos);
+    reloj_ += ciclos;
+    pasos_ += hechos;
+    trasmeta_ = false;
+    vacios_ = ciclos == 0 ? vacios_ + hechos : 0;
+    if (vcd_) vcd_->muestra(reloj_, p_, desborde);
+}
+
+Parada Marcha::avanza(const Meta& meta) {
+    const int64_t pasos0 = pasos_;
+    const bool unoauno = vcd_ != nullptr || static_cast<bool>(traza_) || meta.direccion >= 0;
+    vacios_ = 0;
+    for (;;) {
+        while (siguiente_ < eventos_.size() && eventos_[siguiente_].ciclo <= reloj_) aplica(eventos_[siguiente_++]);
+        if (meta.dormido && p_.dormido) return Parada::meta;
+        if (meta.direccion >= 0 && p_.pc() == meta.direccion && !trasmeta_) {
+            trasmeta_ = true;
+            return Parada::meta;
+        }
+        if (interrupcion_ && *interrupcion_) return Parada::interrumpida;
+        if (vcd_ && vcd_->fallo()) return Parada::fallo;
+        if (reloj_ >= meta.ciclo || pasos_ - pasos0 >= meta.pasos) return Parada::limite;
+        const int64_t proximo = siguiente_ < eventos_.size() ? eventos_[siguiente_].ciclo : Meta::sinfin;
+        if (p_.dormido) {
+            // Asleep, no step changes anything: time passes until the next
+            // stimulus, or the goal's cycle.
+            if (proximo == Meta::sinfin) return Parada::dormido;
+            reloj_ = std::min(proximo, meta.ciclo);
+            continue;
+        }
+        if (meta.pasos == Meta::sinfin && vacios_ > maxvacios) return Parada::vacio;
+        const int64_t tope = std::min(proximo, meta.ciclo);
+        int64_t n = std::clamp<int64_t>((tope - reloj_) / 4, 1, tandamaxima);
+        if (meta.pasos != Meta::sinfin) n = std::min(n, meta.pasos - (pasos_ - pasos0));
+        // Over empty cells no cycle passes: one by one, to notice a lap.
+        if (vacios_ > 0) n = 1;
+        tanda(n, unoauno);
+    }
+}
+
+}  // namespace picaro

@@ -1,0 +1,101 @@
+#pragma once
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "app/simulador.h"
+#include "prueba/estimulos.h"
+#include "prueba/vcd.h"
+
+namespace picaro {
+
+// What the simulator's window saw of the watchdog: the overflows it was told
+// of, and the cycle count when the last one was (its reset then cleared the
+// count).
+struct Avisos {
+    const int64_t* desbordes = nullptr;
+    const int32_t* ciclos = nullptr;
+};
+
+// Where a run goes: the first goal met ends it.
+struct Meta {
+    static constexpr int64_t sinfin = std::numeric_limits<int64_t>::max();
+    int64_t ciclo = sinfin;  // the run's clock reaches this cycle
+    int64_t pasos = sinfin;  // this many steps are made
+    // PC is here, as at a breakpoint: at once, unless the last run stopped
+    // there and no step or action came since.
+    int direccion = -1;
+    bool dormido = false;    // the chip sleeps
+};
+
+enum class Parada {
+    limite,        // the cycle or the steps of the goal
+    meta,          // the address or the sleep of the goal
+    dormido,       // asleep, and no stimulus left to wake it
+    vacio,         // only empty cells: no cycle passes
+    interrumpida,  // the interruption flag was raised
+    fallo,         // the waveform could not be written
+};
+
+// A run of the simulator along a clock of instruction cycles, counted as
+// CICLOS counts them but from the start of the run and across resets.
+// Stimuli are applied at the first instruction boundary at or after their
+// cycle, through the window's own commands (the pin boxes, the T0CKI, MCLR,
+// WDT and POR buttons). Between them the steps go in batches of the step
+// button without the window's side; while the chip sleeps its clock goes on
+// to the next stimulus, and with none left the run ends there. A waveform, a
+// trace or an address to reach make the steps go one by one.
+class Marcha {
+public:
+    Marcha(Simulador& s, Avisos avisos) : s_(s), p_(s.pic()), avisos_(avisos) {}
+
+    void estimulos(std::vector<Evento> eventos) {
+        eventos_ = std::move(eventos);
+        siguiente_ = 0;
+    }
+    // The waveform sees the state now and after every step and action.
+    void vcd(Vcd* v) {
+        vcd_ = v;
+        if (vcd_) vcd_->muestra(reloj_, p_);
+    }
+    // Each step through the step button, and then this with the address and
+    // word it executed and whether the chip slept.
+    void traza(std::function<void(int dir, int16_t palabra, bool dormido)> f) { traza_ = std::move(f); }
+    void interrupcion(const volatile std::sig_atomic_t* bandera) { interrupcion_ = bandera; }
+
+    Parada avanza(const Meta& meta);
+    // An action now, as from a stimulus due at this cycle.
+    void aplica(const Evento& e);
+
+    // Time passes with the chip asleep, up to `ciclo`.
+    void pasa(int64_t ciclo) {
+        if (p_.dormido && ciclo > reloj_) reloj_ = ciclo;
+    }
+
+    int64_t reloj() const { return reloj_; }
+    int64_t pasos() const { return pasos_; }
+    bool quedan() const { return siguiente_ < eventos_.size(); }
+    // The waveform's end; false when it could not be written whole.
+    bool termina() { return vcd_ == nullptr || vcd_->termina(reloj_); }
+
+private:
+    int64_t desbordes() const { return avisos_.desbordes ? *avisos_.desbordes : 0; }
+    void tanda(int64_t n, bool unoauno);
+
+    Simulador& s_;
+    Pic& p_;
+    Avisos avisos_;
+    std::vector<Evento> eventos_;
+    size_t siguiente_ = 0;
+    Vcd* vcd_ = nullptr;
+    std::function<void(int, int16_t, bool)> traza_;
+    const volatile std::sig_atomic_t* interrupcion_ = nullptr;
+    int64_t reloj_ = 0;
+    int64_t pasos_ = 0;
+    int64_t vacios_ = 0;  // steps in a row that counted no cycle
+    bool trasmeta_ = false;  // stopped at the goal's address, nothing done since
+};
+
+}  // namespace picaro

@@ -1,0 +1,48 @@
+#include "prueba/pines.h"
+
+#include <cctype>
+
+namespace picaro {
+
+std::optional<NombrePin> leenombrepin(std::string_view t) {
+    std::string s;
+    for (char c : t) s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    NombrePin p;
+    size_t i;
+    int bits;
+    if (s.starts_with("GPIO") || s.starts_with("GP")) {
+        p.puerto = 'B';
+        i = s.starts_with("GPIO") ? 4 : 2;
+        bits = 6;
+    } else if (!s.empty() && (s[0] == 'A' || s[0] == 'B' || s[0] == 'C')) {
+        p.puerto = s[0];
+        i = 1;
+        bits = s[0] == 'A' ? 4 : 8;
+    } else {
+        return std::nullopt;
+    }
+    if (s.size() != i + 1 || s[i] < '0' || s[i] >= '0' + bits) return std::nullopt;
+    p.bit = s[i] - '0';
+    return p;
+}
+
+bool pinexiste(const Pic& p, NombrePin pin) {
+    switch (pin.puerto) {
+        case 'A': return p.serie5x;
+        case 'B': return p.serie5x || pin.bit < 6;
+        default: return p.conportc;
+    }
+}
+
+std::string nombrepin(const Pic& p, NombrePin pin) {
+    const char bit = static_cast<char>('0' + pin.bit);
+    if (!p.serie5x && pin.puerto == 'B') return std::string("GP") + bit;
+    return std::string(1, pin.puerto) + bit;
+}
+
+int nivelpin(const Pic& p, NombrePin pin) {
+    const int16_t v = pin.puerto == 'A' ? p.pinesa : pin.puerto == 'B' ? p.pinesb : p.pinesc;
+    return valbit(v, pin.bit);
+}
+
+}  // namespace picaro

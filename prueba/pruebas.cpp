@@ -1,0 +1,336 @@
+#include "prueba/pruebas.h"
+
+#include <cmath>
+
+#include "app/texto.h"
+#include "asm/texto.h"
+#include "core/modelos.h"
+#include "disasm/formato.h"
+
+namespace picaro {
+
+namespace {
+
+// A non-negative decimal number: digits with at most one point.
+bool decimal(std::string_view t) {
+    if (t.empty() || t.size() > 20) return false;
+    int puntos = 0, cifras = 0;
+    for (char c : t) {
+        if (c == '.')
+            ++puntos;
+        else if (c >= '0' && c <= '9')
+            ++cifras;
+        else
+            return false;
+    }
+    return puntos <= 1 && cifras > 0;
+}
+
+// A number where an address or a label may stand: hexadecimal beginning
+// with a decimal digit, as the assembler reads it.
+bool esnumero(std::string_view t) { return !t.empty() && t[0] >= '0' && t[0] <= '9'; }
+
+struct NombreDato {
+    const char* nombre;
+    Dato dato;
+};
+constexpr NombreDato nombresdatos[] = {
+    {"W", Dato::w},           {"PC", Dato::pc},         {"STATUS", Dato::status}, {"FSR", Dato::fsr},
+    {"OPTION", Dato::option}, {"TMR0", Dato::tmr0},     {"PCL", Dato::pcl},       {"TRISA", Dato::trisa},
+    {"TRISB", Dato::trisb},   {"TRISC", Dato::trisc},   {"TRIS", Dato::tris},     {"PINESA", Dato::pinesa},
+    {"PINESB", Dato::pinesb}, {"PINESC", Dato::pinesc}, {"GPIO", Dato::gpio},     {"CICLOS", Dato::ciclos},
+    {"DORMIDO", Dato::dormido}, {"SLEEP", Dato::dormido},
+};
+
+// "Fxx" or "Bn:xx".
+bool leefichero(const std::string& n, Espera& e) {
+    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'F') {
+        const auto d = leehex(std::string_view(n).substr(1));
+        if (!d || *d > 0x1F) return false;
+        e.dato = Dato::fichero;
+        e.direccion = *d;
+        return true;
+    }
+    if (n.size() >= 4 && n.size() <= 5 && n[0] == 'B' && n[1] >= '0' && n[1] <= '3' && n[2] == ':') {
+        const auto d = leehex(std::string_view(n).substr(3));
+        if (!d || *d < 0x10 || *d > 0x1F) return false;
+        e.dato = Dato::banco;
+        e.banco = n[1] - '0';
+        e.direccion = *d;
+        return true;
+    }
+    return false;
+}
+
+// One NOMBRE=VALOR of espera; the reason when it is bad.
+std::optional<std::string> leeespera(const std::string& escrito, Espera& e) {
+    const size_t igual = escrito.find('=');
+    if (igual == std::string::npos || igual == 0)
+        return "se espera NOMBRE=VALOR, como GP2=1 o W=3C: " + cita(escrito);
+    const std::string nombre = mayusculas(std::string_view(escrito).substr(0, igual));
+    const std::string valor = escrito.substr(igual + 1);
+    e.nombre = escrito.substr(0, igual);
+    bool conocido = false;
+    for (const NombreDato& n : nombresdatos)
+        if (nombre == n.nombre) {
+            e.dato = n.dato;
+            conocido = true;
+        }
+    if (!conocido) {
+        if (const auto pin = leenombrepin(nombre)) {
+            e.dato = Dato::pin;
+            e.pin = *pin;
+        } else if (!leefichero(nombre, e)) {
+            return "no hay nada que se llame " + cita(e.nombre) +
+                   " (pines, W, PC, STATUS, FSR, OPTION, TMR0, PCL, TRISA.., PINESA.., Fxx, Bn:xx, ciclos, dormido)";
+        }
+    }
+    const std::string cuanto = "en " + cita(escrito) + ": ";
+    switch (e.dato) {
+        case Dato::pin:
+        case Dato::dormido:
+            if (valor != "0" && valor != "1") return cuanto + "el valor es 0 o 1";
+            e.valor = valor == "1";
+            return std::nullopt;
+        case Dato::ciclos:
+            if (const auto c = leecuenta(valor)) {
+                e.valor = *c;
+                return std::nullopt;
+            }
+            return cuanto + "los ciclos se cuentan en decimal";
+        case Dato::pc:
+            if (!esnumero(valor)) {
+                if (valor.empty()) return cuanto + "falta el valor";
+                e.etiqueta = mayusculas(valor);
+                return std::nullopt;
+            }
+            if (const auto v = leehex(valor); v && *v <= 0x7FF) {
+                e.valor = *v;
+                return std::nullopt;
+            }
+            return cuanto + "PC va de 000 a 7FF (hexadecimal) o es una etiqueta";
+        default:
+            if (const auto v = leehex(valor); v && *v <= 0xFF) {
+                e.valor = *v;
+                return std::nullopt;
+            }
+            return cuanto + "el valor va de 00 a FF (hexadecimal)";
+    }
+}
+
+// The words are compared in upper case of ASCII letters only: "límite" is
+// "LíMITE".
+bool pidecaso(const std::string& palabra) {
+    return palabra == "PIN" || palabra == "PULSA" || palabra == "EJECUTA" || palabra == "ESPERA" ||
+           palabra == "ESTIMULO" || palabra == "ESTíMULO" || palabra == "VCD";
+}
+
+}  // namespace
+
+std::string textovalor(Dato d, int64_t v) {
+    switch (d) {
+        case Dato::pin:
+        case Dato::dormido: return v != 0 ? "1" : "0";
+        case Dato::ciclos: return std::to_string(v);
+        case Dato::pc: return hexa(static_cast<int>(v), 3);
+        default: return hexa(static_cast<int>(v), 2);
+    }
+}
+
+bool LectorPruebas::mal(std::string mensaje) {
+    error_ = ErrorLinea{n_, std::move(mensaje)};
+    return false;
+}
+
+// The settings of the file or of a case; false when the word is none.
+bool LectorPruebas::ajuste(Ajustes& a, const std::string& palabra, const std::vector<Palabra>& w) {
+    const std::string v = w.size() > 1 ? w[1].texto : "";
+    if (palabra == "FRECUENCIA") {
+        // The first step would replace any other value by 4000.
+        const double f = decimal(v) ? std::nearbyint(valordecimal(v)) : 0;
+        if (f < 32 || f > 20000) return mal("frecuencia no válida: " + cita(v) + " (de 32 a 20000 kHz)");
+        a.frecuencia = v;
+    } else if (palabra == "FR") {
+        if (!decimal(v) || valordecimal(v) > 1'000'000)
+            return mal("frecuencia de T0CKI no válida: " + cita(v) + " (de 0 a 1000000 Hz)");
+        a.fr = v;
+    } else if (palabra == "WATCHDOG") {
+        const std::string s = mayusculas(v);
+        if (s != "SI" && s != "Sí" && s != "NO") return mal("watchdog va seguido de si o no");
+        a.watchdog = s != "NO";
+    } else if (palabra == "LIMITE" || palabra == "LíMITE") {
+        const auto c = leecuenta(v);
+        if (!c || *c == 0) return mal("límite no válido: " + cita(v) + " (un número de ciclos)");
+        a.limite = *c;
+        if (w.size() > 2 && (mayusculas(w[2].texto) == "CICLOS" || mayusculas(w[2].texto) == "CICLO")) {
+            if (w.size() > 3) return mal("sobra " + cita(w[3].texto));
+            return true;
+        }
+    } else {
+        return mal("orden desconocida: " + cita(w[0].texto));
+    }
+    if (w.size() > 2) return mal("sobra " + cita(w[2].texto));
+    return true;
+}
+
+bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Palabra>& w) {
+    Caso& c = p_.casos.back();
+    Paso paso;
+    paso.linea = n_;
+    if (palabra == "ESTIMULO" || palabra == "ESTíMULO" || palabra == "VCD") {
+        const bool estimulo = palabra != "VCD";
+        if (ejecutado_) return mal(w[0].texto + " va antes del primer ejecuta del caso");
+        if (w.size() < 2 || w[1].texto.empty()) return mal("falta el nombre del fichero");
+        if (w.size() > 2) return mal("sobra " + cita(w[2].texto));
+        std::string& f = estimulo ? c.estimulo : c.vcd;
+        int64_t& l = estimulo ? c.lineaestimulo : c.lineavcd;
+        if (!f.empty()) return mal("el caso ya tiene " + w[0].texto + " (línea " + std::to_string(l) + ")");
+        f = w[1].texto;
+        l = n_;
+        return true;
+    }
+    if (palabra == "PIN") {
+        paso.tipo = Paso::Tipo::pin;
+        if (w.size() < 2) return mal("falta el pin (por ejemplo pin GP3=0)");
+        for (size_t i = 1; i < w.size(); ++i) {
+            const std::string& t = w[i].texto;
+            const size_t igual = t.find('=');
+            const auto pin = leenombrepin(std::string_view(t).substr(0, igual == std::string::npos ? t.size() : igual));
+            if (!pin || igual == std::string::npos) return mal("pin no válido: " + cita(t) + " (por ejemplo A0=1, GP3=0)");
+            const std::string nivel = t.substr(igual + 1);
+            if (nivel != "0" && nivel != "1") return mal("nivel no válido: " + cita(t) + " (el nivel es 0 o 1)");
+            paso.pines.emplace_back(*pin, nivel == "1");
+            paso.escritos.push_back(t.substr(0, igual));
+        }
+    } else if (palabra == "PULSA") {
+        paso.tipo = Paso::Tipo::pulsa;
+        const std::string b = w.size() > 1 ? mayusculas(w[1].texto) : "";
+        if (b == "T0CKI")
+            paso.boton = Accion::t0cki;
+        else if (b == "MCLR")
+            paso.boton = Accion::mclr;
+        else if (b == "WDT")
+            paso.boton = Accion::wdt;
+        else if (b == "POR")
+            paso.boton = Accion::por;
+        else
+            return mal("pulsa va seguido de T0CKI, MCLR, WDT o POR");
+        if (w.size() > 2) return mal("sobra " + cita(w[2].texto));
+    } else if (palabra == "EJECUTA") {
+        paso.tipo = Paso::Tipo::ejecuta;
+        const char* forma = "ejecuta va seguido de N ciclos, N pasos, hasta DIRECCIÓN, hasta ETIQUETA o hasta dormido";
+        if (w.size() != 3) return mal(w.size() > 3 ? "sobra " + cita(w[3].texto) : forma);
+        const std::string a = mayusculas(w[1].texto), b = mayusculas(w[2].texto);
+        if (a == "HASTA") {
+            if (b == "DORMIDO") {
+                paso.hasta = Hasta::dormido;
+            } else if (esnumero(b)) {
+                const auto d = leehex(b);
+                if (!d || *d > 0x7FF) return mal("dirección no válida: " + cita(w[2].texto) + " (de 000 a 7FF)");
+                paso.hasta = Hasta::direccion;
+                paso.cuanto = *d;
+            } else {
+                paso.hasta = Hasta::etiqueta;
+                paso.etiqueta = b;
+            }
+        } else if (const auto n = leecuenta(a)) {
+            paso.cuanto = *n;
+            if (b == "CICLOS" || b == "CICLO")
+                paso.hasta = Hasta::ciclos;
+            else if (b == "PASOS" || b == "PASO")
+                paso.hasta = Hasta::pasos;
+            else
+                return mal(forma);
+        } else {
+            return mal(forma);
+        }
+        ejecutado_ = true;
+    } else {  // ESPERA
+        paso.tipo = Paso::Tipo::espera;
+        if (w.size() < 2) return mal("falta lo que se espera (por ejemplo espera GP2=1)");
+        for (size_t i = 1; i < w.size(); ++i) {
+            Espera e;
+            if (auto m = leeespera(w[i].texto, e)) return mal(std::move(*m));
+            paso.esperas.push_back(std::move(e));
+        }
+    }
+    c.pasos.push_back(std::move(paso));
+    return true;
+}
+
+bool LectorPruebas::linea(std::string_view texto) {
+    if (error_) return false;
+    ++n_;
+    if (n_ == 1 && texto.starts_with("\xEF\xBB\xBF")) texto.remove_prefix(3);
+    bool abierta = false;
+    const std::vector<Palabra> w = palabras(texto, &abierta);
+    if (abierta) return mal("falta la comilla final");
+    if (w.empty()) return true;
+    const std::string palabra = w[0].citada ? std::string() : mayusculas(w[0].texto);
+    if (palabra == "CASO") {
+        if (w.size() < 2 || w[1].texto.empty()) return mal("falta el nombre del caso (caso \"nombre\")");
+        if (w.size() > 2) return mal("sobra " + cita(w[2].texto) + " (un nombre con espacios va entre comillas)");
+        for (const Caso& c : p_.casos)
+            if (c.nombre == w[1].texto)
+                return mal("ya hay un caso con ese nombre (línea " + std::to_string(c.linea) + ")");
+        Caso c;
+        c.nombre = w[1].texto;
+        c.linea = n_;
+        p_.casos.push_back(std::move(c));
+        encaso_ = true;
+        ejecutado_ = false;
+        return true;
+    }
+    if (palabra == "PROGRAMA" || palabra == "MODELO") {
+        if (encaso_) return mal(w[0].texto + " va antes del primer caso");
+        const bool programa = palabra == "PROGRAMA";
+        int64_t& l = programa ? p_.lineaprograma : p_.lineamodelo;
+        if (l != 0) return mal(w[0].texto + " ya se dio en la línea " + std::to_string(l));
+        if (w.size() < 2 || w[1].texto.empty())
+            return mal(programa ? "falta el fichero del programa" : "falta el modelo");
+        if (w.size() > 2) return mal("sobra " + cita(w[2].texto));
+        if (programa) {
+            p_.programa = w[1].texto;
+        } else {
+            std::string m = mayusculas(w[1].texto);
+            if (m.starts_with("PIC")) m.erase(0, 3);
+            if (buscamodelo(m) < 0)
+                return mal("modelo desconocido: " + cita(w[1].texto) +
+                           " (16C54, 16C55, 16C56, 16C57, 16C58, 12C508 o 12C509)");
+            p_.modelo = m;
+        }
+        l = n_;
+        return true;
+    }
+    if (pidecaso(palabra)) {
+        if (!encaso_) return mal(w[0].texto + " va dentro de un caso (tras caso \"nombre\")");
+        return lineacaso(palabra, w);
+    }
+    if (encaso_) {
+        if (ejecutado_ && (palabra == "FRECUENCIA" || palabra == "FR" || palabra == "WATCHDOG" ||
+                           palabra == "LIMITE" || palabra == "LíMITE"))
+            return mal(w[0].texto + " va antes del primer ejecuta del caso");
+        return ajuste(p_.casos.back().ajustes, palabra, w);
+    }
+    return ajuste(p_.ajustes, palabra, w);
+}
+
+const std::optional<ErrorLinea>& LectorPruebas::termina() {
+    if (error_) return error_;
+    n_ = 0;
+    if (p_.programa.empty())
+        mal("falta la línea programa FICHERO");
+    else if (p_.casos.empty())
+        mal("no hay ningún caso (caso \"nombre\")");
+    return error_;
+}
+
+LecturaPruebas leepruebas(std::string_view texto) {
+    LectorPruebas l;
+    for (std::string_view linea : partelineas(texto))
+        if (!l.linea(linea)) break;
+    l.termina();
+    return {std::move(l.pruebas()), l.error()};
+}
+
+}  // namespace picaro

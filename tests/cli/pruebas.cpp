@@ -1,0 +1,325 @@
+// picaro-cli prueba: a table of test files with their outcomes, their lines
+// and their JUnit XML (read by xmllint), and the files it refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/ondas.h"
+#include "cli/proceso.h"
+#include "files/carpeta_temporal.h"
+
+namespace picaro {
+namespace {
+
+namespace fs = std::filesystem;
+using prueba::Como;
+using prueba::Proceso;
+
+// GP2 lights while GP3 (a button to ground) is at 0; released, the chip
+// sleeps, and a change of GP3 wakes it.
+const char* const parpadeo =
+    "; el LED de GP2 sigue al pulsador de GP3\r\n"
+    "GPIO:   EQU 6\r\n"
+    "INICIO: MOVLW 1F\r\n"
+    "        OPTION\r\n"
+    "        MOVLW 3B\r\n"
+    "        TRIS GPIO\r\n"
+    "LAZO:   BTFSC GPIO,3\r\n"
+    "        GOTO APAGA\r\n"
+    "        BSF GPIO,2\r\n"
+    "        GOTO LAZO\r\n"
+    "APAGA:  BCF GPIO,2\r\n"
+    "        SLEEP\r\n"
+    "        ORG 1FF\r\n"
+    "        GOTO INICIO\r\n";
+
+const std::string cabecera = "programa parpadeo.asm\nmodelo 12C508\n";
+
+class Pruebas : public ::testing::Test {
+protected:
+    prueba::CarpetaTemporal dir;
+
+    void SetUp() override {
+        ASSERT_FALSE(prueba::herramienta("xmllint").empty()) << "xmllint (scripts/deps.sh installs it)";
+        prueba::escribe(ruta("parpadeo.asm"), parpadeo);
+    }
+    Proceso cli(const std::vector<std::string>& args, Como como = {}) {
+        como.carpeta = dir.ruta().string();
+        como.entorno.push_back("TMPDIR=" + dir.ruta().string());
+        return prueba::ejecuta(PICARO_CLI, args, como);
+    }
+    std::string ruta(const std::string& n) const { return dir / n; }
+    // An XPath expression over the report, by xmllint.
+    std::string xpath(const std::string& fichero, const std::string& expresion) {
+        const Proceso r = prueba::ejecuta(prueba::herramienta("xmllint"), {"--xpath", expresion, ruta(fichero)});
+        EXPECT_EQ(r.estado, 0) << expresion << ": " << r.err;
+        std::string v = r.out;
+        if (!v.empty() && v.back() == '\n') v.pop_back();
+        return v;
+    }
+};
+
+TEST_F(Pruebas, CadaFicheroConSuResultado) {
+    struct Caso {
+        std::string nombre;
+        std::string texto;
+        int estado;
+        std::vector<std::string> lineas;  // of standard output
+    } casos[] = {
+        {"pulsar",
+         cabecera +
+             "caso \"el LED se enciende al pulsar\"\n"
+             "  pin GP3=0\n"
+             "  ejecuta 2000 ciclos\n"
+             "  espera GP2=1 dormido=0 TRIS=3B OPTION=1F\n"
+             "caso \"sin pulsar duerme\"\n"
+             "  pin GP3=1\n"
+             "  ejecuta hasta dormido\n"
+             "  espera GP2=0 PC=00A STATUS=10\n"
+             "  pin GP3=0                # una pulsación lo despierta\n"
+             "  espera dormido=0 PC=1FF STATUS=90\n"
+             "  ejecuta hasta INICIO\n"
+             "  ejecuta hasta LAZO\n"
+             "  ejecuta 10 pasos\n"
+             "  espera GP2=1\n",
+         0,
+         {"ok el LED se enciende al pulsar", "ok sin pulsar duerme", "2 passed, 0 failed"}},
+        {"falla",
+         cabecera +
+             "caso \"bien\"\n"
+             "  ejecuta 100 ciclos\n"
+             "  espera GP2=1\n"
+             "caso \"mal valor\"\n"
+             "  pin GP3=1\n"
+             "  ejecuta 100 ciclos\n"
+             "  espera GP2=1\n"
+             "  espera W=00\n"
+             "caso \"no llega\"\n"
+             "  limite 500\n"
+             "  ejecuta hasta APAGA\n"
+             "caso \"se duerme antes\"\n"
+             "  pin GP3=1\n"
+             "  ejecuta hasta LAZO\n"
+             "  ejecuta hasta LAZO\n"
+             "caso \"la etiqueta\"\n"
+             "  ejecuta 5 pasos\n"
+             "  espera PC=INICIO\n",
+         1,
+         {"ok bien", "FALLA mal valor: falla.prueba:9: se esperaba GP2=1 y es 0",
+          "FALLA no llega: falla.prueba:13: PC no llegó a APAGA en 500 ciclos",
+          "FALLA se duerme antes: falla.prueba:17: el PIC está en modo SLEEP sin estímulo que lo despierte y PC no "
+          "llegó a LAZO",
+          "FALLA la etiqueta: falla.prueba:20: se esperaba PC=INICIO (000) y es 004", "1 passed, 4 failed"}},
+        {"estimulo",
+         cabecera +
+             "caso \"pulsado a los 1000 ciclos\"\n"
+             "  estimulo pulsos.txt\n"
+             "  vcd pulsos.vcd\n"
+             "  pin GP3=1\n"
+             "  ejecuta hasta dormido\n"
+             "  espera GP2=0 ciclos=12\n"
+             "  ejecuta 500 ciclos        # dormido hasta el estímulo\n"
+             "  espera dormido=1\n"
+             "  ejecuta 1000 ciclos\n"
+             "  espera dormido=0 GP2=1\n",
+         0,
+         {"ok pulsado a los 1000 ciclos", "1 passed, 0 failed"}},
+        {"watchdog",
+         cabecera +
+             "watchdog si\n"
+             "caso \"el botón WDT lo despierta\"\n"
+             "  pin GP3=1\n"
+             "  ejecuta hasta dormido\n"
+             "  pulsa WDT\n"
+             "  espera dormido=0 STATUS=00 PC=1FF\n"
+             "caso \"sin watchdog\"\n"
+             "  watchdog no\n"
+             "  ejecuta 10 pasos\n",
+         0,
+         {"ok el botón WDT lo despierta", "ok sin watchdog", "2 passed, 0 failed"}},
+        // Asleep, time passes past any range: the clock and the waveform's
+        // times stay at their largest.
+        {"siglos",
+         cabecera + "frecuencia 32\ncaso \"siglos dormido\"\n  vcd siglos.vcd\n  pin GP3=1\n  ejecuta hasta dormido\n" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 12; ++i) s += "  ejecuta 999999999999999999 ciclos\n";
+                 return s;
+             }() +
+             "  espera dormido=1 ciclos=12\n",
+         0,
+         {"ok siglos dormido", "1 passed, 0 failed"}},
+    };
+    prueba::escribe(ruta("pulsos.txt"), "# GP3 a 0 en el ciclo 1000\n1000 GP3=0\n");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::escribe(ruta(c.nombre + ".prueba"), c.texto);
+        const Proceso r = cli({"prueba", c.nombre + ".prueba", "--junit", c.nombre + ".xml"});
+        EXPECT_EQ(r.estado, c.estado) << r.err;
+        EXPECT_EQ(r.err, "");
+        std::string esperado;
+        for (const std::string& l : c.lineas) esperado += l + "\n";
+        EXPECT_EQ(r.out, esperado);
+
+        // The report: one suite, one test case per case, each failure with
+        // the line's message.
+        const std::string x = c.nombre + ".xml";
+        EXPECT_EQ(xpath(x, "count(/testsuites/testsuite)"), "1");
+        EXPECT_EQ(xpath(x, "string(/testsuites/testsuite/@name)"), c.nombre + ".prueba");
+        EXPECT_EQ(xpath(x, "string(/testsuites/testsuite/@tests)"), std::to_string(c.lineas.size() - 1));
+        int fallos = 0;
+        for (size_t i = 0; i + 1 < c.lineas.size(); ++i) {
+            const std::string& l = c.lineas[i];
+            const bool bien = l.starts_with("ok ");
+            const std::string nombre = bien ? l.substr(3) : l.substr(6, l.find(": ") - 6);
+            const std::string tc = "/testsuites/testsuite/testcase[" + std::to_string(i + 1) + "]";
+            EXPECT_EQ(xpath(x, "string(" + tc + "/@name)"), nombre);
+            EXPECT_EQ(xpath(x, "string(" + tc + "/@classname)"), c.nombre);
+            EXPECT_EQ(xpath(x, "count(" + tc + "/failure)"), bien ? "0" : "1");
+            if (!bien) {
+                ++fallos;
+                EXPECT_EQ(xpath(x, "string(" + tc + "/failure/@message)"), l.substr(l.find(": ") + 2));
+            }
+        }
+        EXPECT_EQ(xpath(x, "string(/testsuites/testsuite/@failures)"), std::to_string(fallos));
+    }
+    // The case's waveform was written.
+    const prueba::Ondas o = prueba::porgtkwave(ruta("pulsos.vcd"));
+    EXPECT_EQ(o.flancos("GP3"), std::vector<int64_t>{1000});
+    EXPECT_EQ(o.en("SLEEP", 999), 1);
+    EXPECT_EQ(o.en("SLEEP", 1000), 0);
+}
+
+TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {
+    struct Caso {
+        std::string texto;
+        int estado;
+        std::string err;
+    } casos[] = {
+        {"programa parpadeo.asm\n", 2, "t.prueba: no hay ningún caso (caso \"nombre\")\n"},
+        {cabecera + "caso x\n  ejecuta 5 ciclos\n  espera GP9=1\n", 2,
+         "t.prueba:5: no hay nada que se llame GP9 (pines, W, PC, STATUS, FSR, OPTION, TMR0, PCL, TRISA.., "
+         "PINESA.., Fxx, Bn:xx, ciclos, dormido)\n"},
+        {cabecera + "caso x\n  espera B7=1\n", 2, "t.prueba:4: el 12C508 no tiene el pin B7\n"},
+        {cabecera + "caso x\n  espera TRISA=0F\n", 2, "t.prueba:4: el 12C508 no tiene puerto A\n"},
+        {cabecera + "caso x\n  ejecuta hasta FIN\n", 2, "t.prueba:4: etiqueta desconocida: FIN\n"},
+        {cabecera + "caso x\n  ejecuta hasta 200\n", 2,
+         "t.prueba:4: 200 está fuera de la memoria del 12C508 (000 a 1FF)\n"},
+        {cabecera + "caso x\n  pulsa WDT\n", 2, "t.prueba:4: WDT solo actúa con el watchdog activado (watchdog si)\n"},
+        {cabecera + "caso x\n  pulsa MCLR\n  pin GP3=1\n", 2, "t.prueba:5: el pin GP3 es /MCLR cuando se pulsa MCLR\n"},
+        {cabecera + "frecuencia 1000\ncaso x\n  pin GP5=1\n", 2,
+         "t.prueba:5: con reloj externo, el pin GP5 del 12C508 es del oscilador\n"},
+        {cabecera + "caso x\n  estimulo no.txt\n", 2, "no.txt: Error en lectura (no existe)\n"},
+        {cabecera + "caso x\n  estimulo malo.txt\n", 2, "malo.txt:2: falta la acción tras el ciclo\n"},
+        {cabecera + "caso x\n  vcd parpadeo.asm\n", 2, "t.prueba:4: el fichero VCD sustituiría al programa\n"},
+        {cabecera + "caso x\n  vcd t.prueba\n", 2, "t.prueba:4: el fichero VCD sustituiría al propio fichero de pruebas\n"},
+        {cabecera + "caso x\n  vcd a.vcd\ncaso y\n  vcd ./a.vcd\n", 2,
+         "t.prueba:6: otro caso ya escribe ese fichero VCD (línea 4)\n"},
+        {cabecera + "caso x\n  estimulo malo.txt\ncaso y\n  vcd malo.txt\n", 2, "malo.txt:2: falta la acción tras el ciclo\n"},
+        {cabecera + "caso x\n  estimulo bien.txt\ncaso y\n  vcd bien.txt\n", 2,
+         "t.prueba:6: el fichero VCD sustituiría al estímulo de la línea 4\n"},
+        // The program: bad input rather than a bad test file.
+        {"programa no.asm\ncaso x\n", 1, "no.asm: Error en lectura (no existe)\n"},
+        {"programa mal.asm\ncaso x\n", 1, "mal.asm:1: Instrucción incorrecta.\n"},
+        {"programa mal.hex\ncaso x\n", 1, "Error en fichero mal.hex.\nFormato incorrecto.\n"},
+        {"programa parpadeo.hex\ncaso x\n  ejecuta hasta INICIO\n", 2,
+         "t.prueba:3: el programa es un fichero HEX, que no tiene etiquetas: INICIO\n"},
+    };
+    prueba::escribe(ruta("malo.txt"), "10 GP0=1\n20\n");
+    prueba::escribe(ruta("bien.txt"), "10 GP0=1\n");
+    prueba::escribe(ruta("mal.asm"), "  MOVLW\r\n");
+    prueba::escribe(ruta("mal.hex"), "basura\r\n");
+    ASSERT_EQ(cli({"asm", "parpadeo.asm", "-m", "12C508"}).estado, 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        prueba::escribe(ruta("t.prueba"), c.texto);
+        fs::remove(ruta("r.xml"));
+        const Proceso r = cli({"prueba", "t.prueba", "--junit", "r.xml"});
+        EXPECT_EQ(r.estado, c.estado);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "") << "no case ran";
+        EXPECT_FALSE(fs::exists(ruta("r.xml")));
+    }
+    EXPECT_EQ(prueba::lee(ruta("bien.txt")), "10 GP0=1\n");
+}
+
+TEST_F(Pruebas, VariosFicherosEntradaEstandarYElInforme) {
+    prueba::escribe(ruta("a.prueba"), cabecera + "caso uno\n  ejecuta 5 pasos\n");
+    fs::create_directory(ruta("sub"));
+    prueba::escribe(ruta("sub/parpadeo.asm"), parpadeo);
+    prueba::escribe(ruta("sub/b.prueba"), cabecera + "caso dos\n  espera W=01\ncaso \"<tres & '>\"\n");
+    const Proceso r = cli({"prueba", "a.prueba", "sub/b.prueba", "--junit", "r.xml"});
+    EXPECT_EQ(r.estado, 1) << r.err;
+    EXPECT_EQ(r.out, "ok uno\nFALLA dos: sub/b.prueba:4: se esperaba W=01 y es 00\nok <tres & '>\n2 passed, 1 failed\n");
+    EXPECT_EQ(xpath("r.xml", "count(/testsuites/testsuite)"), "2");
+    EXPECT_EQ(xpath("r.xml", "string(/testsuites/@tests)"), "3");
+    EXPECT_EQ(xpath("r.xml", "string(/testsuites/@failures)"), "1");
+    EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/@name)"), "sub/b.prueba");
+    EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/testcase[2]/@name)"), "<tres & '>");
+
+    // A bad file stops them all before any case runs.
+    prueba::escribe(ruta("c.prueba"), "programa parpadeo.asm\n");
+    const Proceso m = cli({"prueba", "a.prueba", "c.prueba"});
+    EXPECT_EQ(m.estado, 2);
+    EXPECT_EQ(m.out, "");
+
+    // From standard input, names are relative to the working folder.
+    Como como;
+    como.entrada = cabecera + "caso uno\n  ejecuta 5 pasos\n";
+    const Proceso e = cli({"prueba", "-"}, como);
+    EXPECT_EQ(e.estado, 0) << e.err;
+    EXPECT_EQ(e.out, "ok uno\n1 passed, 0 failed\n");
+
+    // The report to standard output, the lines to standard error.
+    const Proceso x = cli({"prueba", "a.prueba", "--junit", "-"});
+    EXPECT_EQ(x.estado, 0);
+    EXPECT_TRUE(x.out.starts_with("<?xml")) << x.out;
+    EXPECT_EQ(x.err, "ok uno\n1 passed, 0 failed\n");
+
+    // A report that cannot be written fails the command; one that would
+    // replace a test file is refused.
+    const Proceso f = cli({"prueba", "a.prueba", "--junit", "/dev/full"});
+    EXPECT_EQ(f.estado, 1);
+    EXPECT_NE(f.err.find("/dev/full: Error en escritura"), std::string::npos) << f.err;
+    EXPECT_EQ(cli({"prueba", "a.prueba", "--junit", "./a.prueba"}).estado, 2);
+    EXPECT_EQ(cli({"prueba", "a.prueba", "-m", "16C54"}).estado, 2) << "the file names its model";
+    EXPECT_EQ(cli({"prueba"}).estado, 2);
+}
+
+}  // namespace
+}  // namespace picaro
+
+namespace picaro {
+namespace {
+
+// The example of the README passes, and writes its waveform.
+TEST(EjemploDelLeeme, PasaYEscribeSuFormaDeOnda) {
+    prueba::CarpetaTemporal dir;
+    const fs::path ejemplo = fs::path(PICARO_DATOS) / ".." / ".." / "docs" / "ejemplo";
+    for (const char* n : {"parpadeo.asm", "parpadeo.prueba", "pulsador.txt"}) fs::copy_file(ejemplo / n, dir.ruta() / n);
+    Como como;
+    como.carpeta = dir.ruta().string();
+    const Proceso r = prueba::ejecuta(PICARO_CLI, {"prueba", "parpadeo.prueba", "--junit", "informe.xml"}, como);
+    EXPECT_EQ(r.estado, 0) << r.out << r.err;
+    EXPECT_EQ(r.out,
+              "ok al pulsar, el LED parpadea\nok al soltar, duerme con el LED apagado\nok el botón lo despierta\n"
+              "3 passed, 0 failed\n");
+    const prueba::Ondas o = prueba::porgtkwave(dir / "parpadeo.vcd");
+    // Each press at the first instruction boundary from its cycle on (asleep,
+    // at the cycle itself).
+    const std::vector<int64_t> f = o.flancos("GP3");
+    const int64_t ciclos[] = {1000, 6000, 12000, 15000};
+    ASSERT_EQ(f.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GE(f[i], ciclos[i]);
+        EXPECT_LE(f[i], ciclos[i] + 1);
+    }
+    EXPECT_EQ(f[0], 1000);
+    EXPECT_GT(o.flancos("GP2").size(), 20u) << "the LED blinks while the button is held";
+    EXPECT_EQ(o.final, 25000);
+}
+
+}  // namespace
+}  // namespace picaro
