@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/importa.h"
 #include "cli/opciones.h"
 #include "cli/ordenes.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         case Sub::dis: estado = ordendis(*l.orden); break;
         case Sub::hex84: estado = ordenhex84(*l.orden); break;
         case Sub::run: estado = ordenrun(*l.orden); break;
+        case Sub::importa: estado = ordenimporta(*l.orden); break;
     }
     // A list or a state that never reached its reader is no success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
