@@ -128,7 +128,7 @@ Disposicion disposicion(std::string_view crudo) {
     if (i < c.size()) {
         d.palabra = static_cast<int>(i);
         while (i < c.size() && c[i] != ' ') ++i;
-        d.campos = static_cast<int>(i) + 1;
+        d.campos = (static_cast<int>(i) / 8 + 1) * 8;  // the next tab stop
         while (i < c.size() && c[i] == ' ') ++i;
         if (i < c.size()) d.campos = static_cast<int>(i);
     }
@@ -567,6 +567,35 @@ private:
         return campo(s, 1, evaluada, l);
     }
 
+    // A device name for a value, when the included device file defines it.
+    int nombredispositivo(std::initializer_list<std::string_view> candidatos, int valor) {
+        for (std::string_view c : candidatos) {
+            const std::string n(c);
+            const auto it = vivos_.find(n);
+            if (it != vivos_.end() && it->second.clase == Clase::dispositivo && it->second.valor == valor) {
+                const int i = id(n);
+                r_.simbolos[static_cast<size_t>(i)].usado = true;
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // The words the importer makes itself (the skips of the special
+    // instructions, the page and bank bits) name STATUS, FSR and the STATUS
+    // bits as the device file does.
+    void nombra(Instr& ins) {
+        if (pasada_ != 2 || ins.campos.size() != 2 || ins.palabra < 0x400 || ins.palabra > 0x7FF) return;
+        const int f = ins.campos[0].valor, b = ins.campos[1].valor;
+        if (f == 3) {
+            ins.campos[0].simbolo = nombredispositivo({"STATUS"}, 3);
+            static constexpr std::string_view bits[8] = {"C", "DC", "Z", "NOT_PD", "NOT_TO", "PA0", "PA1", "PA2"};
+            ins.campos[1].simbolo = nombredispositivo({bits[b]}, b);
+        } else if (f == 4) {
+            ins.campos[0].simbolo = nombredispositivo({"FSR"}, 4);
+        }
+    }
+
     // ---- Placing words
 
     static constexpr int celdasocupadas = 2048;
@@ -769,7 +798,7 @@ private:
         const Partes p = parte(l.crudo);
         std::string comentario = p.comentario;
         if (evaluada) comentario = "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario);
-        const int colcom = d.comentario >= 0 ? d.comentario : std::max(d.fin + 2, 40);
+        const int colcom = d.comentario >= 0 ? d.comentario : 40;
         for (Salida& s : antes) {
             s.colpalabra = d.palabra;
             s.colcampos = d.campos;
@@ -1005,21 +1034,23 @@ private:
 
     // The page bits before a CALL or GOTO to `k`, as PAGESEL sets them: PA0
     // (and PA1) of STATUS on the models with more than one page.
-    std::vector<Instr> paginas(int k, bool minus) const {
+    std::vector<Instr> paginas(int k, bool minus) {
         const int ultdir = modelos[static_cast<size_t>(modelo_)].ultdir;
         const int bits = ultdir >= 0x7FF ? 2 : ultdir >= 0x3FF ? 1 : 0;
         std::vector<Instr> r;
         for (int b = 0; b < bits; ++b) r.push_back(instrde(((k >> (9 + b)) & 1 ? 0x500 : 0x400) | (5 + b) << 5 | 3, minus));
+        for (Instr& i : r) nombra(i);
         return r;
     }
 
     // The bank bits of FSR, as BANKSEL sets them, on the models with more
     // than one bank of registers.
-    std::vector<Instr> bancos(int f, bool minus) const {
+    std::vector<Instr> bancos(int f, bool minus) {
         const int m = modelos[static_cast<size_t>(modelo_)].mascfsr;
         const int bits = m >= 127 ? 2 : m >= 63 ? 1 : 0;
         std::vector<Instr> r;
         for (int b = 0; b < bits; ++b) r.push_back(instrde(((f >> (5 + b)) & 1 ? 0x500 : 0x400) | (5 + b) << 5 | 4, minus));
+        for (Instr& i : r) nombra(i);
         return r;
     }
 
@@ -1087,7 +1118,10 @@ private:
                 break;
         }
         bool fuera = false;
-        for (Instr& w : v) coloca(l, w, fuera);
+        for (Instr& w : v) {
+            if (w.palabra >= 0x400 && w.palabra <= 0x7FF && w.campos.size() == 2 && w.campos[0].simbolo < 0) nombra(w);
+            coloca(l, w, fuera);
+        }
         emite(l, v, etiqueta, evaluada);
     }
 
@@ -1302,7 +1336,7 @@ void Motor::nombrescblock(const Linea& l, const std::string& codigo) {
         s.coletiqueta = sangria;
         if (k == 0) {
             s.comentario = evaluada ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario) : p.comentario;
-            s.colcomentario = d.comentario >= 0 ? d.comentario : std::max(d.fin + 2, 40);
+            s.colcomentario = d.comentario >= 0 ? d.comentario : 40;
         }
         sale(std::move(s));
     }
@@ -1414,7 +1448,7 @@ void Motor::asigna(const Linea& l, const Sentencia& s, bool cambiado, Clase clas
     q.colpalabra = d.palabra;
     q.colcampos = d.campos;
     q.comentario = evaluada ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario) : p.comentario;
-    q.colcomentario = d.comentario >= 0 ? d.comentario : std::max(d.fin + 2, 40);
+    q.colcomentario = d.comentario >= 0 ? d.comentario : 40;
     sale(std::move(q));
 }
 
@@ -1509,7 +1543,7 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
                 if (k == 0) {
                     q.comentario = evaluada || equs.size() > 1 ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario)
                                                               : p.comentario;
-                    q.colcomentario = dd.comentario >= 0 ? dd.comentario : std::max(dd.fin + 2, 40);
+                    q.colcomentario = dd.comentario >= 0 ? dd.comentario : 40;
                 }
                 sale(std::move(q));
             }
@@ -1564,7 +1598,11 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
             }
             bool evaluada = cambiado;
             Campo c = campo(o[0], -1, evaluada, l);
-            c.simbolo = -1;
+            // Picaro's ORG reads a symbol only when it is defined above.
+            if (c.simbolo >= 0 && !r_.simbolos[static_cast<size_t>(c.simbolo)].definido) {
+                c.simbolo = -1;
+                evaluada = true;
+            }
             dir_ = c.valor;
             const int et = etiquetade(s.etiqueta, l);
             if (pasada_ != 2) return;
@@ -1578,7 +1616,7 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
             q.colpalabra = dd.palabra;
             q.colcampos = dd.campos;
             q.comentario = evaluada ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario) : p.comentario;
-            q.colcomentario = dd.comentario >= 0 ? dd.comentario : std::max(dd.fin + 2, 40);
+            q.colcomentario = dd.comentario >= 0 ? dd.comentario : 40;
             sale(std::move(q));
             if (et >= 0) {
                 Salida t;
