@@ -30,8 +30,6 @@ void bits(std::vector<Nombre>& v, const std::string& prefijo, int desde, int has
     for (int b = desde; b <= hasta; ++b) v.push_back({prefijo + std::to_string(b - desde + primero), b});
 }
 
-enum class Familia { c5x, c50x };
-
 // The names of every device file: the special registers of the 12-bit core,
 // the STATUS and OPTION bits, the destinations W and F, watchdog and code
 // protection. `cpbits` is how many bits from bit 3 up the code protection
@@ -97,7 +95,9 @@ FicheroDispositivo generico() {
     return f;
 }
 
-const std::vector<FicheroDispositivo>& ficheros() {
+}  // namespace
+
+const std::vector<FicheroDispositivo>& dispositivos() {
     static const std::vector<FicheroDispositivo> f = {
         c5x("p16c54.inc", 0x1FF, false, false, 1),  c5x("p16c55.inc", 0x1FF, true, false, 1),
         c5x("p16c56.inc", 0x3FF, false, false, 1),  c5x("p16c57.inc", 0x7FF, true, true, 1),
@@ -108,8 +108,6 @@ const std::vector<FicheroDispositivo>& ficheros() {
     };
     return f;
 }
-
-}  // namespace
 
 const Procesador* buscaprocesador(std::string_view nombre) {
     if (nombre.size() > 3 && igual(nombre.substr(0, 3), "PIC"))
@@ -124,7 +122,7 @@ const Procesador* buscaprocesador(std::string_view nombre) {
 const FicheroDispositivo* buscadispositivo(std::string_view nombre) {
     const size_t barra = nombre.find_last_of("/\\");
     if (barra != std::string_view::npos) nombre.remove_prefix(barra + 1);
-    for (const FicheroDispositivo& f : ficheros())
+    for (const FicheroDispositivo& f : dispositivos())
         if (igual(f.fichero, nombre)) return &f;
     return nullptr;
 }

@@ -28,6 +28,9 @@ struct FicheroDispositivo {
     std::vector<Nombre> nombres;
 };
 
+// Every device file known.
+const std::vector<FicheroDispositivo>& dispositivos();
+
 // The device file of an include line, by its name without folder compared
 // in any case, or nullptr for any other file.
 const FicheroDispositivo* buscadispositivo(std::string_view nombre);

@@ -12,6 +12,7 @@ Importacion importa(std::string_view fuente, const std::string& nombre, int mode
     r.modelodefuente = p.modelodefuente;
     r.configuracion = p.configuracion;
     r.idlocs = std::move(p.idlocs);
+    r.memoria = p.memoria;
     if (r.errores.empty()) r.texto = imp::escribe(p);
     return r;
 }

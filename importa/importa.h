@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +40,9 @@ struct Importacion {
     std::optional<int> configuracion;
     // The four __IDLOCS words, which are no program memory either.
     std::vector<int> idlocs;
+    // The program words as gpasm places them, -1 where it places none: what
+    // Picaro's assembler gives for `texto`.
+    std::array<int16_t, 2048> memoria{};
 
     bool correcto() const { return errores.empty(); }
 };

@@ -346,6 +346,7 @@ public:
     }
 
     Proceso ejecuta() {
+        r_.memoria.fill(-1);
         for (pasada_ = 1; pasada_ <= 2; ++pasada_) {
             empieza();
             bloque(ficheros_[0].lineas, true);
@@ -611,6 +612,7 @@ private:
             falla(l, Error::ocupada, h);
         } else {
             ocupado_[static_cast<size_t>(dir_)] = 1;
+            if (pasada_ == 2) r_.memoria[static_cast<size_t>(dir_)] = static_cast<int16_t>(ins.palabra);
         }
         if (ins.mnemonico.empty()) {
             char h[8];
@@ -1208,6 +1210,7 @@ private:
     }
 
     void incluye(const Linea& l, const std::string& resto);
+    int lee(const std::string& ruta);
 
     LectorInclusion lee_;
     int modelodefecto_;
@@ -1242,6 +1245,27 @@ private:
     Proceso r_;
 };
 
+// The file at `ruta`, read once for both passes: its position in
+// `ficheros_`, or -1 when it cannot be read.
+int Motor::lee(const std::string& ruta) {
+    auto it = leidos_.find(ruta);
+    if (it != leidos_.end()) return it->second;
+    std::optional<std::string> texto;
+    if (lee_ && !ruta.empty()) texto = lee_(ruta);
+    int pos = -1;
+    if (texto) {
+        pos = static_cast<int>(ficheros_.size());
+        Fichero f;
+        f.nombre = ruta;
+        const size_t barra = ruta.find_last_of('/');
+        if (barra != std::string::npos) f.carpeta = ruta.substr(0, barra + 1);
+        f.lineas = lineas(*texto, pos);
+        ficheros_.push_back(std::move(f));
+    }
+    leidos_.emplace(ruta, pos);
+    return pos;
+}
+
 void Motor::incluye(const Linea& l, const std::string& resto) {
     std::string n = recorta(resto);
     if (n.size() >= 2 && ((n.front() == '"' && n.back() == '"') || (n.front() == '<' && n.back() == '>')))
@@ -1259,36 +1283,23 @@ void Motor::incluye(const Linea& l, const std::string& resto) {
         sale(std::move(bloque));
         return;
     }
-    const Fichero& actual = ficheros_[static_cast<size_t>(l.fichero)];
-    const std::string ruta = (!n.empty() && n[0] == '/') ? n : actual.carpeta + n;
     if (anidado_ >= maxanidado) {
         falla(l, Error::anidadas);
         comenta(l);
         return;
     }
-    auto it = leidos_.find(ruta);
-    if (it == leidos_.end()) {
-        std::optional<std::string> texto;
-        if (lee_ && !n.empty()) texto = lee_(ruta);
-        int pos = -1;
-        if (texto) {
-            pos = static_cast<int>(ficheros_.size());
-            Fichero f;
-            f.nombre = ruta;
-            const size_t barra = ruta.find_last_of('/');
-            if (barra != std::string::npos) f.carpeta = ruta.substr(0, barra + 1);
-            f.lineas = lineas(*texto, pos);
-            ficheros_.push_back(std::move(f));
-        }
-        it = leidos_.emplace(ruta, pos).first;
-    }
+    // gpasm looks in the folder it runs in, which is the source's; a file
+    // found only beside the file that includes it is taken as well.
+    const bool absoluta = !n.empty() && n[0] == '/';
+    int pos = lee(absoluta ? n : ficheros_[0].carpeta + n);
+    if (pos < 0 && !absoluta) pos = lee(ficheros_[static_cast<size_t>(l.fichero)].carpeta + n);
     comenta(l);
-    if (it->second < 0) {
+    if (pos < 0) {
         falla(l, Error::inclusion, n);
         return;
     }
     ++anidado_;
-    bloque(ficheros_[static_cast<size_t>(it->second)].lineas, true);
+    bloque(ficheros_[static_cast<size_t>(pos)].lineas, true);
     --anidado_;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +50,7 @@ struct Proceso {
     bool modelodefuente = false;
     std::optional<int> configuracion;
     std::vector<int> idlocs;
+    std::array<int16_t, 2048> memoria{};
 };
 
 // Both passes over the source: what each line becomes, with its symbols.
