@@ -49,9 +49,10 @@ enum class Error : unsigned char {
     directiva,      // a directive for relocatable code, not for this core
     configuracion,  // a second __CONFIG
     linea,          // a line that does not parse
+    larga,          // a line that macros or #define make too long
 };
 
-inline constexpr std::array<std::string_view, 40> mensajes{{
+inline constexpr std::array<std::string_view, 41> mensajes{{
     "Símbolo no definido:",
     "Etiqueta repetida:",
     "Valor distinto en la segunda pasada:",
@@ -92,6 +93,7 @@ inline constexpr std::array<std::string_view, 40> mensajes{{
     "Directiva no admitida en código absoluto:",
     "Palabra de configuración repetida.",
     "Línea incorrecta.",
+    "Línea demasiado larga.",
 }};
 
 // The message text, with its detail when it takes one.

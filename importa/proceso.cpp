@@ -17,11 +17,13 @@ namespace {
 
 // Bounds that keep a hostile source from hanging the importer: lines handled
 // in one pass, includes and macro calls nested, WHILE turns (gpasm's own
-// limit), #define expansions within one line.
-constexpr long maxpasos = 1'000'000;
+// limit), #define expansions within one line, and the length of a line once
+// arguments and #define texts are in.
+constexpr long maxpasos = 200'000;
 constexpr int maxanidado = 32;
 constexpr int maxvueltas = 256;
 constexpr int maxdefine = 16;
+constexpr size_t maxlinea = 65536;
 
 bool blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 bool letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -312,7 +314,7 @@ const std::string_view asignaciones[] = {"<<=", ">>=", "+=", "-=", "*=", "/=", "
 std::string reemplaza(std::string_view s, const std::map<std::string, std::string>& m) {
     if (m.empty()) return std::string(s);
     std::string r;
-    for (size_t i = 0; i < s.size();) {
+    for (size_t i = 0; i < s.size() && r.size() <= maxlinea;) {
         const char c = s[i];
         if (c == '"' || c == '\'') {
             const size_t fin = finentrecomillas(s, i);
@@ -626,10 +628,10 @@ private:
 
     // #define names replaced, function-like ones with their arguments.
     std::string definiciones(std::string_view s, int nivel = 0) {
-        if (defines_.empty() || nivel > maxdefine) return std::string(s);
+        if (defines_.empty() || nivel > maxdefine || s.size() > maxlinea) return std::string(s);
         std::string r;
         bool cambio = false;
-        for (size_t i = 0; i < s.size();) {
+        for (size_t i = 0; i < s.size() && r.size() <= maxlinea;) {
             const char c = s[i];
             if (c == '"' || c == '\'') {
                 const size_t fin = finentrecomillas(s, i);
@@ -848,6 +850,11 @@ private:
     void linea(const std::vector<Linea>& ls, size_t& i) {
         const Linea& l = ls[i];
         const std::string texto = textode(l);
+        if (texto.size() > maxlinea) {
+            falla(l, Error::larga);
+            comenta(l);
+            return;
+        }
         const Partes p = parte(texto);
         if (recorta(p.codigo).empty()) {
             if (activo())
@@ -880,7 +887,13 @@ private:
         const bool sinsustituir = nd && (dir == Dir::define || dir == Dir::undefine || dir == Dir::ifdef || dir == Dir::ifndef);
         std::string codigo = p.codigo;
         if (!sinsustituir) {
-            codigo = conv(definiciones(codigo), l);
+            codigo = definiciones(codigo);
+            if (codigo.size() > maxlinea) {
+                falla(l, Error::larga);
+                comenta(l);
+                return;
+            }
+            codigo = conv(codigo, l);
             s = sentencia(codigo);
             nd = s.mala ? nullptr : buscadirectiva(s.palabra);
         }
