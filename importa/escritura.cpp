@@ -34,8 +34,14 @@ std::vector<std::string> nombres(const std::vector<SimboloSalida>& s) {
     std::vector<std::string> r(s.size());
     std::unordered_set<std::string> tomados;
     for (size_t i : orden) {
-        std::string n = s[i].nombre;
-        for (int k = 2; nombremalo(n) || tomados.count(mayusculas(n)); ++k) n = s[i].nombre + "_" + std::to_string(k);
+        // gpasm's names never need it, but a name Picaro could not take even
+        // with a suffix would never end the search below.
+        std::string base = s[i].nombre;
+        for (char& c : base)
+            if (c == ',' || c == ':' || c == ';' || static_cast<unsigned char>(c) <= ' ') c = '_';
+        if (base.empty() || (base[0] >= '0' && base[0] <= '9')) base.insert(base.begin(), '_');
+        std::string n = base;
+        for (int k = 2; nombremalo(n) || tomados.count(mayusculas(n)); ++k) n = base + "_" + std::to_string(k);
         tomados.insert(mayusculas(n));
         r[i] = n;
     }

@@ -19,7 +19,7 @@ namespace {
 // in one pass, includes and macro calls nested, WHILE turns (gpasm's own
 // limit), #define expansions within one line, and the length of a line once
 // arguments and #define texts are in.
-constexpr long maxpasos = 200'000;
+constexpr long maxpasos = 50'000;
 constexpr int maxanidado = 32;
 constexpr int maxvueltas = 256;
 constexpr int maxdefine = 16;
@@ -174,10 +174,24 @@ constexpr NombreDirectiva directivas[] = {
     {"IDATA", Dir::relocatable}, {"EXTERN", Dir::relocatable}, {"GLOBAL", Dir::relocatable},
 };
 
+// The words of a table by their upper case, for the lookups every line makes.
+template <class T, size_t N>
+std::unordered_map<std::string, const T*> indice(const T (&tabla)[N]) {
+    std::unordered_map<std::string, const T*> m;
+    for (const T& x : tabla) m.emplace(mayusculas(x.nombre), &x);
+    return m;
+}
+
+template <class T>
+const T* busca(const std::unordered_map<std::string, const T*>& m, std::string_view p) {
+    if (p.size() > 12) return nullptr;
+    const auto it = m.find(mayusculas(p));
+    return it == m.end() ? nullptr : it->second;
+}
+
 const NombreDirectiva* buscadirectiva(std::string_view p) {
-    for (const NombreDirectiva& d : directivas)
-        if (igual(d.nombre, p)) return &d;
-    return nullptr;
+    static const auto m = indice(directivas);
+    return busca(m, p);
 }
 
 bool escondicional(Dir d) { return d == Dir::if_ || d == Dir::ifdef || d == Dir::ifndef; }
@@ -211,15 +225,17 @@ constexpr Especial especiales[] = {
 };
 
 const Especial* buscaespecial(std::string_view p) {
-    for (const Especial& e : especiales)
-        if (igual(e.nombre, p)) return &e;
-    return nullptr;
+    static const auto m = indice(especiales);
+    return busca(m, p);
 }
 
 const Instruccion* buscainstruccion(std::string_view p) {
-    for (const Instruccion& i : instrucciones)
-        if (igual(i.mnemonico, p)) return &i;
-    return nullptr;
+    static const auto m = [] {
+        std::unordered_map<std::string, const Instruccion*> r;
+        for (const Instruccion& i : instrucciones) r.emplace(std::string(i.mnemonico), &i);
+        return r;
+    }();
+    return busca(m, p);
 }
 
 // One word to place, and how Picaro writes it.
@@ -349,7 +365,7 @@ public:
 
     Proceso ejecuta() {
         r_.memoria.fill(-1);
-        for (pasada_ = 1; pasada_ <= 2; ++pasada_) {
+        for (pasada_ = 1; pasada_ <= 2 && !desbordado_; ++pasada_) {
             empieza();
             bloque(ficheros_[0].lineas, true);
             if (!fin_) cierra();
@@ -428,7 +444,10 @@ private:
         size_t i = 0;
         for (; i < ls.size() && !fin_ && !saliendo(); ++i) {
             if (++pasos_ > maxpasos) {
-                falla(ls[i], Error::demasiado);
+                // Reported at once: the second pass would only repeat it.
+                const Linea& l = ls[i];
+                r_.errores.push_back({ficheros_[static_cast<size_t>(l.fichero)].nombre, l.numero, texto(Error::demasiado)});
+                desbordado_ = true;
                 fin_ = true;
                 break;
             }
@@ -722,7 +741,7 @@ private:
             size_t j = 0;
             while (j < c.size() && denombre(c[j])) ++j;
             const std::string primera = c.substr(0, j);
-            if (primera.empty()) {
+            if (primera.empty() || !iniciodenombre(primera[0])) {
                 s.mala = true;
                 return s;
             }
@@ -772,8 +791,9 @@ private:
     void tal(const Linea& l) {
         const Partes p = parte(l.crudo);
         Salida s;
-        const std::string c = sintabs(p.codigo);
-        s.texto = recorta(c).empty() ? (p.comentario.empty() ? "" : c + p.comentario) : c + p.comentario;
+        // The code part is blank: its tabs become blanks, so that Picaro
+        // does not take them for a statement.
+        if (!p.comentario.empty()) s.texto = sintabs(p.codigo) + p.comentario;
         sale(std::move(s));
     }
 
@@ -796,18 +816,13 @@ private:
     // The statements a line becomes. The first takes the label and the
     // comment; an evaluated line keeps its own text in that comment. A line
     // that becomes nothing but defines a label is the label alone.
-    void emite(const Linea& l, std::vector<Instr>& ins, int etiqueta, bool evaluada, std::vector<Salida> antes = {}) {
+    void emite(const Linea& l, std::vector<Instr>& ins, int etiqueta, bool evaluada) {
         if (pasada_ != 2) return;
         const Disposicion d = disposicion(l.crudo);
         const Partes p = parte(l.crudo);
         std::string comentario = p.comentario;
         if (evaluada) comentario = "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario);
         const int colcom = d.comentario >= 0 ? d.comentario : 40;
-        for (Salida& s : antes) {
-            s.colpalabra = d.palabra;
-            s.colcampos = d.campos;
-            sale(std::move(s));
-        }
         if (ins.empty()) {
             if (etiqueta < 0) {
                 comenta(l);
@@ -928,7 +943,7 @@ private:
             return;
         }
         if (const Especial* e = buscaespecial(s.palabra)) {
-            especial(*e, l, s, cambiado);
+            especial(*e, l, s);
             return;
         }
         falla(l, Error::instruccion, s.palabra);
@@ -1069,7 +1084,7 @@ private:
         return r;
     }
 
-    void especial(const Especial& e, const Linea& l, const Sentencia& s, bool) {
+    void especial(const Especial& e, const Linea& l, const Sentencia& s) {
         const int etiqueta = etiquetade(s.etiqueta, l);
         const bool minus = tieneminusculas(s.palabra);
         const std::vector<std::string> o = ops(s);
@@ -1247,6 +1262,7 @@ private:
     std::vector<int> activas_;
     int exitm_ = -1;
     long pasos_ = 0;
+    bool desbordado_ = false;
     int anidado_ = 0;
     std::unordered_map<std::string, Simbolo1> vivos_;
     std::unordered_map<std::string, Simbolo1> tabla1_;
@@ -1536,7 +1552,7 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
                 } else if (d == Dir::constant) {
                     falla(l, Error::faltan);
                 }
-                if (n.empty() || !iniciodenombre(n[0])) {
+                if (n.empty() || !iniciodenombre(n[0]) || !std::all_of(n.begin(), n.end(), denombre)) {
                     falla(l, Error::linea);
                     continue;
                 }
