@@ -1008,7 +1008,8 @@ private:
         r.mnemonico = palabra;
         switch (ins.operando) {
             case Operando::ninguno:
-                if (!cuenta(l, o, 0, 0)) return std::nullopt;
+                // gpasm only warns about operands here, and ignores them.
+                if (!o.empty()) evaluada = true;
                 break;
             case Operando::puerto:
             case Operando::fichero:

@@ -33,6 +33,7 @@ TEST(Errores, unaFuenteMalaPorMensaje) {
         {"\tmovwf\n", 1, "Faltan operandos."},
         {"\tbsf 6\n", 1, "Faltan operandos."},
         {"\tmovwf 1, 2\n", 1, "Sobran operandos."},
+        {"\tclrc 5\n", 1, "Sobran operandos."},
         {"\tequ 5\n", 1, "Falta el nombre en la primera columna."},
         {"fin\tend\n", 1, "Etiqueta no permitida aquí."},
         {"\tlist p=16f84\n", 1, "Modelo no admitido: 16f84."},
