@@ -9,9 +9,12 @@ namespace picaro::imp {
 
 namespace {
 
-constexpr std::array<Procesador, 11> procesadores{{
-    {"16C54", buscamodelo("16C54")},   {"16C55", buscamodelo("16C55")},   {"16C56", buscamodelo("16C56")},
-    {"16C57", buscamodelo("16C57")},   {"16C58", buscamodelo("16C58")},   {"16C58A", buscamodelo("16C58")},
+// The seven models and the revisions of each, which have the same core.
+constexpr std::array<Procesador, 17> procesadores{{
+    {"16C54", buscamodelo("16C54")},   {"16C54A", buscamodelo("16C54")},  {"16C54B", buscamodelo("16C54")},
+    {"16C54C", buscamodelo("16C54")},  {"16C55", buscamodelo("16C55")},   {"16C55A", buscamodelo("16C55")},
+    {"16C56", buscamodelo("16C56")},   {"16C56A", buscamodelo("16C56")},  {"16C57", buscamodelo("16C57")},
+    {"16C57C", buscamodelo("16C57")},  {"16C58", buscamodelo("16C58")},   {"16C58A", buscamodelo("16C58")},
     {"16C58B", buscamodelo("16C58")},  {"12C508", buscamodelo("12C508")}, {"12C508A", buscamodelo("12C508")},
     {"12C509", buscamodelo("12C509")}, {"12C509A", buscamodelo("12C509")},
 }};
@@ -51,14 +54,15 @@ void unchip(std::vector<Nombre>& v, int ultdir) {
     for (int i = 0; i < 4; ++i) v.push_back({"_IDLOC" + std::to_string(i), ultdir + 1 + i});
 }
 
-// 16C5x: ports A, B (and C), the HS and RC oscillators, and the page bits on
-// the chips with more than one page of program memory.
-FicheroDispositivo c5x(std::string_view fichero, int ultdir, bool portc, bool paginas, int cpbits) {
+// 16C5x: ports A, B (and C), the HS and RC oscillators, and the page bits
+// (none on the first 16C54, 16C55 and 16C56 files; PA0 and PA1 on their
+// revisions; PA2 as well on the 2K chips).
+FicheroDispositivo c5x(std::string_view fichero, int ultdir, bool portc, int pabits, int cpbits) {
     FicheroDispositivo f{fichero, nucleo(cpbits)};
     auto& v = f.nombres;
     anade(v, {{"PORTA", 5}, {"PORTB", 6}});
     if (portc) v.push_back({"PORTC", 7});
-    if (paginas) anade(v, {{"PA0", 5}, {"PA1", 6}, {"PA2", 7}});
+    bits(v, "PA", 5, 4 + pabits);
     bits(v, "RA", 0, 3);
     bits(v, "RB", 0, 7);
     if (portc) bits(v, "RC", 0, 7);
@@ -99,12 +103,15 @@ FicheroDispositivo generico() {
 
 const std::vector<FicheroDispositivo>& dispositivos() {
     static const std::vector<FicheroDispositivo> f = {
-        c5x("p16c54.inc", 0x1FF, false, false, 1),  c5x("p16c55.inc", 0x1FF, true, false, 1),
-        c5x("p16c56.inc", 0x3FF, false, false, 1),  c5x("p16c57.inc", 0x7FF, true, true, 1),
-        c5x("p16c58.inc", 0x7FF, false, true, 1),   c5x("p16c58a.inc", 0x7FF, false, true, 1),
-        c5x("p16c58b.inc", 0x7FF, false, true, 9),  c50x("p12c508.inc", 0x1FF, 4),
-        c50x("p12c508a.inc", 0x1FF, 6),             c50x("p12c509.inc", 0x3FF, 4),
-        c50x("p12c509a.inc", 0x3FF, 6),             generico(),
+        c5x("p16c54.inc", 0x1FF, false, 0, 1),  c5x("p16c54a.inc", 0x1FF, false, 2, 1),
+        c5x("p16c54c.inc", 0x1FF, false, 2, 9), c5x("p16c55.inc", 0x1FF, true, 0, 1),
+        c5x("p16c55a.inc", 0x1FF, true, 2, 9),  c5x("p16c56.inc", 0x3FF, false, 0, 1),
+        c5x("p16c56a.inc", 0x3FF, false, 2, 9), c5x("p16c57.inc", 0x7FF, true, 3, 1),
+        c5x("p16c57c.inc", 0x7FF, true, 3, 9),  c5x("p16c58.inc", 0x7FF, false, 3, 1),
+        c5x("p16c58a.inc", 0x7FF, false, 3, 1), c5x("p16c58b.inc", 0x7FF, false, 3, 9),
+        c50x("p12c508.inc", 0x1FF, 4),          c50x("p12c508a.inc", 0x1FF, 6),
+        c50x("p12c509.inc", 0x3FF, 4),          c50x("p12c509a.inc", 0x3FF, 6),
+        generico(),
     };
     return f;
 }

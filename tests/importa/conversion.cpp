@@ -97,6 +97,8 @@ TEST(Conversion, elModeloEsElDeLaFuente) {
         {"\tlist p=16c54\n", "16C54", true},
         {"\tLIST P=PIC16C55, R=DEC\n", "16C55", true},
         {"\tprocessor p16c56\n", "16C56", true},
+        {"\tlist p=16c54c\n", "16C54", true},
+        {"\tlist p=16C57C\n", "16C57", true},
         {"\tlist p=16c58a\n", "16C58", true},
         {"\tlist p=16C58B\n", "16C58", true},
         {"\tlist p=16c58\n", "16C58", true},
