@@ -37,7 +37,7 @@ void Motor::llamamacro(const Macro& m, const Linea& l, const Sentencia& s) {
     activas_.pop_back();
     --anidado_;
     // An EXITM leaves the conditionals it stood in open.
-    if (conds_.size() > conds && !saliendo() && !fin_) falla(l, Error::sinendif);
+    if (conds_.size() > conds && !saliendo() && !fin_) falla(conds_.back().linea, Error::sinendif);
     exitm_ = -1;
     if (conds_.size() > conds) conds_.resize(conds);
 }
@@ -653,7 +653,11 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
                 }
                 bloque(cuerpo, false);
                 if (fin_ || saliendo()) break;
-                if (conds_.size() > conds) conds_.resize(conds);
+                // Each turn closes what it opens.
+                if (conds_.size() > conds) {
+                    falla(conds_.back().linea, Error::sinendif);
+                    conds_.resize(conds);
+                }
             }
             i = *f;
             if (!saliendo()) comenta(ls[i]);

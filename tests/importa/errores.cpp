@@ -43,6 +43,8 @@ TEST(Errores, unaFuenteMalaPorMensaje) {
         {"M macro\n\tnop\n", 1, "Falta ENDM."},
         {"\tendm\n", 1, "ENDM sin MACRO."},
         {"\tnop\n\tif 1\n\tnop\n", 2, "Falta ENDIF."},
+        {"M macro\n\tif 1\n\tendm\n\tM\n", 2, "Falta ENDIF."},
+        {"\twhile 1\n\tif 0\n\tendw\n", 2, "Falta ENDIF."},
         {"\telse\n", 1, "ELSE sin IF."},
         {"\tendif\n", 1, "ENDIF sin IF."},
         {"\twhile 1\n\tnop\n", 1, "Falta ENDW."},
