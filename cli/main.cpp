@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/estandar.h"
+#include "cli/importa.h"
 #include "cli/opciones.h"
 #include "cli/ordenes.h"
 
@@ -25,6 +26,7 @@ int ejecuta(int argc, char** argv) {
         case Sub::hex84: return ordenhex84(*l.orden);
         case Sub::run: return ordenrun(*l.orden);
         case Sub::prueba: return ordenprueba(*l.orden);
+        case Sub::importa: return ordenimporta(*l.orden);
     }
     return usomalo;
 }

@@ -20,6 +20,7 @@ const char texto_uso[] =
     "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
     "             [--vcd FICHERO.vcd]\n"
     "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml]\n"
+    "  picaro-cli importa FUENTE.asm [-m MODELO] [-o SALIDA.asm]\n"
     "\n"
     "Órdenes:\n"
     "  asm    ensambla FUENTE.asm y escribe el fichero HEX (por defecto FUENTE.hex)\n"
@@ -28,10 +29,12 @@ const char texto_uso[] =
     "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
     "         encendido, ejecuta y muestra el estado final\n"
     "  prueba ejecuta los casos de prueba de cada fichero y dice cuáles fallan\n"
+    "  importa convierte una fuente escrita para gpasm al lenguaje de Picaro (por\n"
+    "         defecto, a la salida estándar); el modelo es el de la fuente, o -m\n"
     "\n"
     "Opciones:\n"
     "  -m MODELO      16C54, 16C55, 16C56, 16C57, 16C58, 12C508 o 12C509 (por defecto 16C57)\n"
-    "  -o SALIDA      fichero HEX que se escribe\n"
+    "  -o SALIDA      fichero que se escribe: el HEX, o la fuente convertida de importa\n"
     "  -l LISTADO     fichero donde se escribe el listado del ensamblador\n"
     "  --fuente       muestra el código fuente regenerado en lugar de la lista\n"
     "  -n PASOS       número de instrucciones que se ejecutan (por defecto 1000)\n"
@@ -99,7 +102,8 @@ struct Sub_ {
     Sub sub;
 };
 constexpr Sub_ subordenes[] = {
-    {"asm", Sub::asm_}, {"dis", Sub::dis}, {"hex84", Sub::hex84}, {"run", Sub::run}, {"prueba", Sub::prueba}};
+    {"asm", Sub::asm_},     {"dis", Sub::dis},       {"hex84", Sub::hex84},
+    {"run", Sub::run},      {"prueba", Sub::prueba}, {"importa", Sub::importa}};
 
 // Which options each command takes.
 bool admite(Sub s, const std::string& op) {
@@ -107,7 +111,8 @@ bool admite(Sub s, const std::string& op) {
     switch (s) {
         case Sub::asm_: return op == "-o" || op == "-l";
         case Sub::dis: return op == "--fuente";
-        case Sub::hex84: return op == "-o";
+        case Sub::hex84:
+        case Sub::importa: return op == "-o";
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" ||
                    op == "--pin" || op == "--traza" || op == "--estimulo" || op == "--vcd";

@@ -6,7 +6,7 @@
 
 namespace picaro::cli {
 
-enum class Sub { ayuda, asm_, dis, hex84, run, prueba };
+enum class Sub { ayuda, asm_, dis, hex84, run, prueba, importa };
 
 // A pin level given with --pin: port 'A', 'B' or 'C', bit, level.
 struct Pin {

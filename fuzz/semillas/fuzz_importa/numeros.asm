@@ -1,0 +1,29 @@
+; Todas las formas de escribir un número.
+	list	p=16c54
+	movlw	0x1F
+	movlw	0X1f
+	movlw	H'1F'
+	movlw	h'ff'
+	movlw	1Fh
+	movlw	0FFH
+	movlw	D'250'
+	movlw	d'9'
+	movlw	.200
+	movlw	.0
+	movlw	B'0101'
+	movlw	b'11110000'
+	movlw	O'17'
+	movlw	o'377'
+	movlw	17o
+	movlw	17Q
+	movlw	q'7'
+	movlw	A'c'
+	movlw	a'Z'
+	movlw	'c'
+	movlw	'\n'
+	movlw	'\''
+	movlw	'\\'
+	movlw	'\x41'
+	movlw	1F
+	movlw	0
+	end

@@ -1,0 +1,27 @@
+; Duerme hasta que cambia GP3; al despertar por cambio de pin (GPWUF)
+; conmuta el LED de GP1 y vuelve a dormir.
+	LIST P=12C508
+	INCLUDE <P12C508.INC>
+	__CONFIG _IntRC_OSC & _WDT_OFF & _CP_OFF & _MCLRE_OFF
+
+ESTADO_LED	EQU	0x07
+
+	ORG	0x000
+	MOVWF	OSCCAL
+	BTFSC	STATUS, GPWUF
+	GOTO	DESPIERTO
+	CLRF	ESTADO_LED
+	GOTO	PREPARA
+DESPIERTO
+	MOVLW	B'00000010'
+	XORWF	ESTADO_LED, F
+PREPARA
+	MOVF	ESTADO_LED, W
+	MOVWF	GPIO
+	MOVLW	B'11111101'
+	TRIS	GPIO
+	MOVLW	B'00011111'	; despertar por cambio y pull-ups activos
+	OPTION
+	MOVF	GPIO, W		; lee los pines antes de dormir
+	SLEEP
+	END

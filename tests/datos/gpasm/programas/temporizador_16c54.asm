@@ -1,0 +1,38 @@
+; Timer 0 con preescala 1:256: el LED de RB7 cambia cada 32 desbordes.
+	LIST	P=16C54
+	#INCLUDE <P16C54.INC>
+	__CONFIG _XT_OSC & _WDT_OFF & _CP_OFF
+
+VUELTAS	EQU	.32
+cuenta	EQU	0x0C
+previo	EQU	0x0D
+LED	EQU	7
+
+	ORG	0
+	MOVLW	B'11010111'	; reloj interno, preescala al TMR0, 1:256
+	OPTION
+	MOVLW	0x7F
+	TRIS	PORTB
+	CLRF	TMR0
+	MOVLW	VUELTAS
+	MOVWF	cuenta
+ESPERA	MOVF	TMR0, W		; espera a que TMR0 pase por cero
+	MOVWF	previo
+	MOVF	TMR0, W
+	SUBWF	previo, W
+	SKPC
+	GOTO	ESPERA		; ha bajado: desborde
+	GOTO	ESPERA2
+ESPERA2	BTFSS	STATUS, Z
+	GOTO	ESPERA
+	DECFSZ	cuenta, F
+	GOTO	ESPERA
+	MOVLW	1 << LED
+	XORWF	PORTB, F
+	MOVLW	VUELTAS
+	MOVWF	cuenta
+	GOTO	ESPERA
+
+	ORG	0x1FF
+	GOTO	0
+	END
