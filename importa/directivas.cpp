@@ -56,10 +56,10 @@ std::optional<size_t> Motor::fin(const std::vector<Linea>& ls, size_t i, Dir abr
     return std::nullopt;
 }
 
-void Motor::colocadatos(const Linea& l, int e, std::vector<Instr>& v, bool evaluada) {
+void Motor::colocadatos(const Linea& l, int e, std::vector<Instr>& v, bool evaluada, size_t enpalabra) {
     bool fuera = false;
     for (Instr& w : v) coloca(l, w, fuera);
-    emite(l, v, e, evaluada);
+    emite(l, v, e, evaluada, enpalabra);
 }
 
 void Motor::procesador(const Linea& l, const std::string& nombre) {
@@ -303,7 +303,7 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
     if (d == Dir::end && !s.etiqueta.empty()) falla(l, Error::etiqueta);
     // Any other label is the address where the directive stands (an ORG's
     // label the address it sets).
-    const int e = nombra || d == Dir::org || d == Dir::end ? -1 : etiquetade(s.etiqueta, l);
+    const int e = nombra || d == Dir::org || d == Dir::end || d == Dir::fill ? -1 : etiquetade(s.etiqueta, l);
     switch (d) {
         case Dir::list: {
             for (const std::string& x : o) {
@@ -485,11 +485,16 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
         }
         case Dir::fill: {
             if (!cuenta(l, o, 2, 2)) {
-                sinpalabras(l, e);
+                sinpalabras(l, etiquetade(s.etiqueta, l));
                 return;
             }
             const std::string x = recorta(o[0]);
             const int32_t n = valor(o[1], l).valor;
+            // gpasm gives the label of a FILL of an instruction the address
+            // of its last word.
+            const bool instruccion = x.size() > 2 && x.front() == '(' && x.back() == ')';
+            const size_t ultima = instruccion && n > 1 ? static_cast<size_t>(std::min(n, 4096)) - 1 : 0;
+            const int et = etiquetade(s.etiqueta, l, dir_ + static_cast<int32_t>(ultima));
             std::vector<Instr> v;
             const int32_t tope = modelos[static_cast<size_t>(modelo_)].ultdir + 2;
             for (int32_t k = 0; k < n && k < tope; ++k) {
@@ -497,7 +502,7 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
                 desplazamiento_ = k;
                 Instr w;
                 bool hecho = false;
-                if (x.size() > 2 && x.front() == '(' && x.back() == ')') {
+                if (instruccion) {
                     const Sentencia dentro = sentencia(" " + x.substr(1, x.size() - 2));
                     if (const Instruccion* ins = buscainstruccion(dentro.palabra)) {
                         bool ev = true;
@@ -509,7 +514,7 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
                 if (!hecho) w = instrde(valor(x, l).valor, minus);
                 v.push_back(std::move(w));
             }
-            colocadatos(l, e, v, true);
+            colocadatos(l, et, v, true, ultima);
             return;
         }
         case Dir::data:

@@ -403,7 +403,7 @@ void Motor::comenta(const Linea& l, std::string_view nota) {
     sale(std::move(s));
 }
 
-void Motor::emite(const Linea& l, std::vector<Instr>& ins, int etiqueta, bool evaluada) {
+void Motor::emite(const Linea& l, std::vector<Instr>& ins, int etiqueta, bool evaluada, size_t enpalabra) {
     if (pasada_ != 2) return;
     const Disposicion d = disposicion(l.crudo);
     const Partes p = parte(l.crudo);
@@ -438,8 +438,8 @@ void Motor::emite(const Linea& l, std::vector<Instr>& ins, int etiqueta, bool ev
         s.campos = std::move(ins[k].campos);
         s.colpalabra = d.palabra;
         s.colcampos = d.campos;
+        if (k == std::min(enpalabra, ins.size() - 1)) s.etiqueta = etiqueta;
         if (k == 0) {
-            s.etiqueta = etiqueta;
             s.comentario = comentario;
             s.colcomentario = colcom;
         }
@@ -535,9 +535,9 @@ void Motor::linea(const std::vector<Linea>& ls, size_t& i) {
     comenta(l);
 }
 
-int Motor::etiquetade(const std::string& nombre, const Linea& l) {
+int Motor::etiquetade(const std::string& nombre, const Linea& l, std::optional<int32_t> direccion) {
     if (nombre.empty()) return -1;
-    if (!define(nombre, dir_, Clase::etiqueta, l)) return -1;
+    if (!define(nombre, direccion.value_or(dir_), Clase::etiqueta, l)) return -1;
     return definicion(nombre);
 }
 

@@ -190,17 +190,18 @@ private:
     // statement for.
     void comenta(const Linea& l, std::string_view nota = {});
 
-    // The statements a line becomes. The first takes the label and the
-    // comment; an evaluated line keeps its own text in that comment. A line
-    // that becomes nothing but defines a label is the label alone.
-    void emite(const Linea& l, std::vector<Instr>& ins, int etiqueta, bool evaluada);
+    // The statements a line becomes. The first takes the comment, and the
+    // label unless `enpalabra` says which; an evaluated line keeps its own
+    // text in that comment. A line that becomes nothing but defines a label
+    // is the label alone.
+    void emite(const Linea& l, std::vector<Instr>& ins, int etiqueta, bool evaluada, size_t enpalabra = 0);
 
     // ---- One line
 
     void linea(const std::vector<Linea>& ls, size_t& i);
 
-    // A label defines its address (the location counter).
-    int etiquetade(const std::string& nombre, const Linea& l);
+    // A label defines its address: the location counter, or `direccion`.
+    int etiquetade(const std::string& nombre, const Linea& l, std::optional<int32_t> direccion = {});
 
     static bool esasignacion(const std::string& p);
 
@@ -252,7 +253,7 @@ private:
 
     std::vector<int> datos(const Linea& l, const std::vector<std::string>& o, bool bytes);
 
-    void colocadatos(const Linea& l, int e, std::vector<Instr>& v, bool evaluada);
+    void colocadatos(const Linea& l, int e, std::vector<Instr>& v, bool evaluada, size_t enpalabra = 0);
 
     void procesador(const Linea& l, const std::string& nombre);
 

@@ -1,7 +1,7 @@
 // The importer against gpasm (gputils): every program of the corpus, written
-// in gpasm's language, gives gpasm's words once converted and assembled by
-// Picaro; the configuration word and the ID locations, which are no program
-// memory, come out of the conversion as gpasm writes them. The names of the
+// in gpasm's language, gives gpasm's words once picaro-cli has converted and
+// assembled it; the configuration word and the ID locations, which are no
+// program memory, come out of the conversion as gpasm writes them. The names of the
 // device files are checked against gpasm's own.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 
 #include <unistd.h>
 
-#include "asm/ensamblador.h"
 #include "core/modelos.h"
 #include "importa/dispositivos.h"
 #include "importa/importa.h"
@@ -97,14 +96,24 @@ TEST_P(ImportaGpasm, mismasPalabras) {
     const Importacion r = importa(*lee(fuente.string()), fuente.string(), modelo16C57, lee);
     ASSERT_TRUE(r.correcto()) << r.errores[0].fichero << ":" << r.errores[0].linea << ": " << r.errores[0].texto;
     ASSERT_TRUE(r.modelodefuente) << "every file of the corpus names its processor";
-    const int ultdir = modelos[static_cast<size_t>(r.modelo)].ultdir;
-    const Ensamblado e = ensambla(r.texto, ultdir);
-    ASSERT_TRUE(e.correcto()) << e.error->mensaje << " in line " << e.error->linea << " of\n" << r.texto;
+    const Modelo& m = modelos[static_cast<size_t>(r.modelo)];
 
-    for (int a = 0; a < celdas; ++a) {
+    // The user's road: picaro-cli importa, then picaro-cli asm with the model.
+    const fs::path convertida = t.dir / "convertida.asm", hex = t.dir / "convertida.hex";
+    const std::string cli = std::string("'") + PICARO_CLI + "' ";
+    ASSERT_EQ(std::system((cli + "importa '" + fuente.string() + "' -o '" + convertida.string() + "'").c_str()), 0);
+    ASSERT_EQ(std::system((cli + "asm '" + convertida.string() + "' -m " + std::string(m.nombre) + " -o '" +
+                           hex.string() + "'").c_str()),
+              0)
+        << *lee(convertida.string());
+    const std::map<int, int> p = palabras(*lee(hex.string()));
+
+    for (int a = 0; a < static_cast<int>(r.memoria.size()); ++a) {
         const auto it = g->find(a);
-        const int esperada = a <= ultdir && it != g->end() ? it->second : -1;
-        ASSERT_EQ(e.memoria[static_cast<size_t>(a)], esperada) << "address " << std::hex << a << " of\n" << r.texto;
+        const int esperada = a <= m.ultdir && it != g->end() ? it->second : -1;
+        const auto q = p.find(a);
+        ASSERT_EQ(q == p.end() ? -1 : q->second, esperada) << "address " << std::hex << a << " of\n"
+                                                           << *lee(convertida.string());
         ASSERT_EQ(r.memoria[static_cast<size_t>(a)], esperada) << "address " << std::hex << a;
     }
     const auto config = g->find(0xFFF);
@@ -113,7 +122,7 @@ TEST_P(ImportaGpasm, mismasPalabras) {
     else
         EXPECT_EQ(r.configuracion, config->second);
     std::vector<int> id;
-    for (int a = ultdir + 1; a <= ultdir + 4; ++a)
+    for (int a = m.ultdir + 1; a <= m.ultdir + 4; ++a)
         if (g->count(a)) id.push_back(g->at(a));
     EXPECT_EQ(r.idlocs, id);
 }
