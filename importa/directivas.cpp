@@ -269,9 +269,10 @@ void Motor::asigna(const Linea& l, const Sentencia& s, bool cambiado, Clase clas
     }
     Campo c{v, -1, {}};
     if (solo != nullptr && solo->tipo == Tipo::nombre && solo->texto != "$" && espicaro(solo->texto)) {
-        // An EQU may name a symbol defined above it.
+        // An EQU may name a symbol defined above it, not the one it defines
+        // (gpasm takes "k equ k" as 0; Picaro's assembler refuses it).
         const int i = id(solo->texto);
-        if (r_.simbolos[static_cast<size_t>(i)].definido && r_.simbolos[static_cast<size_t>(i)].valor == v) {
+        if (i != e && r_.simbolos[static_cast<size_t>(i)].definido && r_.simbolos[static_cast<size_t>(i)].valor == v) {
             c.simbolo = i;
             r_.simbolos[static_cast<size_t>(i)].usado = true;
         } else {

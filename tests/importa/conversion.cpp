@@ -69,6 +69,9 @@ TEST(Conversion, loQueNoPuedeDecirSeEvaluaConElTextoOriginalComoComentario) {
                lineas({";\tlist p=16c54", "; x = 1", "; x = 2", "        movlw 2                         ; movlw x",
                        "y: equ 5", "        movlw y", "a:      equ 5", "c:      equ a",
                        "d:      equ 6                           ; d equ a+1"})});
+    comprueba({"an EQU of itself is the number gpasm gives it, 0: Picaro refuses the name",
+               "k\tequ\tk\n\tmovlw k\n",
+               lineas({"k:      equ     0                       ; k equ k", "        movlw k"})});
     comprueba({"DT is one RETLW a byte; the label of an ORG is the address it sets",
                "tab\tdt \"ab\", 0\n\tdt 0x1FF\n\torg 0x10\naqui\torg 0x20\n\tgoto aqui\n",
                lineas({"tab:    retlw 61                        ; tab dt \"ab\", 0", "        retlw 62",
