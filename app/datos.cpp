@@ -35,15 +35,15 @@ void Simulador::mdpclick(int fila) {
     c_.codigo = fila;
     std::string nombre;
     if (fila == PUERTO5)
-        nombre = pic_.serie5x ? "PA" : "OSCCAL";
+        nombre = pic_.modelo.serie5x ? "PA" : "OSCCAL";
     else if (fila == PUERTO6)
-        nombre = pic_.serie5x ? "PB" : "GPIO";
+        nombre = pic_.modelo.serie5x ? "PB" : "GPIO";
     else if (fila < 8)
         nombre = nombres[fila];
     else
         nombre = hexa(fila, 2);
     ponedirdat(nombre);
-    datcambia(hexa(pic_.regfich[fila], fila == PUERTO5 && pic_.masc5 == 15 ? 1 : 2));
+    datcambia(hexa(pic_.regfich[fila], fila == PUERTO5 && pic_.modelo.masc5 == 15 ? 1 : 2));
     habilita(c_.entrardat, true);
     v_.foco("dat");
     avisa();
@@ -60,17 +60,17 @@ void Simulador::mdclick(int banco, int fila) {
 }
 
 void Simulador::reclick(int fila) {
-    const int filas = pic_.serie5x ? (pic_.conportc ? 6 : 5) : 4;
+    const int filas = pic_.modelo.serie5x ? (pic_.modelo.conportc ? 6 : 5) : 4;
     if (fila < 0 || fila >= filas) return;
     static constexpr std::array<std::string_view, 6> nombres{"PC", "W", "OPTION", "TRISA", "TRISB", "TRISC"};
     c_.codigo = codigoPC + fila;
     std::string_view nombre = nombres[fila];
-    if (!pic_.serie5x && fila == 3) {
+    if (!pic_.modelo.serie5x && fila == 3) {
         nombre = "TRIS";
         c_.codigo = codigoTRISB;
     }
     ponedirdat(std::string(nombre));
-    const int n = fila == 0 ? 3 : (fila == 3 && pic_.serie5x) ? 1 : 2;
+    const int n = fila == 0 ? 3 : (fila == 3 && pic_.modelo.serie5x) ? 1 : 2;
     datcambia(hexa(pic_.regesp[c_.codigo - codigoPC], n));
     habilita(c_.entrardat, true);
     v_.foco("dat");
@@ -102,12 +102,12 @@ void Simulador::datcambia(std::string_view texto) {
 bool Simulador::datvalido(int v) const {
     if (v < 0) return false;
     switch (c_.codigo) {
-        case codigoPC: return v <= pic_.ultdir;
-        case codigoOPTION: return v <= pic_.mascopt;
-        case codigoTRISA: return v <= pic_.masc5;
-        case codigoTRISB: return v <= pic_.masc6;
-        case FSR: return v <= pic_.mascfsr;
-        case PUERTO5: return v <= pic_.masc5 && (pic_.serie5x || (v & pic_.masc5) == v);
+        case codigoPC: return v <= pic_.modelo.ultdir;
+        case codigoOPTION: return v <= pic_.modelo.mascopt;
+        case codigoTRISA: return v <= pic_.modelo.masc5;
+        case codigoTRISB: return v <= pic_.modelo.masc6;
+        case FSR: return v <= pic_.modelo.mascfsr;
+        case PUERTO5: return v <= pic_.modelo.masc5 && (pic_.modelo.serie5x || (v & pic_.modelo.masc5) == v);
         default: return v <= 0xFF;
     }
 }

@@ -22,7 +22,7 @@ void Simulador::ensamblar() {
         ponfuentetexto(texto);
     }
 
-    const Ensamblado r = ensambla(texto, pic_.ultdir);
+    const Ensamblado r = ensambla(texto, pic_.modelo.ultdir);
     if (!r.correcto()) {
         const ErrorEnsamblado& e = *r.error;
         if (e.borralistado) v_.ponlistado("");

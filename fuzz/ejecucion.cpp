@@ -61,12 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
         const int64_t hechos = t.avanzavarios(1 + datos[static_cast<size_t>(k) % n] % 200);
         for (int64_t j = 0; j < hechos; ++j, ++k) {
             s.eje1();
-            comprueba(p.pc() >= 0 && p.pc() <= p.ultdir);
+            comprueba(p.pc() >= 0 && p.pc() <= p.modelo.ultdir);
             comprueba(p.contciclos >= 0 && p.contciclos < milmillones + 8);
-            comprueba((p.regfich[FSR] & ~p.mascfsr) == 0);
+            comprueba((p.regfich[FSR] & ~p.modelo.mascfsr) == 0);
             comprueba(p.banco() >= 0 && p.banco() < 4);
             for (int16_t r : p.regfich) comprueba(r >= 0 && r <= 255);
-            comprueba(p.serie5x || (p.regesp[RTRISB] & soloentrada) != 0);  // GP3 an input
+            comprueba(p.modelo.serie5x || (p.regesp[RTRISB] & soloentrada) != 0);  // GP3 an input
         }
         comprueba(iguales(p, t.pic()));
         if (k >= clic) {

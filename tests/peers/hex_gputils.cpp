@@ -18,7 +18,7 @@ namespace {
 
 Pic vacio(int ultdir) {
     Pic p;
-    p.ultdir = static_cast<int16_t>(ultdir);
+    p.modelo.ultdir = static_cast<int16_t>(ultdir);
     p.memprog.fill(vacia);
     return p;
 }
