@@ -3,6 +3,7 @@
 // continuous run. Kept in one unit so that the compiler can inline them into
 // each other: a run passes here tens of millions of times a second. The
 // window side of the steps is in `sincroniza`, once per batch.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -90,11 +91,14 @@ void Simulador::sincroniza() {
 }
 
 // Up to `pasos` steps of the continuous run; true when it reached a
-// breakpoint, which stops it before the marked word.
+// breakpoint, which stops it before the marked word. After the first step,
+// made as a single step makes it, the core's fast run takes over, leaving
+// to the step here what it does not make itself.
 bool Simulador::tanda(int pasos) {
     pic_.tocado = true;  // events served before this batch may have changed anything
     prepara();
-    for (int hechos = 0; hechos < pasos; ++hechos) {
+    bool revisa = true;  // only events change program memory and the marks
+    for (int64_t hechos = 0; hechos < pasos;) {
         if (pic_.marcasbreak[pic_.pc() & 2047] != 0 && !pic_.trasbreak) [[unlikely]]
             return true;
         // A step that may overflow the watchdog (no step counts more than
@@ -105,6 +109,11 @@ bool Simulador::tanda(int pasos) {
         // Asleep, the steps change nothing until an event wakes the chip.
         if (!avanzado() || pic_.dormido) [[unlikely]]
             break;
+        ++hechos;
+        if (hechos < pasos && !pic_.tocado && !revisa_) {
+            hechos += rapido(pasos - hechos, true, revisa).pasos;
+            revisa = false;
+        }
     }
     return false;
 }
@@ -112,13 +121,42 @@ bool Simulador::tanda(int pasos) {
 int64_t Simulador::avanzavarios(int64_t pasos) {
     pic_.tocado = true;  // the caller may have changed anything since the last step
     prepara();
+    bool revisa = true;
     int64_t hechos = 0;
     while (hechos < pasos) {
         ++hechos;
         if (!avanzado() || pic_.dormido) [[unlikely]]
             break;
+        if (hechos < pasos && !pic_.tocado && !revisa_) {
+            hechos += rapido(pasos - hechos, false, revisa).pasos;
+            revisa = false;
+        }
     }
     return hechos;
+}
+
+// Steps of the fast run, which also stops before a step that may overflow
+// the watchdog. Entered right after a step, with the row at PC: the row then
+// changed at every step but those that left PC where it was.
+Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
+    if (!corredor_) corredor_ = std::make_unique<Corredor>();
+    Limites l;
+    l.pasos = pasos;
+    l.watchdog = c_.WATCHDOG.marcado;
+    l.marcas = marcas;
+    l.revisa = revisa;
+    const Recorrido r = corredor_->corre(pic_, l);
+    if (r.pasos > 0) {
+        const int16_t pc = pic_.pc();
+        const int64_t cambios = r.pasos - r.quietos;
+        if (cambios > 0) {
+            filamp_ = pc;
+            cambiosfila_ += static_cast<int>(std::min<int64_t>(cambios, 2));
+        }
+        pic_.dirmarca = pc;
+        pendiente_ = true;
+    }
+    return r;
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 
 #include "app/controles.h"
 #include "app/ventana.h"
+#include "core/corredor.h"
 #include "core/pic.h"
 
 namespace picaro {
@@ -140,6 +142,7 @@ private:
     void sinmemoria();
 
     Pic pic_;
+    std::unique_ptr<Corredor> corredor_;  // the fast run, made at the first run
     Controles c_;
     Ventana& v_;
     int filamp_ = -1;
@@ -182,6 +185,7 @@ private:
     bool ponetexto(Control& c, std::string_view texto);
     void reglasregen();
     bool avanzado();
+    Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
     void prepara() {
         if (!c_.INS.texto.empty() || !c_.codop.texto.empty() || c_.WATCHDOG.habilitado) [[unlikely]]
             preparapaso();
