@@ -81,6 +81,14 @@ constexpr Modo modo(int f) {
     return static_cast<Modo>(mI + f);
 }
 
+// The count of the run: cycles above, steps in the low bits, at most
+// maxronda of them between two rounds.
+constexpr int bitspasos = 24;
+constexpr int64_t unciclo = int64_t{1} << bitspasos;
+constexpr int64_t maxronda = int64_t{1} << 23;
+// The steps of one call: their cycles stay far within the count.
+constexpr int64_t maxpasostotal = int64_t{1} << 36;
+
 // Operations on a register, in the order of Op with the destination W
 // before f; bit operations have none.
 constexpr int opsreg = 34;
@@ -102,11 +110,16 @@ constexpr int indice(Op op, int d) {
     X(bcf_##M) X(bsf_##M) X(btfsc_##M) X(btfss_##M)
 
 #define CODIGOS(X) \
-    X(marca) X(lento) X(nada) X(clrw) X(clrwdt) X(tris5) X(tris6) X(tris7) \
+    X(vuelta) X(marca) X(lento) X(nada) X(clrw) X(clrwdt) X(tris5) X(tris6) X(tris7) \
     X(movlw) X(iorlw) X(andlw) X(xorlw) X(retlw) X(call) \
     X(goto_fijo) X(goto_fijo_q) X(goto_pag) X(goto_pag_q) \
     OPSREG(X, R) OPSREG(X, B) OPSREG(X, I) OPSREG(X, T) OPSREG(X, P) \
-    OPSREG(X, S) OPSREG(X, F) OPSREG(X, A) OPSREG(X, G) OPSREG(X, C)
+    OPSREG(X, S) OPSREG(X, F) OPSREG(X, A) OPSREG(X, G) OPSREG(X, C) \
+    PARCUENTA(X, R) PARCUENTA(X, B) \
+    PARBIT(X, R) PARBIT(X, B) PARBIT(X, T) PARBIT(X, S) PARBIT(X, G)
+// Pairs of a skip and the GOTO after it, run as one entry.
+#define PARCUENTA(X, M) X(decfsz_w_##M##_goto) X(decfsz_f_##M##_goto) X(incfsz_w_##M##_goto) X(incfsz_f_##M##_goto)
+#define PARBIT(X, M) X(btfsc_##M##_goto) X(btfss_##M##_goto)
 // clang-format on
 
 #define ENUMERA(n) c_##n,
@@ -119,17 +132,26 @@ static_assert(c_bcf_R - c_movwf_R == 30 && c_movwf_B - c_movwf_R == opsreg);
 
 Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) const {
     Entrada e;
-    const int16_t palabra = p.memprog[static_cast<size_t>(dir)];
-    e.palabra = palabra;
+    const int ud = p.modelo.ultdir;
     auto es = [&](int c) {
         e.codigo = codigos[c];
         return e;
     };
+    if (dir == ud + 1 || dir == ud + 2) {
+        e.dir = static_cast<int16_t>(dir - ud - 1);
+        e.destino = &tabla_[static_cast<size_t>(e.dir)];
+        return es(c_vuelta);
+    }
+    e.dir = static_cast<int16_t>(dir);
+    if (dir > ud) return es(c_lento);  // never reached
+    const int16_t palabra = p.memprog[static_cast<size_t>(dir)];
+    e.palabra = palabra;
     if (marcas && p.marcasbreak[static_cast<size_t>(dir)] != 0) return es(c_marca);
     if (palabra == vacia) return es(c_lento);
     if (static_cast<uint16_t>(palabra) > 0xFFF) return es(c_nada);
     const Decodificada& x = tabladecodificacion[static_cast<size_t>(palabra)];
     e.k = static_cast<int16_t>(x.k);
+    e.destino = &tabla_[x.k];
     const bool paginas = ((p.modelo.ultdir >> 4) & 0x60) != 0;
     switch (x.op) {
         case Op::NOP:
@@ -155,11 +177,36 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     e.f = static_cast<int16_t>(m == mB ? x.f - 16 : x.f);
     if (x.op >= Op::BCF) e.k = static_cast<int16_t>(1 << x.b);
     const int d = x.op >= Op::SUBWF && x.op <= Op::INCFSZ ? x.d : 0;
+    // A skip followed by a GOTO is one entry, unless the GOTO is marked or
+    // may jump onto itself.
+    const int sig = (dir + 1) & ud;
+    const int16_t siguiente = p.memprog[static_cast<size_t>(sig)];
+    const bool par = (siguiente & 0xE00) == 0xA00 && siguiente <= 0xBFF && (siguiente & 0x1FF) != (sig & 0x1FF) &&
+                     !(marcas && p.marcasbreak[static_cast<size_t>(sig)] != 0);
+    if (par) {
+        e.destino = &tabla_[static_cast<size_t>(siguiente & 0x1FF)];
+        const bool cuenta = x.op == Op::DECFSZ || x.op == Op::INCFSZ;
+        const bool bit = x.op == Op::BTFSC || x.op == Op::BTFSS;
+        const int n = (x.op == Op::INCFSZ ? 2 : 0) + d;
+        if (cuenta && m == mR) return es(c_decfsz_w_R_goto + n);
+        if (cuenta && m == mB) return es(c_decfsz_w_B_goto + n);
+        if (bit) {
+            const int b = x.op == Op::BTFSS ? 1 : 0;
+            switch (m) {
+                case mR: return es(c_btfsc_R_goto + b);
+                case mB: return es(c_btfsc_B_goto + b);
+                case mT: return es(c_btfsc_T_goto + b);
+                case mS: return es(c_btfsc_S_goto + b);
+                case mG: return es(c_btfsc_G_goto + b);
+                default: break;
+            }
+        }
+    }
     return es(c_movwf_R + m * opsreg + indice(x.op, d));
 }
 
 void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
-    const int ultima = static_cast<int>(p.memprog.size()) - 1;
+    const int ultima = static_cast<int>(tabla_.size()) - 1;
     if (!hecha_ || !(modelo_ == p.modelo) || marcas != conmarcas_) {
         hecha_ = true;
         modelo_ = p.modelo;
@@ -175,11 +222,11 @@ void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
     // An entry depends on its own cell; a pair on the next one too.
     const int ud = p.modelo.ultdir;
     auto rehace = [&](int a) { tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos); };
-    for (int a = 0; a <= ultima; ++a) {
+    for (int a = 0; a < static_cast<int>(palabras_.size()); ++a) {
         const auto i = static_cast<size_t>(a);
         if (palabras_[i] == p.memprog[i] && (!marcas || marcas_[i] == p.marcasbreak[i])) continue;
         rehace(a);
-        rehace((a - 1) & ultima);
+        rehace((a - 1) & 2047);
         rehace((a - 1) & ud);
     }
     palabras_ = p.memprog;
@@ -208,31 +255,35 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 
     int16_t* const rf = p.regfich.data();
     const Entrada* const tabla = tabla_.data();
-    const Entrada* e = tabla;
-    int pc = p.pc();
+    // The entry of PC stands for PC.
+    const Entrada* e = tabla + p.pc();
     int w = p.regesp[RW];
     int st = rf[STATUS];
-    int64_t ciclos = p.contciclos;
-    const int64_t inicio = ciclos;
+    // Cycles and steps in one count, the steps in its low bits, so that an
+    // instruction counts both in one addition; the cycles are those since
+    // the start. The steps are taken out of it at the end of each round.
+    int64_t x = 0;
     int64_t pasos = 0, quietos = 0;
+    const int64_t inicio = p.contciclos;
     // Timer 0 is current up to cycle t0; the cycles since are ticks still to
     // make, but for the second cycle of a store into PCL, which shifts t0.
-    int64_t t0 = ciclos;
+    int64_t t0 = 0;
     const Reloj rel = reloj(p);
-    // The watchdog's count is ciclos - wbase, held at techociclos.
-    int64_t wbase = ciclos - p.contwdt;
-    const int64_t maximo = std::numeric_limits<int64_t>::max();
-    const int64_t tope = lim.ciclos >= maximo - ciclos ? maximo : ciclos + lim.ciclos;
+    // The watchdog's count is the cycles since wbase, held at techociclos.
+    int64_t wbase = -static_cast<int64_t>(p.contwdt);
+    const int64_t maxpasos = std::min<int64_t>(lim.pasos, maxpasostotal);
+    const int64_t tope = std::min<int64_t>(lim.ciclos, maxpasos * maxciclospaso);
     // No step starts at `limite` or past it: the cycles asked for, the
     // watchdog's count maxciclospaso short of its period, and a cycle for
-    // each step still to make (no step takes less).
-    int64_t duro = 0, porpasos = 0, limite = 0;
-    auto limites = [&] {
-        duro = lim.watchdog ? std::min(tope, wbase + p.periodowdt - maxciclospaso) : tope;
-        limite = std::min(duro, porpasos);
-    };
-    porpasos = ciclos + lim.pasos;
-    limites();
+    // each step still to make in this round (no step takes less).
+    int64_t duro = 0, porpasos = std::min(maxpasos, maxronda), limite = 0;
+    const bool watchdog = lim.watchdog;
+#define LIMITES()                                                                                          \
+    do {                                                                                                   \
+        duro = watchdog ? std::min<int64_t>(tope, wbase + p.periodowdt - maxciclospaso) : tope;            \
+        limite = std::min(duro, porpasos) * unciclo;                                                       \
+    } while (0)
+    LIMITES();
 
     const int pagmask = (ud >> 4) & 0x60;
     const int16_t mascfsr = m.mascfsr;
@@ -240,35 +291,46 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     const int bitsb = m.serie5x ? 0xFF : 0xFF & ~soloentrada;
     // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
     int stpone = 0, stdeja = 0;
-    auto normaliza = [&] {
-        stpone = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);
-        stdeja = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & (m.serie5x ? -1 : 0xBF);
-    };
-    normaliza();
+#define NORMALIZA()                                                                                  \
+    do {                                                                                             \
+        stpone = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);                              \
+        stdeja = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & (m.serie5x ? -1 : 0xBF); \
+    } while (0)
+    NORMALIZA();
     // The bank FSR selects, and the RAM cell INDF reaches (none for files 0..7).
     int16_t* rb = nullptr;
     int16_t* pind = nullptr;
-    auto banco = [&] {
-        const int fsr = rf[FSR];
-        rb = p.regbanco[static_cast<size_t>((fsr & mascfsr) >> 5)].data();
-        const int ef = fsr & 31;
-        pind = ef >= 16 ? rb + (ef - 16) : ef >= 8 ? rf + ef : nullptr;
-    };
-    banco();
+#define BANCO()                                                               \
+    do {                                                                      \
+        const int fsr = rf[FSR];                                              \
+        rb = p.regbanco[static_cast<size_t>((fsr & mascfsr) >> 5)].data();    \
+        const int ef = fsr & 31;                                              \
+        pind = ef >= 16 ? rb + (ef - 16) : ef >= 8 ? rf + ef : nullptr;       \
+    } while (0)
+    BANCO();
 
+#define CICLOS() (x >> bitspasos)
+#define CUENTA(c) (x += (c) * unciclo + 1)
 #define SIGUE()                                  \
     do {                                         \
-        if (ciclos >= limite) [[unlikely]]       \
+        if (x >= limite) [[unlikely]]            \
             goto fuera;                          \
-        e = tabla + pc;                          \
         goto* e->codigo;                         \
     } while (0)
-#define SINCRONIZA()                              \
-    do {                                          \
-        if (ciclos != t0) {                       \
-            avanzatimer(p, rel, ciclos - t0);     \
-            t0 = ciclos;                          \
-        }                                         \
+// The common case, the instruction clock with the count below the ratio,
+// is made here.
+#define SINCRONIZA()                                                                      \
+    do {                                                                                  \
+        if (const int64_t c = CICLOS(); c != t0) {                                        \
+            if (rel.modo == Reloj::interno && p.contpre < (1 << rel.desp)) {              \
+                const int64_t total = p.contpre + (c - t0);                               \
+                rf[TMR0] = static_cast<int16_t>((rf[TMR0] + (total >> rel.desp)) & 0xFF); \
+                p.contpre = static_cast<int16_t>(total & ((1 << rel.desp) - 1));          \
+            } else {                                                                      \
+                avanzatimer(p, rel, c - t0);                                              \
+            }                                                                             \
+            t0 = c;                                                                       \
+        }                                                                                 \
     } while (0)
 #define PAGINA() ((st & pagmask) << 4)
 #define BANDERAS(mascara, valores) (st = (st & ~(mascara) & 0xFF) | (valores))
@@ -296,11 +358,11 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         p.contpre = 0;                    \
     } while (0)
 #define PREP_P
-#define LEE_P (sig & 0xFF)
-#define ESC_P(v)                            \
-    do {                                    \
-        sig = PAGINA() + ((v) & 0xFF);      \
-        ++ciclos;                           \
+#define LEE_P ((e->dir + 1) & 0xFF)
+#define ESC_P(v)                                \
+    do {                                        \
+        sig = tabla + PAGINA() + ((v) & 0xFF);  \
+        x += unciclo;                       \
         ++t0;                               \
     } while (0)
 #define PREP_S
@@ -311,7 +373,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 #define ESC_F(v)                                        \
     do {                                                \
         rf[FSR] = static_cast<int16_t>((v) & mascfsr); \
-        banco();                                        \
+        BANCO();                                        \
     } while (0)
 #define PREP_A
 #define LEE_A (m.serie5x ? (rf[PUERTO5] = p.pinesa) : rf[PUERTO5])
@@ -339,11 +401,11 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 // A skip counts its cycle at once: a store into TMR0 after it sees its tick.
 #define SALTA()                  \
     do {                         \
-        sig = (sig + 1) & ud;    \
-        ++ciclos;                \
+        ++sig;                   \
+        x += unciclo;            \
     } while (0)
 // Only a store into PCL can leave PC where it was.
-#define QUIETO_P() quietos += sig == pc;
+#define QUIETO_P() quietos += sig == e;
 #define QUIETO_R()
 #define QUIETO_B()
 #define QUIETO_I()
@@ -356,15 +418,14 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 #define FIN(M)        \
     do {              \
         QUIETO_##M()  \
-        ++ciclos;     \
-        ++pasos;      \
-        pc = sig;     \
+        CUENTA(1);    \
+        e = sig;      \
         SIGUE();      \
     } while (0)
 
 #define CONZ(M, D, expr)                  \
     {                                     \
-        int sig = (pc + 1) & ud;          \
+        const Entrada* sig = e + 1;          \
         PREP_##M                          \
         const int v = LEE_##M;            \
         const int r = (expr) & 0xFF;      \
@@ -374,7 +435,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
 #define SUBWF(M, D)                                                                         \
     {                                                                                       \
-        int sig = (pc + 1) & ud;                                                            \
+        const Entrada* sig = e + 1;                                                            \
         PREP_##M                                                                            \
         const int v = LEE_##M;                                                              \
         const int r = (v - w) & 0xFF;                                                       \
@@ -384,7 +445,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
 #define ADDWF(M, D)                                                                         \
     {                                                                                       \
-        int sig = (pc + 1) & ud;                                                            \
+        const Entrada* sig = e + 1;                                                            \
         PREP_##M                                                                            \
         const int v = LEE_##M;                                                              \
         const int suma = w + v;                                                             \
@@ -395,7 +456,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
 #define RRF(M, D)                                        \
     {                                                    \
-        int sig = (pc + 1) & ud;                         \
+        const Entrada* sig = e + 1;                         \
         PREP_##M                                         \
         const int v = LEE_##M & 0xFF;                    \
         const int r = ((st & 1) << 7) | (v >> 1);        \
@@ -405,7 +466,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
 #define RLF(M, D)                                \
     {                                            \
-        int sig = (pc + 1) & ud;                 \
+        const Entrada* sig = e + 1;                 \
         PREP_##M                                 \
         const int v = LEE_##M & 0xFF;            \
         const int r = (v << 1) | (st & 1);       \
@@ -415,7 +476,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
 #define SWAPF(M, D)                                          \
     {                                                        \
-        int sig = (pc + 1) & ud;                             \
+        const Entrada* sig = e + 1;                             \
         PREP_##M                                             \
         const int v = LEE_##M;                               \
         GUARDA_##D(M, ((v & 15) << 4) | ((v & 0xF0) >> 4));  \
@@ -424,7 +485,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 // DECFSZ, INCFSZ: the skip comes before the store.
 #define CAMBIASALTA(M, D, paso)                  \
     {                                            \
-        int sig = (pc + 1) & ud;                 \
+        const Entrada* sig = e + 1;                 \
         PREP_##M                                 \
         const int r = (LEE_##M + (paso)) & 0xFF; \
         if (r == 0) SALTA();                     \
@@ -433,7 +494,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
 #define PONBIT(M, estado)                                                               \
     {                                                                                   \
-        int sig = (pc + 1) & ud;                                                        \
+        const Entrada* sig = e + 1;                                                        \
         PREP_##M                                                                        \
         const int v = LEE_##M;                                                          \
         ESC_##M(estado ? static_cast<int16_t>(v | e->k) : static_cast<int16_t>(v & (255 - e->k))); \
@@ -441,20 +502,63 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
 #define PRUEBABIT(M, saltacon)                      \
     {                                               \
-        int sig = (pc + 1) & ud;                    \
+        const Entrada* sig = e + 1;                    \
         PREP_##M                                    \
         if (((LEE_##M & e->k) != 0) == saltacon)    \
             SALTA();                                \
         FIN(M);                                     \
     }
+// The pair: room for both steps, else the skip alone; GOTO when it does
+// not skip.
+#define JUNTOS(solo)                           \
+    if (x + unciclo + 1 >= limite) [[unlikely]] \
+        goto solo;
+#define ALGOTO()                         \
+    do {                                 \
+        e = e->destino + PAGINA();       \
+        x += 3 * unciclo + 2;            \
+        SIGUE();                         \
+    } while (0)
+#define CAMBIASALTAGOTO(M, D, paso, solo)        \
+    {                                            \
+        JUNTOS(solo)                             \
+        const Entrada* sig = e + 1;                 \
+        PREP_##M                                 \
+        const int r = (LEE_##M + (paso)) & 0xFF; \
+        if (r != 0) {                            \
+            GUARDA_##D(M, r);                    \
+            ALGOTO();                            \
+        }                                        \
+        SALTA();                                 \
+        GUARDA_##D(M, r);                        \
+        FIN(M);                                  \
+    }
+#define PRUEBABITGOTO(M, saltacon, solo)            \
+    {                                               \
+        JUNTOS(solo)                                \
+        const Entrada* sig = e + 1;                    \
+        PREP_##M                                    \
+        if (((LEE_##M & e->k) != 0) != saltacon)    \
+            ALGOTO();                               \
+        SALTA();                                    \
+        FIN(M);                                     \
+    }
+#define PARESCUENTA(M)                                                      \
+    l_decfsz_w_##M##_goto : CAMBIASALTAGOTO(M, w, -1, l_decfsz_w_##M)       \
+    l_decfsz_f_##M##_goto : CAMBIASALTAGOTO(M, f, -1, l_decfsz_f_##M)       \
+    l_incfsz_w_##M##_goto : CAMBIASALTAGOTO(M, w, 1, l_incfsz_w_##M)        \
+    l_incfsz_f_##M##_goto : CAMBIASALTAGOTO(M, f, 1, l_incfsz_f_##M)
+#define PARESBIT(M)                                                         \
+    l_btfsc_##M##_goto : PRUEBABITGOTO(M, false, l_btfsc_##M)               \
+    l_btfss_##M##_goto : PRUEBABITGOTO(M, true, l_btfss_##M)
 #define MODO(M)                                                             \
     l_movwf_##M : {                                                         \
-        int sig = (pc + 1) & ud;                                            \
+        const Entrada* sig = e + 1;                                            \
         PREP_##M ESC_##M(w);                                                \
         FIN(M);                                                             \
     }                                                                       \
     l_clrf_##M : {                                                          \
-        int sig = (pc + 1) & ud;                                            \
+        const Entrada* sig = e + 1;                                            \
         PREP_##M BANDERAS(4, 4);                                            \
         ESC_##M(0);                                                         \
         FIN(M);                                                             \
@@ -478,6 +582,11 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 
     SIGUE();
 
+l_vuelta : {
+    e = e->destino;
+    goto* e->codigo;
+}
+
     MODO(R)
     MODO(B)
     MODO(I)
@@ -488,89 +597,88 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     MODO(A)
     MODO(G)
     MODO(C)
+    PARESCUENTA(R)
+    PARESCUENTA(B)
+    PARESBIT(R)
+    PARESBIT(B)
+    PARESBIT(T)
+    PARESBIT(S)
+    PARESBIT(G)
 
 l_nada : {
-    pc = (pc + 1) & ud;
-    ++ciclos;
-    ++pasos;
+    ++e;
+    CUENTA(1);
     SIGUE();
 }
 l_clrw : {
     BANDERAS(4, 4);
     w = 0;
-    pc = (pc + 1) & ud;
-    ++ciclos;
-    ++pasos;
+    ++e;
+    CUENTA(1);
     SIGUE();
 }
 // The watchdog's count is cleared after the instruction's cycle; STATUS
 // shows /TO and /PD at once.
 l_clrwdt : {
-    p.valto = 1;
-    p.valpd = 1;
-    normaliza();
-    st = (st | stpone) & stdeja;
-    ++ciclos;
-    wbase = ciclos;
-    limites();
-    pc = (pc + 1) & ud;
-    ++pasos;
+    if (p.valto != 1 || p.valpd != 1) {
+        p.valto = 1;
+        p.valpd = 1;
+        NORMALIZA();
+        st = (st | stpone) & stdeja;
+    }
+    CUENTA(1);
+    wbase = CICLOS();
+    LIMITES();
+    ++e;
     SIGUE();
 }
 // A new direction makes the pins follow their latch at once.
 l_tris5 : {
     p.regesp[RTRISA] = static_cast<int16_t>(w & m.masc5);
     p.pinesa = sigue(p.pinesa, rf[PUERTO5], p.regesp[RTRISA], 0x0F);
-    pc = (pc + 1) & ud;
-    ++ciclos;
-    ++pasos;
+    ++e;
+    CUENTA(1);
     SIGUE();
 }
 l_tris6 : {
     p.regesp[RTRISB] = static_cast<int16_t>((w & m.masc6) | (m.serie5x ? 0 : soloentrada));
     p.pinesb = sigue(p.pinesb, rf[PUERTO6], p.regesp[RTRISB], bitsb);
-    pc = (pc + 1) & ud;
-    ++ciclos;
-    ++pasos;
+    ++e;
+    CUENTA(1);
     SIGUE();
 }
 l_tris7 : {
     p.regesp[RTRISC] = static_cast<int16_t>(w);
     p.pinesc = sigue(p.pinesc, rf[PUERTO7], p.regesp[RTRISC], 0xFF);
-    pc = (pc + 1) & ud;
-    ++ciclos;
-    ++pasos;
+    ++e;
+    CUENTA(1);
     SIGUE();
 }
 l_movlw : {
     w = e->k;
-    pc = (pc + 1) & ud;
-    ++ciclos;
-    ++pasos;
+    ++e;
+    CUENTA(1);
     SIGUE();
 }
 l_iorlw : {
     w = (w | e->k) & 0xFF;
     BANDERAS(4, Z(w));
-    pc = (pc + 1) & ud;
-    ++ciclos;
-    ++pasos;
+    ++e;
+    CUENTA(1);
     SIGUE();
 }
 l_andlw : {
     w = (w & e->k) & 0xFF;
     BANDERAS(4, Z(w));
-    pc = (pc + 1) & ud;
-    ++ciclos;
-    ++pasos;
+    ++e;
+    CUENTA(1);
     SIGUE();
 }
 l_xorlw : {
     w = (w ^ e->k) & 0xFF;
     BANDERAS(4, Z(w));
-    pc = (pc + 1) & ud;
-    ++ciclos;
-    ++pasos;
+    ++e;
+    CUENTA(1);
     SIGUE();
 }
 // A return address outside the model (a stack cell set by hand) is the
@@ -581,47 +689,41 @@ l_retlw : {
         goto l_lento;
     p.pila[0] = p.pila[1];
     w = e->k;
-    quietos += destino == pc;
-    pc = destino;
-    ciclos += 2;
-    ++pasos;
+    quietos += destino == e->dir;
+    e = tabla + destino;
+    CUENTA(2);
     SIGUE();
 }
 l_call : {
     p.pila[1] = p.pila[0];
-    p.pila[0] = static_cast<int16_t>((pc + 1) & ud);
-    const int destino = PAGINA() + e->k;
-    quietos += destino == pc;
-    pc = destino;
-    ciclos += 2;
-    ++pasos;
+    p.pila[0] = static_cast<int16_t>((e->dir + 1) & ud);
+    const Entrada* destino = e->destino + PAGINA();
+    quietos += destino == e;
+    e = destino;
+    CUENTA(2);
     SIGUE();
 }
 l_goto_fijo : {
-    pc = e->k;
-    ciclos += 2;
-    ++pasos;
+    e = e->destino;
+    CUENTA(2);
     SIGUE();
 }
 l_goto_fijo_q : {
     ++quietos;
-    pc = e->k;
-    ciclos += 2;
-    ++pasos;
+    e = e->destino;
+    CUENTA(2);
     SIGUE();
 }
 l_goto_pag : {
-    pc = PAGINA() | e->k;
-    ciclos += 2;
-    ++pasos;
+    e = e->destino + PAGINA();
+    CUENTA(2);
     SIGUE();
 }
 l_goto_pag_q : {
-    const int destino = PAGINA() | e->k;
-    quietos += destino == pc;
-    pc = destino;
-    ciclos += 2;
-    ++pasos;
+    const Entrada* destino = e->destino + PAGINA();
+    quietos += destino == e;
+    e = destino;
+    CUENTA(2);
     SIGUE();
 }
 
@@ -629,13 +731,13 @@ l_goto_pag_q : {
 // written back, its extra ticks made at once, then the normalisation.
 generico : {
     SINCRONIZA();
-    const auto sig = static_cast<int16_t>((pc + 1) & ud);
+    const auto sig = static_cast<int16_t>((e->dir + 1) & ud);
     p.regesp[RPC] = sig;
     rf[PCL] = static_cast<int16_t>(sig & 0xFF);
     p.regesp[RW] = static_cast<int16_t>(w);
     rf[STATUS] = static_cast<int16_t>(st);
     p.contciclos = 0;
-    p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, ciclos - wbase));
+    p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, CICLOS() - wbase));
     p.ejecutarins(e->palabra);
     p.cuentatmr0();
     if (p.tocado) {
@@ -643,26 +745,27 @@ generico : {
         p.siguelatches();  // awake: no pin wakes the chip
         p.tocado = false;
     }
-    ciclos += p.contciclos;
-    t0 = ciclos;
-    wbase = ciclos - p.contwdt;
-    limites();
+    CUENTA(p.contciclos);
+    t0 = CICLOS();
+    wbase = t0 - p.contwdt;
+    LIMITES();
     w = p.regesp[RW];
     st = rf[STATUS];
-    banco();
+    BANCO();
     const int destino = p.regesp[RPC];
-    quietos += destino == pc;
-    pc = destino;
-    ++pasos;
+    quietos += destino == e->dir;
+    e = tabla + destino;
     SIGUE();
 }
 
 fuera:
     // The step budget is spent as cycles: while steps remain, the next round
     // gets one cycle for each.
-    if (ciclos < duro && pasos < lim.pasos) {
-        porpasos = ciclos + (lim.pasos - pasos);
-        limites();
+    pasos += x & (unciclo - 1);
+    x &= ~(unciclo - 1);
+    if (CICLOS() < duro && pasos < maxpasos) {
+        porpasos = CICLOS() + std::min(maxpasos - pasos, maxronda);
+        LIMITES();
         SIGUE();
     }
     hecho.parada = Parada::limite;
@@ -673,18 +776,19 @@ l_marca:
 l_lento:
     hecho.parada = Parada::lento;
 salida:
+    pasos += x & (unciclo - 1);
     if (pasos > 0) {
         SINCRONIZA();
-        p.regesp[RPC] = static_cast<int16_t>(pc);
-        rf[PCL] = static_cast<int16_t>(pc & 0xFF);
+        p.regesp[RPC] = e->dir;
+        rf[PCL] = static_cast<int16_t>(e->dir & 0xFF);
         p.regesp[RW] = static_cast<int16_t>(w);
         rf[STATUS] = static_cast<int16_t>(st);
-        p.contciclos = static_cast<int32_t>(ciclos % milmillones);
-        p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, ciclos - wbase));
+        p.contciclos = static_cast<int32_t>((inicio + CICLOS()) % milmillones);
+        p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, CICLOS() - wbase));
         p.trasbreak = false;
     }
     hecho.pasos = pasos;
-    hecho.ciclos = ciclos - inicio;
+    hecho.ciclos = CICLOS();
     hecho.quietos = quietos;
     return hecho;
 }

@@ -47,25 +47,33 @@ struct Recorrido {
 
 class Corredor {
 public:
+    Corredor() = default;
+    // The entries point at each other.
+    Corredor(const Corredor&) = delete;
+    Corredor& operator=(const Corredor&) = delete;
+
     // Steps within `l`, from a chip as the refresh leaves it (normalised,
     // output pins following their latches, the periods current). The chip
     // is left as the same steps with the refresh after each would leave it,
     // `trasbreak` cleared once a step ran.
     Recorrido corre(Pic& p, const Limites& l);
 
-    struct Entrada {
-        const void* codigo = nullptr;  // the code of the operation
-        int16_t f = 0;                 // the register's cell: in `regfich`, or in the bank
-        int16_t k = 0;                 // literal, jump target or bit mask
-        int16_t g = 0;                 // target of the GOTO that a pair joins
+    struct alignas(32) Entrada {
+        const void* codigo = nullptr;     // the code of the operation
+        const Entrada* destino = nullptr;  // a jump's target in page 0
+        int16_t f = 0;                    // the register's cell: in `regfich`, or in the bank
+        int16_t k = 0;                    // literal or bit mask
         int16_t palabra = 0;
+        int16_t dir = 0;                  // the address
     };
 
 private:
     void prepara(const Pic& p, bool marcas, const void* const* codigos);
     Entrada entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) const;
 
-    std::array<Entrada, 2048> tabla_{};
+    // One entry per address, and after the model's last two that lead back
+    // to 0 and 1, so that the next entry is always the one that follows.
+    std::array<Entrada, 2050> tabla_{};
     std::array<int16_t, 2048> palabras_{};  // the words and marks the entries were built from
     std::array<int16_t, 2048> marcas_{};
     Modelo modelo_{};
