@@ -1,6 +1,7 @@
 #include "core/corredor.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "core/instrucciones.h"
@@ -174,7 +175,11 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
         default: break;
     }
     const Modo m = modo(x.f);
-    e.f = static_cast<int16_t>(m == mB ? x.f - 16 : x.f);
+    // Common RAM by its byte offset in the chip, banked RAM by its byte
+    // offset in the bank.
+    if (m == mR) e.f = static_cast<int16_t>(offsetof(Pic, regfich) + sizeof(int16_t) * x.f);
+    else if (m == mB) e.f = static_cast<int16_t>(sizeof(int16_t) * (x.f - 16));
+    else e.f = static_cast<int16_t>(x.f);
     if (x.op >= Op::BCF) e.k = static_cast<int16_t>(1 << x.b);
     const int d = x.op >= Op::SUBWF && x.op <= Op::INCFSZ ? x.d : 0;
     // A skip followed by a GOTO is one entry, unless the GOTO is marked or
@@ -258,7 +263,10 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     // The entry of PC stands for PC.
     const Entrada* e = tabla + p.pc();
     int w = p.regesp[RW];
+    // STATUS but for Z, which is set when zr is 0: most instructions only
+    // have their result to keep for it.
     int st = rf[STATUS];
+    int zr = (st & 4) != 0 ? 0 : 1;
     // Cycles and steps in one count, the steps in its low bits, so that an
     // instruction counts both in one addition; the cycles are those since
     // the start. The steps are taken out of it at the end of each round.
@@ -334,16 +342,17 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     } while (0)
 #define PAGINA() ((st & pagmask) << 4)
 #define BANDERAS(mascara, valores) (st = (st & ~(mascara) & 0xFF) | (valores))
-#define Z(r) ((r) == 0 ? 4 : 0)
+#define ST() ((st & ~4) | (zr == 0 ? 4 : 0))
 
 // Reading and writing each kind of register. A read of a port takes the
 // pins into the latch; a write keeps what the refresh would make of it.
 #define PREP_R
-#define LEE_R (rf[e->f])
-#define ESC_R(v) (rf[e->f] = static_cast<int16_t>(v))
+#define CELDA(base) (*reinterpret_cast<int16_t*>(reinterpret_cast<char*>(base) + e->f))
+#define LEE_R (CELDA(&p))
+#define ESC_R(v) (CELDA(&p) = static_cast<int16_t>(v))
 #define PREP_B
-#define LEE_B (rb[e->f])
-#define ESC_B(v) (rb[e->f] = static_cast<int16_t>(v))
+#define LEE_B (CELDA(rb))
+#define ESC_B(v) (CELDA(rb) = static_cast<int16_t>(v))
 #define PREP_I                      \
     if (pind == nullptr) [[unlikely]] \
         goto generico;
@@ -366,8 +375,12 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         ++t0;                               \
     } while (0)
 #define PREP_S
-#define LEE_S (st)
-#define ESC_S(v) (st = ((v) | stpone) & stdeja)
+#define LEE_S (ST())
+#define ESC_S(v)                          \
+    do {                                  \
+        st = ((v) | stpone) & stdeja;     \
+        zr = (st & 4) != 0 ? 0 : 1;       \
+    } while (0)
 #define PREP_F
 #define LEE_F (rf[FSR] | nofsr)
 #define ESC_F(v)                                        \
@@ -429,7 +442,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         PREP_##M                          \
         const int v = LEE_##M;            \
         const int r = (expr) & 0xFF;      \
-        BANDERAS(4, Z(r));                \
+        zr = r;                           \
         GUARDA_##D(M, r);                 \
         FIN(M);                           \
     }
@@ -439,7 +452,8 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         PREP_##M                                                                            \
         const int v = LEE_##M;                                                              \
         const int r = (v - w) & 0xFF;                                                       \
-        BANDERAS(7, ((v & 15) >= (w & 15) ? 2 : 0) | (v >= w ? 1 : 0) | Z(r));              \
+        BANDERAS(3, ((v & 15) >= (w & 15) ? 2 : 0) | (v >= w ? 1 : 0));                     \
+        zr = r;                                                                             \
         GUARDA_##D(M, r);                                                                   \
         FIN(M);                                                                             \
     }
@@ -450,7 +464,8 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         const int v = LEE_##M;                                                              \
         const int suma = w + v;                                                             \
         const int r = suma & 0xFF;                                                          \
-        BANDERAS(7, (((v & 15) + (w & 15)) > 15 ? 2 : 0) | (suma > 255 ? 1 : 0) | Z(r));    \
+        BANDERAS(3, (((v & 15) + (w & 15)) > 15 ? 2 : 0) | (suma > 255 ? 1 : 0));           \
+        zr = r;                                                                             \
         GUARDA_##D(M, r);                                                                   \
         FIN(M);                                                                             \
     }
@@ -559,7 +574,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }                                                                       \
     l_clrf_##M : {                                                          \
         const Entrada* sig = e + 1;                                            \
-        PREP_##M BANDERAS(4, 4);                                            \
+        PREP_##M zr = 0;                                                    \
         ESC_##M(0);                                                         \
         FIN(M);                                                             \
     }                                                                       \
@@ -611,7 +626,7 @@ l_nada : {
     SIGUE();
 }
 l_clrw : {
-    BANDERAS(4, 4);
+    zr = 0;
     w = 0;
     ++e;
     CUENTA(1);
@@ -662,21 +677,21 @@ l_movlw : {
 }
 l_iorlw : {
     w = (w | e->k) & 0xFF;
-    BANDERAS(4, Z(w));
+    zr = w;
     ++e;
     CUENTA(1);
     SIGUE();
 }
 l_andlw : {
     w = (w & e->k) & 0xFF;
-    BANDERAS(4, Z(w));
+    zr = w;
     ++e;
     CUENTA(1);
     SIGUE();
 }
 l_xorlw : {
     w = (w ^ e->k) & 0xFF;
-    BANDERAS(4, Z(w));
+    zr = w;
     ++e;
     CUENTA(1);
     SIGUE();
@@ -735,7 +750,7 @@ generico : {
     p.regesp[RPC] = sig;
     rf[PCL] = static_cast<int16_t>(sig & 0xFF);
     p.regesp[RW] = static_cast<int16_t>(w);
-    rf[STATUS] = static_cast<int16_t>(st);
+    rf[STATUS] = static_cast<int16_t>(ST());
     p.contciclos = 0;
     p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, CICLOS() - wbase));
     p.ejecutarins(e->palabra);
@@ -751,6 +766,7 @@ generico : {
     LIMITES();
     w = p.regesp[RW];
     st = rf[STATUS];
+    zr = (st & 4) != 0 ? 0 : 1;
     BANCO();
     const int destino = p.regesp[RPC];
     quietos += destino == e->dir;
@@ -782,7 +798,7 @@ salida:
         p.regesp[RPC] = e->dir;
         rf[PCL] = static_cast<int16_t>(e->dir & 0xFF);
         p.regesp[RW] = static_cast<int16_t>(w);
-        rf[STATUS] = static_cast<int16_t>(st);
+        rf[STATUS] = static_cast<int16_t>(ST());
         p.contciclos = static_cast<int32_t>((inicio + CICLOS()) % milmillones);
         p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, CICLOS() - wbase));
         p.trasbreak = false;
