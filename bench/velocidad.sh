@@ -75,3 +75,15 @@ carga "(c) temporizador 12C509" temporizador.asm 12C509 0x3FF 1 1
 carga "(d) tabla 16C54" tabla.asm 16C54 0x1FF 0 1
 carga "(e) gpio 12C509" gpio.asm 12C509 0x3FF 0 1
 echo "objetivo: razón >= 8 en cada carga"
+
+# Memory stays flat in a long run: the largest resident size of (a) for
+# 10^10 cycles against its size for the cycles above.
+if command -v /usr/bin/time >/dev/null; then
+  gpasm -q -a inhx8m -p p16c54 -D VECTOR=0x1FF -o "$tmp/a.hex" "$raiz/bench/cargas/decfsz.asm"
+  corta=$(/usr/bin/time -f %M "$cli" run "$tmp/a.hex" -m 16C54 --ciclos "$ciclos" 2>&1 >/dev/null | tail -n 1)
+  t0=$(ahora)
+  larga=$(/usr/bin/time -f %M "$cli" run "$tmp/a.hex" -m 16C54 --ciclos 10000000000 2>&1 >/dev/null | tail -n 1)
+  t1=$(ahora)
+  awk -v c="$corta" -v l="$larga" -v a="$t0" -v b="$t1" -v n="$ciclos" 'BEGIN {
+    printf "memoria máxima de (a): %d KiB con %d ciclos, %d KiB con 10^10 (%.1f s)\n", c, n, l, b - a }'
+fi
