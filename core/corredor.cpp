@@ -296,7 +296,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     const int pagmask = (ud >> 4) & 0x60;
     const int16_t mascfsr = m.mascfsr;
     const int nofsr = ~mascfsr & 255;
-    const int bitsb = m.serie5x ? 0xFF : 0xFF & ~soloentrada;
+    const int bitsb = salidasb(m);
     // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
     int stpone = 0, stdeja = 0;
 #define NORMALIZA()                                                                                  \

@@ -13,14 +13,14 @@ inline int16_t sigue(int16_t pines, int latch, int tris, int bits) {
 
 // The port B/GPIO pins a latch can drive: GP3 never is, whatever its latch
 // and TRIS bit hold.
-inline int pinesb_salida(const Modelo& m) { return m.serie5x ? 0xFF : 0xFF & ~soloentrada; }
+inline int salidasb(const Modelo& m) { return m.serie5x ? 0xFF : 0xFF & ~soloentrada; }
 
 // Every port is followed, as the pin boxes are processed whether shown or
 // not; levels the model does not read are harmless.
 inline int Pic::siguelatches() {
     pinesa = sigue(pinesa, regfich[PUERTO5], regesp[RTRISA], 0x0F);
     const int16_t antes = pinesb;
-    pinesb = sigue(pinesb, regfich[PUERTO6], regesp[RTRISB], pinesb_salida(modelo));
+    pinesb = sigue(pinesb, regfich[PUERTO6], regesp[RTRISB], salidasb(modelo));
     pinesc = sigue(pinesc, regfich[PUERTO7], regesp[RTRISC], 0xFF);
     return (antes ^ pinesb) & 0xFF;
 }
