@@ -446,13 +446,15 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         GUARDA_##D(M, r);                 \
         FIN(M);                           \
     }
+// DC is the carry into bit 4 (the borrow, inverted, for SUBWF), which
+// depends only on the low nibbles.
 #define SUBWF(M, D)                                                                         \
     {                                                                                       \
         const Entrada* sig = e + 1;                                                            \
         PREP_##M                                                                            \
         const int v = LEE_##M;                                                              \
         const int r = (v - w) & 0xFF;                                                       \
-        BANDERAS(3, ((v & 15) >= (w & 15) ? 2 : 0) | (v >= w ? 1 : 0));                     \
+        BANDERAS(3, (~(v ^ w ^ (v - w)) >> 3 & 2) | (v >= w ? 1 : 0));                      \
         zr = r;                                                                             \
         GUARDA_##D(M, r);                                                                   \
         FIN(M);                                                                             \
@@ -464,7 +466,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         const int v = LEE_##M;                                                              \
         const int suma = w + v;                                                             \
         const int r = suma & 0xFF;                                                          \
-        BANDERAS(3, (((v & 15) + (w & 15)) > 15 ? 2 : 0) | (suma > 255 ? 1 : 0));           \
+        BANDERAS(3, ((v ^ w ^ suma) >> 3 & 2) | (suma > 255 ? 1 : 0));                      \
         zr = r;                                                                             \
         GUARDA_##D(M, r);                                                                   \
         FIN(M);                                                                             \
