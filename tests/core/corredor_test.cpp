@@ -37,9 +37,11 @@ std::string volcado(const Pic& p) {
 // Words that reach what the fast run treats apart: files 0..7 directly and
 // through INDF, FSR pointing at them and across banks, TMR0 and OPTION
 // written at any count, skips, jumps, calls and returns, stores into PCL,
-// CLRWDT, TRIS, a rare SLEEP, empty cells and words above 0xFFF.
-int16_t palabra(std::mt19937& azar, int ultdir) {
+// CLRWDT, TRIS, a rare SLEEP, empty cells and words above 0xFFF; and jumps
+// and calls onto their own address `dir`.
+int16_t palabra(std::mt19937& azar, int ultdir, int dir) {
     const unsigned r = azar();
+    if (r % 64 == 0) return static_cast<int16_t>(((r >> 6) % 2 == 0 ? 0xA00 : 0x900) | (dir & 0x1FF));
     const int f = r % 3 == 0 ? static_cast<int>((r >> 2) % 8) : static_cast<int>((r >> 2) % 32);
     const int k = static_cast<int>((r >> 8) & 0xFF);
     switch ((r >> 16) % 32) {
@@ -71,15 +73,19 @@ struct Caso {
 };
 
 // The run as the window makes it: a step, then the fast run for the rest,
-// a step for what it leaves; or the fast run first. Returns the steps made:
-// fewer than `n` when it stopped at a mark.
-int64_t tanda(Pic& p, Corredor& c, const Entorno& e, int64_t n, bool marcas, bool rapidoprimero = false) {
+// a step for what it leaves; or the fast run first. Returns the steps made,
+// never more than `n`, and fewer when it stopped at a mark; `quietos` counts
+// those that left PC where it was.
+int64_t tanda(Pic& p, Corredor& c, const Entorno& e, int64_t n, bool marcas, int64_t& quietos,
+              bool rapidoprimero = false) {
     int64_t hechos = 0;
     bool revisa = true;
     while (hechos < n) {
         if (!rapidoprimero) {
+            const int16_t pc = p.pc();
             p.paso(e.watchdog);
             refresca(p, e);
+            quietos += p.pc() == pc;
             if (++hechos == n || p.dormido) break;
         }
         rapidoprimero = false;
@@ -90,17 +96,30 @@ int64_t tanda(Pic& p, Corredor& c, const Entorno& e, int64_t n, bool marcas, boo
         l.revisa = revisa;
         revisa = false;
         const Recorrido r = c.corre(p, l);
+        EXPECT_LE(r.pasos, l.pasos);
         hechos += r.pasos;
+        quietos += r.quietos;
         if (r.parada == Parada::marca) break;
     }
     return hechos;
+}
+
+// `n` reference steps; returns those that left PC where it was.
+int64_t pasos(Pic& p, const Entorno& e, int64_t n) {
+    int64_t quietos = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        const int16_t pc = p.pc();
+        paso(p, e);
+        quietos += p.pc() == pc;
+    }
+    return quietos;
 }
 
 void prueba(const Caso& k) {
     std::mt19937 azar(k.semilla);
     Pic r = chip(k.modelo);
     const int ud = r.modelo.ultdir;
-    for (int a = 0; a <= ud; ++a) r.memprog[static_cast<size_t>(a)] = palabra(azar, ud);
+    for (int a = 0; a <= ud; ++a) r.memprog[static_cast<size_t>(a)] = palabra(azar, ud, a);
     // Two marks, moved from time to time.
     r.marcasbreak[azar() % (ud + 1)] = 1;
     r.marcasbreak[azar() % (ud + 1)] = 1;
@@ -137,7 +156,7 @@ void prueba(const Caso& k) {
             }
             case 4: {
                 const auto a = static_cast<size_t>(azar() % (ud + 1));
-                r.memprog[a] = q.memprog[a] = palabra(azar, ud);
+                r.memprog[a] = q.memprog[a] = palabra(azar, ud, static_cast<int>(a));
                 break;
             }
             // PC typed in the register editor: the programs leave their loops.
@@ -184,8 +203,9 @@ void prueba(const Caso& k) {
             continue;
         }
         const int64_t n = 1 + static_cast<int64_t>(azar() % (azar() % 4 == 0 ? 20000 : 300));
-        const int64_t hechos = tanda(q, c, e, n, azar() % 2 == 0);
-        for (int64_t i = 0; i < hechos; ++i) paso(r, e);
+        int64_t quietos = 0;
+        const int64_t hechos = tanda(q, c, e, n, azar() % 2 == 0, quietos);
+        ASSERT_EQ(quietos, pasos(r, e, hechos)) << "steps that left PC where it was";
         ASSERT_EQ(volcado(q), volcado(r)) << "after " << hechos << " steps of " << n;
     }
 }
@@ -247,8 +267,9 @@ TEST(Corredor, EstadosPuestosAMano) {
         Pic q = r;
         Corredor c;
         for (int n : {1, 2, 3, 5, 100, 3000}) {
-            const int64_t hechos = tanda(q, c, e, n, false, true);
-            for (int64_t i = 0; i < hechos; ++i) paso(r, e);
+            int64_t quietos = 0;
+            const int64_t hechos = tanda(q, c, e, n, false, quietos, true);
+            ASSERT_EQ(quietos, pasos(r, e, hechos));
             ASSERT_EQ(volcado(q), volcado(r)) << "after " << hechos << " steps";
         }
     }
