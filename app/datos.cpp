@@ -33,7 +33,7 @@ void Simulador::mdpclick(int fila) {
     if (fila < 1 || fila > 15) return;
     c_.codigo = fila;
     ponedirdat(fila < 8 ? adaptacion(pic_).ficheros[static_cast<size_t>(fila)] : hexa(fila, 2));
-    datcambia(hexa(pic_.regfich[fila], fila == PUERTO5 && pic_.masc5 == 15 ? 1 : 2));
+    datcambia(hexa(pic_.regfich[fila], fila == PUERTO5 && pic_.modelo.masc5 == 15 ? 1 : 2));
     habilita(c_.entrardat, true);
     v_.foco("dat");
     avisa();
@@ -53,9 +53,9 @@ void Simulador::reclick(int fila) {
     const Adaptacion a = adaptacion(pic_);
     if (fila < 0 || fila >= static_cast<int>(a.nomre.size())) return;
     // The 12C50x's one TRIS row holds TRIS, kept where TRISB is.
-    c_.codigo = !pic_.serie5x && fila == 3 ? codigoTRISB : codigoPC + fila;
+    c_.codigo = !pic_.modelo.serie5x && fila == 3 ? codigoTRISB : codigoPC + fila;
     ponedirdat(a.nomre[static_cast<size_t>(fila)]);
-    const int n = fila == 0 ? 3 : (fila == 3 && pic_.serie5x) ? 1 : 2;
+    const int n = fila == 0 ? 3 : (fila == 3 && pic_.modelo.serie5x) ? 1 : 2;
     datcambia(hexa(pic_.regesp[c_.codigo - codigoPC], n));
     habilita(c_.entrardat, true);
     v_.foco("dat");
@@ -87,12 +87,12 @@ void Simulador::datcambia(std::string_view texto) {
 bool Simulador::datvalido(int v) const {
     if (v < 0) return false;
     switch (c_.codigo) {
-        case codigoPC: return v <= pic_.ultdir;
-        case codigoOPTION: return v <= pic_.mascopt;
-        case codigoTRISA: return v <= pic_.masc5;
-        case codigoTRISB: return v <= pic_.masc6;
-        case FSR: return v <= pic_.mascfsr;
-        case PUERTO5: return v <= pic_.masc5 && (pic_.serie5x || (v & pic_.masc5) == v);
+        case codigoPC: return v <= pic_.modelo.ultdir;
+        case codigoOPTION: return v <= pic_.modelo.mascopt;
+        case codigoTRISA: return v <= pic_.modelo.masc5;
+        case codigoTRISB: return v <= pic_.modelo.masc6;
+        case FSR: return v <= pic_.modelo.mascfsr;
+        case PUERTO5: return v <= pic_.modelo.masc5 && (pic_.modelo.serie5x || (v & pic_.modelo.masc5) == v);
         default: return v <= 0xFF;
     }
 }

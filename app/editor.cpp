@@ -19,14 +19,14 @@ bool saltolinea(std::string_view t) { return t.find('\n') != std::string_view::n
 }  // namespace
 
 void Simulador::mpclick(int fila) {
-    if (fila < -1 || fila > pic_.ultdir) return;
+    if (fila < -1 || fila > pic_.modelo.ultdir) return;
     filamp_ = fila;
     if (fila >= 0) clicmp(fila, true);
     avisa();
 }
 
 void Simulador::mpdobleclick(int fila) {
-    if (fila < 0 || fila > pic_.ultdir) return;
+    if (fila < 0 || fila > pic_.modelo.ultdir) return;
     filamp_ = fila;
     clicmp(fila, true);
     const std::string t = desensambla(pic_.memprog[fila]);
@@ -43,7 +43,7 @@ int Simulador::direcvalida() const {
     const std::string& t = c_.direc.texto;
     if (caracteres(t) != 3) return -1;
     const int a = valorhex(t);
-    return a < 0 || a > pic_.ultdir ? -1 : a;
+    return a < 0 || a > pic_.modelo.ultdir ? -1 : a;
 }
 
 void Simulador::direccambia(std::string_view texto) {
@@ -86,7 +86,7 @@ void Simulador::entrarins() {
     pic_.memprog[a] = static_cast<int16_t>(w);
     v_.rehacefila(a);
     seleccionamp(a);
-    a = (a + 1) & pic_.ultdir;
+    a = (a + 1) & pic_.modelo.ultdir;
     seleccionamp(a);
     v_.foco("INS");
     hex_.modificado = true;
@@ -116,14 +116,14 @@ void Simulador::lstclick(int caret, const std::string& listado) {
     if (!eshex(t)) return;
     const int a = valorhex(t);
     // A line of an address beyond the model (assembled for a larger one).
-    if (a < 0 || a > pic_.ultdir) return;
+    if (a < 0 || a > pic_.modelo.ultdir) return;
     seleccionamp(a);
     inscambia(desensambla(pic_.memprog[a]), false);
     avisa();
 }
 
 void Simulador::mapaclick(double y) {
-    if (!(y >= 0) || y >= pic_.ultdir + 1) return;  // below the last row, or NaN
+    if (!(y >= 0) || y >= pic_.modelo.ultdir + 1) return;  // below the last row, or NaN
     seleccionamp(static_cast<int>(std::floor(y)));
     avisa();
 }

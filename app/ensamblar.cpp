@@ -21,7 +21,7 @@ void Simulador::ensamblar() {
     std::string texto = v_.fuente();
     if (texto.size() < 2 || texto.compare(texto.size() - 2, 2, "\r\n") != 0) texto += "\r\n";
 
-    const Ensamblado r = ensambla(texto, pic_.ultdir);
+    const Ensamblado r = ensambla(texto, pic_.modelo.ultdir);
     ensamblado_ = r.correcto() ? ResultadoEnsamblado{} : ResultadoEnsamblado{false, r.error->mensaje, r.error->linea};
     if (!r.correcto()) {
         const ErrorEnsamblado& e = *r.error;

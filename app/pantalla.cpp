@@ -43,7 +43,7 @@ std::string ponpuntos(int32_t cuenta) {
 
 Pantalla pantalla(const Pic& p, const Controles& c) {
     Pantalla s;
-    const bool puertoa4 = p.masc5 == 15;
+    const bool puertoa4 = p.modelo.masc5 == 15;
     for (int i = 0; i < 16; ++i) {
         if (i == INDF)
             s.MDP[i] = "**";
@@ -57,10 +57,10 @@ Pantalla pantalla(const Pic& p, const Controles& c) {
     const int e = p.regfich[FSR] & 31;
     s.INDF = e >= 16 ? hexa(p.regbanco[banco][e - 16], 2) : e == 0 ? "00" : hexa(p.regfich[e], 2);
     s.STATUS = binario(p.regfich[STATUS] & 0xFF);
-    s.OPT = ultimos(junto("--", ultimos(binario(p.option() & 0xFF), static_cast<size_t>(bits(p.mascopt)))), 8);
+    s.OPT = ultimos(junto("--", ultimos(binario(p.option() & 0xFF), static_cast<size_t>(bits(p.modelo.mascopt)))), 8);
     s.DIRFSR = hexa(e, 2);
     s.PAGFSR = hexa(banco, 1);
-    const int anchob = bits(p.masc6);
+    const int anchob = bits(p.modelo.masc6);
     s.BPA = recortado(p.regfich[PUERTO5], 4);
     s.BPB = recortado(p.regfich[PUERTO6], anchob);
     s.BPC = binario(p.regfich[PUERTO7] & 0xFF);
@@ -69,10 +69,10 @@ Pantalla pantalla(const Pic& p, const Controles& c) {
     s.TRISC = binario(p.regesp[RTRISC] & 0xFF);
 
     s.RE.push_back(hexa(p.pc(), 3));
-    const int ultimo = p.conportc ? RTRISC : RTRISB;
+    const int ultimo = p.modelo.conportc ? RTRISC : RTRISB;
     for (int k = RW; k <= ultimo; ++k) {
         if (k == RTRISA) {
-            if (p.serie5x) s.RE.push_back(junto(" -", hexa(p.regesp[k], 1)));
+            if (p.modelo.serie5x) s.RE.push_back(junto(" -", hexa(p.regesp[k], 1)));
         } else {
             s.RE.push_back(junto(" ", hexa(p.regesp[k], 2)));
         }
@@ -102,13 +102,13 @@ Pantalla pantalla(const Pic& p, const Controles& c) {
 
 Adaptacion adaptacion(const Pic& p) {
     Adaptacion a;
-    const bool s5 = p.serie5x;
+    const bool s5 = p.modelo.serie5x;
     a.lstatus = s5 ? "210odZDC" : "G-0odZDC";
     a.lstatustip = s5 ? "PS2-PS1-PS0-/TO-/PD-Z-D-C" : "GPWUF-*-PS0-/TO-/PD-Z-D-C";
     a.loption = s5 ? "--CSA210" : "WPCSA210";
     a.loptiontip = s5 ? "*-*-TOCS-TOSE-PSA-PS2-PS1-PS0" : "/GPWU-/GPPU-TOCS-TOSE-PSA-PS2-PS1-PS0";
     a.ficheros = {"INDF", "TMR0", "PCL", "STATUS", "FSR", s5 ? "PA" : "OSCCAL", s5 ? "PB" : "GPIO", "PC"};
-    a.nombres.assign(a.ficheros.begin(), a.ficheros.begin() + (p.conportc ? 8 : 7));
+    a.nombres.assign(a.ficheros.begin(), a.ficheros.begin() + (p.modelo.conportc ? 8 : 7));
     a.nomre = {"PC", "W", "OPTION"};
     if (s5) {
         a.nomre.emplace_back("TRISA");
@@ -116,14 +116,14 @@ Adaptacion adaptacion(const Pic& p) {
     } else {
         a.nomre.emplace_back("TRIS");
     }
-    if (p.conportc) a.nomre.emplace_back("TRISC");
+    if (p.modelo.conportc) a.nomre.emplace_back("TRISC");
     a.lpB = s5 ? "PB" : "GPIO";
     a.filaPA = s5;
-    a.filaPC = p.conportc;
+    a.filaPC = p.modelo.conportc;
     a.PB67 = s5;
     a.trisbarriba = !s5;
-    a.bancos = p.mascfsr >= 127 ? 4 : p.mascfsr >= 63 ? 2 : 1;
-    a.PAGFSR = p.mascfsr >= 63;
+    a.bancos = p.modelo.mascfsr >= 127 ? 4 : p.modelo.mascfsr >= 63 ? 2 : 1;
+    a.PAGFSR = p.modelo.mascfsr >= 63;
     a.filasnombres = static_cast<int>(a.nombres.size());
     a.filasnomre = static_cast<int>(a.nomre.size());
     return a;

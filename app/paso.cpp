@@ -3,16 +3,12 @@
 // continuous run. Kept in one unit so that the compiler can inline them into
 // each other: a run passes here tens of millions of times a second. The
 // window side of the steps is in `sincroniza`, once per batch.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "app/simulador.h"
-#include "core/paso.h"
-#include "core/pines.h"
-#include "core/registros.h"
-#include "core/temporizador.h"
-#include "core/watchdog.h"
 
 namespace picaro {
 
@@ -49,27 +45,20 @@ void Simulador::eje1() {
 bool Simulador::avanzado() {
     pic_.trasbreak = false;
     if (pic_.dormido) return true;
-    bool sigue = true;
-    if (nucleo::ejecutapaso(pic_)) [[likely]] {
-        if (c_.WATCHDOG.marcado && nucleo::wdtdesborda(pic_)) [[unlikely]] {
-            desbordawdt();
-            sigue = false;
-        }
-        nucleo::cuentatmr0(pic_);
-    }
+    const Paso hecho = pic_.paso(c_.WATCHDOG.marcado, [this] { desbordawdt(); });
     // Steps that touched nothing the refresh looks at skip it.
     if (pic_.tocado || revisa_) [[unlikely]]
         refresca();
     // The row follows PC, which a step always leaves within the model (the
     // test is seleccionamp's).
     const int16_t pc = pic_.pc();
-    if (pc != filamp_ && static_cast<uint16_t>(pc) <= static_cast<uint16_t>(pic_.ultdir)) {
+    if (pc != filamp_ && static_cast<uint16_t>(pc) <= static_cast<uint16_t>(pic_.modelo.ultdir)) {
         filamp_ = pc;
         ++cambiosfila_;
     }
     pic_.dirmarca = pc;
     pendiente_ = true;
-    return sigue;
+    return !hecho.desborde;
 }
 
 // The window side of the steps since the last call, in the order a single
@@ -102,21 +91,29 @@ void Simulador::sincroniza() {
 }
 
 // Up to `pasos` steps of the continuous run; true when it reached a
-// breakpoint, which stops it before the marked word.
+// breakpoint, which stops it before the marked word. After the first step,
+// made as a single step makes it, the core's fast run takes over, leaving
+// to the step here what it does not make itself.
 bool Simulador::tanda(int pasos) {
     pic_.tocado = true;  // events served before this batch may have changed anything
     prepara();
-    for (int hechos = 0; hechos < pasos; ++hechos) {
+    bool revisa = true;  // only events change program memory and the marks
+    for (int64_t hechos = 0; hechos < pasos;) {
         if (pic_.marcasbreak[pic_.pc() & 2047] != 0 && !pic_.trasbreak) [[unlikely]]
             return true;
-        // A step that may overflow the watchdog (no step counts more than 4
-        // cycles) starts a batch of its own: its message then finds the
-        // window showing the steps before it, as after a single step.
-        if (hechos > 0 && c_.WATCHDOG.marcado && pic_.contwdt + 4 >= pic_.periodowdt) [[unlikely]]
+        // A step that may overflow the watchdog (no step counts more than
+        // maxciclospaso cycles) starts a batch of its own: its message then
+        // finds the window showing the steps before it, as after a single step.
+        if (hechos > 0 && c_.WATCHDOG.marcado && pic_.contwdt + maxciclospaso >= pic_.periodowdt) [[unlikely]]
             break;
         // Asleep, the steps change nothing until an event wakes the chip.
         if (!avanzado() || pic_.dormido) [[unlikely]]
             break;
+        ++hechos;
+        if (hechos < pasos && !pic_.tocado && !revisa_) {
+            hechos += rapido(pasos - hechos, true, revisa).pasos;
+            revisa = false;
+        }
     }
     return false;
 }
@@ -124,13 +121,42 @@ bool Simulador::tanda(int pasos) {
 int64_t Simulador::avanzavarios(int64_t pasos) {
     pic_.tocado = true;  // the caller may have changed anything since the last step
     prepara();
+    bool revisa = true;
     int64_t hechos = 0;
     while (hechos < pasos) {
         ++hechos;
         if (!avanzado() || pic_.dormido) [[unlikely]]
             break;
+        if (hechos < pasos && !pic_.tocado && !revisa_) {
+            hechos += rapido(pasos - hechos, false, revisa).pasos;
+            revisa = false;
+        }
     }
     return hechos;
+}
+
+// Steps of the fast run, which also stops before a step that may overflow
+// the watchdog. Entered right after a step, with the row at PC: the row then
+// changed at every step but those that left PC where it was.
+Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
+    if (!corredor_) corredor_ = std::make_unique<Corredor>();
+    Limites l;
+    l.pasos = pasos;
+    l.watchdog = c_.WATCHDOG.marcado;
+    l.marcas = marcas;
+    l.revisa = revisa;
+    const Recorrido r = corredor_->corre(pic_, l);
+    if (r.pasos > 0) {
+        const int16_t pc = pic_.pc();
+        const int64_t cambios = r.pasos - r.quietos;
+        if (cambios > 0) {
+            filamp_ = pc;
+            cambiosfila_ += static_cast<int>(std::min<int64_t>(cambios, 2));
+        }
+        pic_.dirmarca = pc;
+        pendiente_ = true;
+    }
+    return r;
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset
@@ -154,12 +180,11 @@ int64_t Simulador::avanzavarios(int64_t pasos) {
 }
 
 // The user answers the message looking at what the steps before this one
-// showed, the mark gone from where this one began.
+// showed, the mark gone from where this one began; the step then resets.
 [[gnu::cold, gnu::noinline]] void Simulador::desbordawdt() {
     sincroniza();
     quitamarca();
     v_.mensaje(std::string(desbordamiento), Botones::aceptar, true);
-    pic_.resetpic(pic_.valpd, 0, pic_.valgpwuf);
 }
 
 void Simulador::regen() {
@@ -171,12 +196,12 @@ void Simulador::regen() {
 // The simulation side of the refresh.
 void Simulador::refresca() {
     pic_.tocado = false;
-    nucleo::ponmascaras(pic_);
+    pic_.ponmascaras();
     if (revisa_ || pic_.option() != optvisto_) [[unlikely]]
         reglasregen();
     // Output pins follow their latches as if their boxes were clicked; on
     // GPIO a click may wake the chip.
-    if (const int cambiados = nucleo::siguelatches(pic_); cambiados != 0 && !pic_.serie5x) [[unlikely]]
+    if (const int cambiados = pic_.siguelatches(); cambiados != 0 && !pic_.modelo.serie5x) [[unlikely]]
         despiertaporpines(cambiados);
     marca(c_.estsleep, pic_.dormido);
 }
@@ -194,7 +219,7 @@ void Simulador::refresca() {
 
 // A selection made by the program: runs the row click unless the row stays.
 void Simulador::seleccionamp(int fila) {
-    if (fila == filamp_ || fila < -1 || fila > pic_.ultdir) return;
+    if (fila == filamp_ || fila < -1 || fila > pic_.modelo.ultdir) return;
     filamp_ = fila;
     v_.seleccionfila();
     if (fila >= 0) clicmp(fila, false);

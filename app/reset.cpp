@@ -7,7 +7,7 @@ void Simulador::por() {
     habilita(c_.CMCLR, true);
     habilita(c_.WATCHDOG, true);
     habilita(c_.PIC, true);
-    habilita(c_.FREC, pic_.serie5x || c_.fext.marcado);
+    habilita(c_.FREC, pic_.modelo.serie5x || c_.fext.marcado);
     pic_.poweron();
     regen();
     seleccionamp(pic_.pc());

@@ -32,7 +32,7 @@ bool Simulador::ponetexto(Control& c, std::string_view texto) {
 }
 
 void Simulador::arranque() {
-    const bool primera = pic_.ultdir == 0;
+    const bool primera = pic_.modelo.ultdir == 0;
     if (primera) {
         pic_.ponmodelo(modelo16C57);
         ponetexto(c_.PIC, modelos[modelo16C57].nombre);
@@ -71,7 +71,7 @@ void Simulador::eligemodelo(int pos) {
     ponedat("");
     pic_.ponmodelo(pos);
     ponetexto(c_.PIC, modelos[pos].nombre);
-    const bool familia5x = pic_.serie5x;
+    const bool familia5x = pic_.modelo.serie5x;
     ver(c_.fext.visible, !familia5x);
     ver(c_.CMCLR.visible, !familia5x);
     if (c_.fext.marcado) fextclick(false);

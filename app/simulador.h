@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "app/controles.h"
 #include "app/documento.h"
 #include "app/ventana.h"
+#include "core/corredor.h"
 #include "core/pic.h"
 #include "files/fuente.h"
 #include "files/hex.h"
@@ -171,6 +173,7 @@ private:
     void sinmemoria();
 
     Pic pic_;
+    std::unique_ptr<Corredor> corredor_;  // the fast run, made at the first run
     Controles c_;
     Ventana& v_;
     int filamp_ = -1;
@@ -211,6 +214,7 @@ private:
     bool ponetexto(Control& c, std::string_view texto);
     void reglasregen();
     bool avanzado();
+    Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
     void prepara() {
         if (!c_.INS.texto.empty() || !c_.codop.texto.empty() || c_.WATCHDOG.habilitado) [[unlikely]]
             preparapaso();

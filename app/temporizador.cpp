@@ -77,7 +77,7 @@ void Simulador::reglasregen() {
     pic_.calculaperiodos(frec_, c_.WATCHDOG.marcado, fr_);
     ponetexto(c_.WATCHDOG, "WDT / " + std::to_string(pic_.divisor(0)));
     if ((opt & 0x20) != 0) {
-        if (!pic_.serie5x) ver(c_.PBvisible[2], false);
+        if (!pic_.modelo.serie5x) ver(c_.PBvisible[2], false);
         habilita(c_.FR, true);
         habilita(c_.TOCKI, fr_ == 0);
     } else {

@@ -23,13 +23,13 @@ void BM_lineaprog2048(benchmark::State& state) {
     const picaro::Pic p = memoria();
     size_t caracteres = 0;
     for (auto _ : state) {
-        for (int a = 0; a <= p.ultdir; ++a) {
+        for (int a = 0; a <= p.modelo.ultdir; ++a) {
             std::string fila = picaro::lineaprog(p, a);
             caracteres += fila.size();
             benchmark::DoNotOptimize(fila);
         }
     }
-    state.SetItemsProcessed(state.iterations() * (p.ultdir + 1));
+    state.SetItemsProcessed(state.iterations() * (p.modelo.ultdir + 1));
     benchmark::DoNotOptimize(caracteres);
 }
 BENCHMARK(BM_lineaprog2048);

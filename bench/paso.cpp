@@ -7,10 +7,6 @@
 #include "app/simulador.h"
 #include "app/ventananula.h"
 #include "asm/codificador.h"
-#include "core/paso.h"
-#include "core/pines.h"
-#include "core/registros.h"
-#include "core/temporizador.h"
 
 namespace {
 
@@ -54,8 +50,9 @@ void BM_bucle_watchdog(benchmark::State& e) {
 }
 BENCHMARK(BM_bucle_watchdog);
 
-// For comparison, the chip alone doing the same loop: fetch and execute,
-// Timer 0, normalisation and pins, without the application around it.
+// For comparison, the chip alone doing the same loop: the core's step
+// (fetch, execution, Timer 0), normalisation and pins, without the
+// application around it.
 void BM_bucle_solochip(benchmark::State& e) {
     Pic p;
     p.ponmodelo(modelo16C57);
@@ -66,10 +63,9 @@ void BM_bucle_solochip(benchmark::State& e) {
     p.poweron();
     p.pc() = 0;
     for (auto _ : e) {
-        nucleo::ejecutapaso(p);
-        nucleo::cuentatmr0(p);
-        nucleo::ponmascaras(p);
-        nucleo::siguelatches(p);
+        p.paso(false);
+        p.ponmascaras();
+        p.siguelatches();
     }
     benchmark::DoNotOptimize(p.regfich);
     e.SetItemsProcessed(e.iterations());

@@ -8,8 +8,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -136,6 +139,48 @@ void LatenciaDeParada(benchmark::State& state) {
     state.counters["peor_ms"] = peor * 1000;
 }
 BENCHMARK(LatenciaDeParada)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Resident memory of the process, in KiB.
+long memoria() {
+    std::ifstream in("/proc/self/statm");
+    long total = 0, residente = 0;
+    in >> total >> residente;
+    return residente * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A run of 10^10 cycles, stopped by a click once they are counted: the
+// memory of the process before and after.
+void CorridaLarga(benchmark::State& state) {
+    auto v = ventana();
+    auto* ejecutar = v->findChild<QPushButton*>("ejecutar");
+    constexpr int64_t objetivo = 10'000'000'000;
+    for (auto _ : state) {
+        const long antes = memoria();
+        int64_t total = 0;
+        int32_t ultimo = v->simulador().pic().contciclos;
+        bool pedido = false;
+        // The count wraps at 1,000,000,000: sampled often enough to see each lap.
+        QTimer muestreo;
+        QObject::connect(&muestreo, &QTimer::timeout, [&] {
+            const int32_t c = v->simulador().pic().contciclos;
+            total += c >= ultimo ? c - ultimo : c + 1'000'000'000 - ultimo;
+            ultimo = c;
+            if (total >= objetivo && !pedido) {
+                pedido = true;
+                clic(ejecutar);
+            }
+        });
+        muestreo.start(10);
+        const auto t0 = reloj::now();
+        ejecutar->click();
+        const double s = std::chrono::duration<double>(reloj::now() - t0).count();
+        state.SetIterationTime(s);
+        state.counters["ciclos"] = static_cast<double>(total);
+        state.counters["memoria_antes_KiB"] = static_cast<double>(antes);
+        state.counters["memoria_despues_KiB"] = static_cast<double>(memoria());
+    }
+}
+BENCHMARK(CorridaLarga)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 // Single steps: each one repaints the whole display at once.
 void PasoAPaso(benchmark::State& state) {

@@ -56,7 +56,7 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
     }
     Entorno entorno;
     entorno.watchdog = o.wdt;
-    entorno.relojexterno = o.frec.has_value() && !p.serie5x;
+    entorno.relojexterno = o.frec.has_value() && !p.modelo.serie5x;
     entorno.t0ckigenerada = o.fr.has_value() && valordecimal(*o.fr) > 0;
     if (!o.estimulo.empty()) {
         Entrada entrada;
@@ -79,7 +79,7 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
             return false;
         }
         eventos_ = std::move(c.estimulos.eventos);
-        mclr_ = !p.serie5x && pulsamclr(eventos_);
+        mclr_ = !p.modelo.serie5x && pulsamclr(eventos_);
         entorno.mclr = mclr_;
         if (const auto e = compruebaeventos(eventos_, p, entorno)) {
             std::fprintf(stderr, "%s:%lld: %s\n", o.estimulo.c_str(), static_cast<long long>(e->linea),
@@ -142,21 +142,21 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
         meta.ciclo = *o.ciclos;
     else
         meta.pasos = o.pasos;
-    const Parada parada = m.avanza(meta);
+    const Detencion parada = m.avanza(meta);
 
     ::sigaction(SIGINT, &antesint, nullptr);
     ::sigaction(SIGTERM, &antesterm, nullptr);
 
     int estado = correcto;
     switch (parada) {
-        case Parada::dormido:
+        case Detencion::dormido:
             if (o.ciclos)
                 std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %s\n", ciclos(m.reloj()).c_str());
             break;
-        case Parada::vacio:
+        case Detencion::vacio:
             std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %s\n", ciclos(m.reloj()).c_str());
             break;
-        case Parada::interrumpida:
+        case Detencion::interrumpida:
             if (senal != 0) {
                 std::fprintf(stderr, "picaro-cli: ejecución interrumpida tras %s\n", ciclos(m.reloj()).c_str());
                 estado = 128 + senal;

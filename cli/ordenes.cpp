@@ -104,7 +104,7 @@ struct Sesion {
             std::fprintf(stderr, "picaro-cli: modelo desconocido: %s\n", o.modelo.c_str());
             return;
         }
-        if (pos != s.pic().modelo) s.eligemodelo(pos);
+        if (pos != buscamodelo(s.pic().modelo.nombre)) s.eligemodelo(pos);
         valida = true;
     }
 
@@ -216,7 +216,7 @@ int ordendis(const Orden& o) {
         salida = consolatexto(x.v.textofuente);
     } else {
         // After a stop, the rows of what was read, not the empty rest.
-        int ultima = p.ultdir;
+        int ultima = p.modelo.ultdir;
         if (!bien)
             while (ultima >= 0 && p.memprog[static_cast<size_t>(ultima)] == vacia) --ultima;
         salida.reserve(static_cast<size_t>(ultima + 1) * 24);
@@ -247,9 +247,9 @@ std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : 
 
 bool pinexiste(const Pic& p, const Pin& pin) {
     switch (pin.puerto) {
-        case 'A': return p.serie5x;
-        case 'B': return p.serie5x || pin.bit < 6;
-        default: return p.conportc;
+        case 'A': return p.modelo.serie5x;
+        case 'B': return p.modelo.serie5x || pin.bit < 6;
+        default: return p.modelo.conportc;
     }
 }
 
@@ -261,7 +261,7 @@ int ordenrun(const Orden& o) {
     Pic& p = x.s.pic();
     // On the 12C50x a frequency of their own means the external clock, whose
     // oscillator pins are GP4 and GP5.
-    const bool relojexterno = o.frec && !p.serie5x;
+    const bool relojexterno = o.frec && !p.modelo.serie5x;
     for (const Pin& pin : o.pines) {
         if (!pinexiste(p, pin)) {
             std::fprintf(stderr, "picaro-cli: el %s no tiene el pin %s\n", o.modelo.c_str(), pin.texto.c_str());
@@ -315,11 +315,11 @@ int ordenrun(const Orden& o) {
     };
 
     // Steps go in batches where nothing can stop them early: no step takes
-    // more than 4 cycles (a skip that writes PCL, after a reset), and a batch
-    // stays far below the wrap of the count. With every cell empty they go
-    // one by one, to notice a whole lap of empty cells.
+    // more than maxciclospaso cycles, and a batch stays far below the wrap of
+    // the count. With every cell empty they go one by one, to notice a whole
+    // lap of empty cells.
     bool todovacio = true;
-    for (int dir = 0; dir <= p.ultdir && todovacio; ++dir) todovacio = p.memprog[static_cast<size_t>(dir)] == vacia;
+    for (int dir = 0; dir <= p.modelo.ultdir && todovacio; ++dir) todovacio = p.memprog[static_cast<size_t>(dir)] == vacia;
     constexpr int64_t tandamaxima = 1 << 20;
     const bool porciclos = o.ciclos.has_value();
     const int64_t tope = porciclos ? *o.ciclos : o.pasos;
@@ -335,7 +335,7 @@ int ordenrun(const Orden& o) {
             break;
         }
         const int64_t n =
-            todovacio ? 1 : std::clamp<int64_t>(porciclos ? (tope - total) / 4 : tope - pasos, 1, tandamaxima);
+            todovacio ? 1 : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos, 1, tandamaxima);
         const int64_t hecho = avanza(n);
         total += hecho;
         pasos += hechos;

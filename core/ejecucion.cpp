@@ -2,9 +2,6 @@
 
 #include <utility>
 
-#include "core/registros.h"
-#include "core/temporizador.h"
-
 namespace picaro {
 
 namespace nucleo {
@@ -21,8 +18,8 @@ constexpr int clase(int f) { return f >= 16 ? bancada : f >= 8 ? comun : f; }
 template <int c>
 inline int lee(Pic& p, int f) {
     if constexpr (c == comun) return p.regfich[f];
-    else if constexpr (c == bancada) return p.regbanco[banco(p)][f - 16];
-    else return leereg(p, c);
+    else if constexpr (c == bancada) return p.regbanco[p.banco()][f - 16];
+    else return p.leereg(c);
 }
 
 template <int c, int d>
@@ -30,8 +27,8 @@ inline void guarda(Pic& p, int f, int valor) {
     const auto v = static_cast<int16_t>(valor);
     if constexpr (d == 0) p.regesp[RW] = v;
     else if constexpr (c == comun) p.regfich[f] = v;
-    else if constexpr (c == bancada) p.regbanco[banco(p)][f - 16] = v;
-    else escreg(p, c, 1, valor);
+    else if constexpr (c == bancada) p.regbanco[p.banco()][f - 16] = v;
+    else p.escreg(c, 1, valor);
 }
 
 // End of every instruction: its cycles are counted here in one addition (a
@@ -50,14 +47,14 @@ inline bool fin(Pic& p, int ciclos) {
 
 // The extra cycle of a skip, GOTO, CALL or RETLW ticks Timer 0; `fin`
 // counts it.
-inline void ciclo(Pic& p) { cuentatmr0(p); }
+inline void ciclo(Pic& p) { p.cuentatmr0(); }
 
 inline void ponpcl(Pic& p) { p.regfich[PCL] = static_cast<int16_t>(p.regesp[RPC] & 0xFF); }
 
 // `pc` is PC as the fetch left it. Returns the cycles of the instruction: 2
 // with the skip.
 inline int salta(Pic& p, int pc) {
-    p.regesp[RPC] = static_cast<int16_t>((pc + 1) & p.ultdir);
+    p.regesp[RPC] = static_cast<int16_t>((pc + 1) & p.modelo.ultdir);
     ciclo(p);
     ponpcl(p);
     return 2;
@@ -208,7 +205,7 @@ bool call(Pic& p, const Decodificada& x, int pc) {
     p.pila[1] = p.pila[0];
     p.pila[0] = static_cast<int16_t>(pc);
     ciclo(p);
-    p.regesp[RPC] = static_cast<int16_t>(pagina(p) + x.k);
+    p.regesp[RPC] = static_cast<int16_t>(p.pagina() + x.k);
     ponpcl(p);
     return fin(p, 2);
 }
@@ -218,7 +215,7 @@ bool call(Pic& p, const Decodificada& x, int pc) {
 // so a loop's jump does not wait for the fetch of its own word.
 template <int k>
 bool gotoo(Pic& p, const Decodificada&, int) {
-    p.regesp[RPC] = static_cast<int16_t>(pagina(p) + k);
+    p.regesp[RPC] = static_cast<int16_t>(p.pagina() + k);
     ciclo(p);
     ponpcl(p);
     return fin(p, 2);
@@ -355,7 +352,5 @@ constinit const std::array<Orden, 4096> ordenes = construye();
 bool fueradetabla(Pic& p) { return fin(p, 1); }
 
 }  // namespace nucleo
-
-void Pic::ejecutarins(int16_t palabra) { nucleo::ejecuta(*this, palabra); }
 
 }  // namespace picaro

@@ -2,14 +2,15 @@
 // Execution of one word. Every word 0..0xFFF has its own entry: the routine
 // of its operation, specialised for the kind of register it names (plain
 // RAM, banked RAM, or one of the registers with rules), and its decoded
-// fields; one indirect jump reaches it. Pic::ejecutarins and the fetch of
-// Pic::ejecutapaso both come here.
+// fields; one indirect jump reaches it. Part of core/pic.h.
 #include <array>
 
 #include "core/instrucciones.h"
 #include "core/pic.h"
 
-namespace picaro::nucleo {
+namespace picaro {
+
+namespace nucleo {
 
 // The last argument is PC as the fetch left it (the address after the word),
 // handed over in a register.
@@ -22,19 +23,18 @@ struct Orden {
 
 extern const std::array<Orden, 4096> ordenes;
 
-// A word outside 0..0xFFF that is not the empty marker: one cycle, nothing else.
+// A word outside 0..0xFFF: one cycle, nothing else.
 bool fueradetabla(Pic& p);
 
-// A word 0..0xFFF: its operation, which also counts its cycles.
-inline bool despacha(Pic& p, uint16_t palabra, int pc) {
-    const Orden& o = ordenes[palabra];
-    return o.ejecuta(p, o.x, pc);
+}  // namespace nucleo
+
+inline void Pic::ejecutarins(int16_t palabra) {
+    if (static_cast<uint16_t>(palabra) > 0xFFF) [[unlikely]] {
+        nucleo::fueradetabla(*this);
+        return;
+    }
+    const nucleo::Orden& o = nucleo::ordenes[static_cast<uint16_t>(palabra)];
+    o.ejecuta(*this, o.x, regesp[RPC]);
 }
 
-inline bool ejecuta(Pic& p, int16_t palabra) {
-    if (static_cast<uint16_t>(palabra) > 0xFFF) [[unlikely]]
-        return fueradetabla(p);
-    return despacha(p, static_cast<uint16_t>(palabra), p.regesp[RPC]);
-}
-
-}  // namespace picaro::nucleo
+}  // namespace picaro

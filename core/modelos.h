@@ -15,6 +15,8 @@ struct Modelo {
     int16_t masc6;    // file 6 and TRISB mask (port B or GPIO)
     bool conportc;    // port C at file 7
     bool serie5x;     // 16C5x family; false for 12C50x
+
+    bool operator==(const Modelo&) const = default;
 };
 
 inline constexpr std::array<Modelo, 7> modelos{{

@@ -1,29 +1,41 @@
 #pragma once
-// The fetch and execution of one word, inline for the application's step.
-// Pic::ejecutapaso is this same function.
+// The instruction step, inline: a run makes it tens of millions of times a
+// second. Part of core/pic.h.
 #include "core/ejecucion.h"
+#include "core/pic.h"
 
-namespace picaro::nucleo {
+namespace picaro {
 
-// The fetch and the dispatch of a word; PC advances by AND `ultdir`, and the
-// index is cut to the 2048 cells whatever PC was set to by hand.
-inline bool busca(Pic& p) {
-    const int16_t palabra = p.memprog[p.regesp[RPC] & 2047];
-    const auto pc = static_cast<int16_t>((p.regesp[RPC] + 1) & p.ultdir);
-    p.regesp[RPC] = pc;
-    p.regfich[PCL] = static_cast<int16_t>(pc & 0xFF);
-    if (static_cast<uint16_t>(palabra) > 0xFFF) [[unlikely]]
-        return palabra == vacia ? false : fueradetabla(p);
-    return despacha(p, static_cast<uint16_t>(palabra), pc);
+template <class Aviso>
+inline Paso Pic::paso(bool watchdog, Aviso&& aviso) {
+    Paso hecho;
+    if (dormido) return hecho;
+    if (primerciclo) [[unlikely]] {
+        primerciclo = false;
+        ++contciclos;
+        ++contwdt;
+        if (contciclos >= milmillones) contciclos -= milmillones;
+    }
+    // The index is cut to the 2048 cells whatever PC was set to by hand.
+    const int16_t palabra = memprog[regesp[RPC] & 2047];
+    const auto sig = static_cast<int16_t>((regesp[RPC] + 1) & modelo.ultdir);
+    regesp[RPC] = sig;
+    regfich[PCL] = static_cast<int16_t>(sig & 0xFF);
+    if (palabra == vacia) [[unlikely]]
+        return hecho;
+    hecho.ejecutado = true;
+    ejecutarins(palabra);
+    if (watchdog && wdtdesborda()) [[unlikely]] {
+        aviso();
+        resetpic(valpd, 0, valgpwuf);
+        hecho.desborde = true;
+    }
+    cuentatmr0();
+    return hecho;
 }
 
-// The first step after a reset pays one extra cycle before its fetch.
-bool primerpaso(Pic& p);
-
-inline bool ejecutapaso(Pic& p) {
-    if (p.primerciclo) [[unlikely]]
-        return primerpaso(p);
-    return busca(p);
+inline Paso Pic::paso(bool watchdog) {
+    return paso(watchdog, [] {});
 }
 
-}  // namespace picaro::nucleo
+}  // namespace picaro

@@ -20,20 +20,22 @@ inline constexpr int32_t milmillones = 1'000'000'000;
 // and runs of billions of cycles with the watchdog off cannot overflow it.
 // Computed periods are capped at the same value.
 inline constexpr int32_t techociclos = 1 << 30;
+// No step counts more cycles than this: a skip whose store writes PCL, in the
+// first step after a reset.
+inline constexpr int maxciclospaso = 4;
+
+// What one step did, for the layers above.
+struct Paso {
+    bool ejecutado = false;  // a word ran (false: the cell was empty, or the chip sleeps)
+    bool desborde = false;   // the watchdog overflowed, and the chip was reset
+};
 
 // The whole simulated chip: one value, so that two simulators can coexist.
 // Field names follow the machine's own vocabulary; every register cell holds
 // an 8-bit value in a 16-bit signed cell.
 struct Pic {
-    // Current model parameters (a copy of one row of `modelos`).
-    int16_t ultdir = 0;
-    int16_t mascfsr = 0;
-    int16_t mascopt = 0;
-    int16_t masc5 = 0;
-    int16_t masc6 = 0;
-    bool conportc = false;
-    bool serie5x = false;
-    int modelo = -1;  // row of `modelos`
+    // The current model: a copy of one row of `modelos` (empty before the first).
+    Modelo modelo{};
 
     std::array<int16_t, 2048> memprog{};
     std::array<int16_t, 2048> marcasbreak{};
@@ -71,7 +73,7 @@ struct Pic {
     int16_t pinesb = 0;
     int16_t pinesc = 0;
 
-    // Model parameters from the table row `pos` (0..6); nothing else changes.
+    // The model of table row `pos` (0..6); nothing else changes.
     void ponmodelo(int pos);
 
     // Register file (addressing rules, side effects, normalisation).
@@ -81,7 +83,8 @@ struct Pic {
     void escreg(int f, int d, int valor);
     void ponmascaras();
 
-    // Execution of one fetched word; PC already points past it.
+    // Execution of one fetched word; PC already points past it. Counts its
+    // cycles and ticks Timer 0 for its extra ones.
     void ejecutarins(int16_t palabra);
 
     // Timer 0 and watchdog.
@@ -90,8 +93,8 @@ struct Pic {
     void cuentatmr0();            // one instruction cycle of Timer 0
 
     // The watchdog test of the step: awake and the count at the period. When
-    // true the count is cleared; the caller shows the message and resets
-    // with resetpic(valpd, 0, valgpwuf).
+    // true the count is cleared; the step then resets with
+    // resetpic(valpd, 0, valgpwuf).
     bool wdtdesborda();
     // The periods: `periodowdt` while the watchdog is on, `ciclosflanco`
     // while the T0CKI frequency is not 0.
@@ -111,10 +114,18 @@ struct Pic {
     // The register clearing of the power-on reset, then resetpic(1, 1, 0).
     void poweron();
 
-    // Fetch and execute the word at PC (steps 5 to 9.1 of the step button).
-    // Returns false when the cell was empty (nothing executed). Does not look
-    // at `dormido`: the caller tests it first.
-    bool ejecutapaso();
+    // One instruction step, the machine's side of the step button: nothing
+    // while the chip sleeps; else the extra cycle owed after a reset, the
+    // fetch (PC advances by AND `ultdir`, PCL follows), and for a word that
+    // is not the empty cell its execution, the watchdog test while
+    // `watchdog` (the WATCHDOG box) is ticked, and the Timer 0 tick of the
+    // instruction's first cycle. On an overflow `aviso()` runs before the
+    // reset, while the chip still shows the instruction's effects: the caller
+    // shows its message there. The refresh is the caller's, needed when
+    // `tocado` is set.
+    template <class Aviso>
+    Paso paso(bool watchdog, Aviso&& aviso);
+    Paso paso(bool watchdog);
 
     int16_t& pc() { return regesp[RPC]; }
     int16_t pc() const { return regesp[RPC]; }
@@ -133,3 +144,11 @@ inline void ponbit(int16_t& valor, int bit, int estado) {
 inline int valbit(int valor, int bit) { return (valor & (1 << bit)) != 0 ? 1 : 0; }
 
 }  // namespace picaro
+
+// The operations that run at every instruction are inline, defined by
+// subsystem.
+#include "core/registros.h"
+#include "core/temporizador.h"
+#include "core/watchdog.h"
+#include "core/pines.h"
+#include "core/paso.h"

@@ -1,11 +1,9 @@
-#include "core/pines.h"
+#include "core/pic.h"
 
 namespace picaro {
 
-int Pic::siguelatches() { return nucleo::siguelatches(*this); }
-
 bool Pic::despiertaporpin(int bit) {
-    if (serie5x || !dormido || (option() & 0x80) != 0) return false;
+    if (modelo.serie5x || !dormido || (option() & 0x80) != 0) return false;
     if (bit != 0 && bit != 1 && bit != 3) return false;
     resetpic(valpd, valto, 1);
     return true;

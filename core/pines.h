@@ -1,9 +1,9 @@
 #pragma once
-// Output pins following their latches, inline for the step, which runs it
-// after every instruction. Pic::siguelatches is this same function.
+// Output pins following their latches, inline: the refresh runs it after
+// every instruction that touches a port. Part of core/pic.h.
 #include "core/pic.h"
 
-namespace picaro::nucleo {
+namespace picaro {
 
 // Pins whose direction bit is 0 take the latch bit; the others keep theirs.
 inline int16_t sigue(int16_t pines, int latch, int tris, int bits) {
@@ -11,16 +11,18 @@ inline int16_t sigue(int16_t pines, int latch, int tris, int bits) {
     return static_cast<int16_t>((pines & ~salidas) | (latch & salidas));
 }
 
+// The port B/GPIO pins a latch can drive: GP3 never is, whatever its latch
+// and TRIS bit hold.
+inline int salidasb(const Modelo& m) { return m.serie5x ? 0xFF : 0xFF & ~soloentrada; }
+
 // Every port is followed, as the pin boxes are processed whether shown or
-// not; levels the model does not read are harmless. Returns the port B/GPIO
-// pins whose level changed.
-inline int siguelatches(Pic& p) {
-    p.pinesa = sigue(p.pinesa, p.regfich[PUERTO5], p.regesp[RTRISA], 0x0F);
-    const int16_t antes = p.pinesb;
-    // GP3 is never driven, whatever its latch and TRIS bit hold.
-    p.pinesb = sigue(p.pinesb, p.regfich[PUERTO6], p.regesp[RTRISB], p.serie5x ? 0xFF : 0xFF & ~soloentrada);
-    p.pinesc = sigue(p.pinesc, p.regfich[PUERTO7], p.regesp[RTRISC], 0xFF);
-    return (antes ^ p.pinesb) & 0xFF;
+// not; levels the model does not read are harmless.
+inline int Pic::siguelatches() {
+    pinesa = sigue(pinesa, regfich[PUERTO5], regesp[RTRISA], 0x0F);
+    const int16_t antes = pinesb;
+    pinesb = sigue(pinesb, regfich[PUERTO6], regesp[RTRISB], salidasb(modelo));
+    pinesc = sigue(pinesc, regfich[PUERTO7], regesp[RTRISC], 0xFF);
+    return (antes ^ pinesb) & 0xFF;
 }
 
-}  // namespace picaro::nucleo
+}  // namespace picaro

@@ -11,18 +11,18 @@ void Pic::resetpic(int pd, int to, int gpwuf) {
     valpd = pd != 0 ? 1 : 0;
     valto = to != 0 ? 1 : 0;
     dormido = false;
-    regesp[RPC] = ultdir;
-    regesp[RTRISA] = masc5;
-    regesp[RTRISB] = masc6;
+    regesp[RPC] = modelo.ultdir;
+    regesp[RTRISA] = modelo.masc5;
+    regesp[RTRISB] = modelo.masc6;
     regesp[RTRISC] = 255;
-    regesp[ROPTION] = mascopt;
+    regesp[ROPTION] = modelo.mascopt;
     pila = {0, 0};
     regfich[PCL] = 255;
     // The page bits are cleared only by a reset that sets both /PD and /TO.
     if (valpd == 1 && valto == 1) regfich[STATUS] = static_cast<int16_t>(regfich[STATUS] & 0x1F);
     ponbit(regfich[STATUS], 3, valpd);
     ponbit(regfich[STATUS], 4, valto);
-    if (!serie5x) {
+    if (!modelo.serie5x) {
         valgpwuf = gpwuf != 0 ? 1 : 0;
         ponbit(regfich[STATUS], 7, valgpwuf);
         regfich[PUERTO5] = 0x70;  // OSCCAL

@@ -1,12 +1,8 @@
-#include "core/temporizador.h"
+#include "core/pic.h"
 
 #include <cmath>
 
 namespace picaro {
-
-int Pic::divisor(int sel) const { return nucleo::divisor(*this, sel); }
-bool Pic::cuentaevento() { return nucleo::cuentaevento(*this); }
-void Pic::cuentatmr0() { nucleo::cuentatmr0(*this); }
 
 namespace {
 

@@ -1,42 +1,41 @@
 #pragma once
-// Timer 0 ticks, inline for the extra cycles of skips and jumps.
+// Timer 0 ticks, inline for the extra cycles of skips and jumps. Part of
+// core/pic.h.
 #include "core/pic.h"
 
-namespace picaro::nucleo {
+namespace picaro {
 
-[[gnu::always_inline]] inline int divisor(const Pic& p, int sel) {
-    const int opt = p.regesp[ROPTION];
+inline int Pic::divisor(int sel) const {
+    const int opt = regesp[ROPTION];
     const int ps = opt & 7;
     const bool psa = (opt & 8) != 0;
     if (sel != 0) return psa ? 1 : (2 << ps);
     return psa ? (1 << ps) : 1;
 }
 
-// A count already past the ratio (the program lowered it) counts as reached,
-// so the prescaler never runs away.
-[[gnu::always_inline]] inline bool alcanzado(Pic& p) {
-    if (p.contpre < divisor(p, 1)) return false;
-    p.regfich[TMR0] = static_cast<int16_t>((p.regfich[TMR0] + 1) & 0xFF);
-    p.contpre = 0;
+inline bool Pic::cuentaevento() {
+    ++contpre;
+    // A count already past the ratio (the program lowered it) counts as
+    // reached, so the prescaler never runs away.
+    if (contpre < divisor(1)) return false;
+    regfich[TMR0] = static_cast<int16_t>((regfich[TMR0] + 1) & 0xFF);
+    contpre = 0;
     return true;
 }
 
-[[gnu::always_inline]] inline bool cuentaevento(Pic& p) {
-    ++p.contpre;
-    return alcanzado(p);
-}
-
-[[gnu::always_inline]] inline void cuentatmr0(Pic& p) {
-    if ((p.regesp[ROPTION] & 0x20) == 0) {
-        cuentaevento(p);
+inline void Pic::cuentatmr0() {
+    if ((regesp[ROPTION] & 0x20) == 0) {
+        cuentaevento();
         return;
     }
-    if (p.frectocki == 0) return;
-    if (!p.dormido && ++p.contfase >= p.ciclosflanco) {
-        p.contfase = 0;
-        ++p.contpre;
+    if (frectocki == 0) return;
+    if (!dormido && ++contfase >= ciclosflanco) {
+        contfase = 0;
+        ++contpre;
     }
-    alcanzado(p);
+    if (contpre < divisor(1)) return;
+    regfich[TMR0] = static_cast<int16_t>((regfich[TMR0] + 1) & 0xFF);
+    contpre = 0;
 }
 
-}  // namespace picaro::nucleo
+}  // namespace picaro

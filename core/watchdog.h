@@ -1,14 +1,14 @@
 #pragma once
 // The watchdog test of the step, inline: it runs after every instruction
-// while the watchdog is on. Pic::wdtdesborda is this same function.
+// while the watchdog is on. Part of core/pic.h.
 #include "core/pic.h"
 
-namespace picaro::nucleo {
+namespace picaro {
 
-inline bool wdtdesborda(Pic& p) {
-    if (p.dormido || p.contwdt < p.periodowdt) return false;
-    p.contwdt = 0;
+inline bool Pic::wdtdesborda() {
+    if (dormido || contwdt < periodowdt) return false;
+    contwdt = 0;
     return true;
 }
 
-}  // namespace picaro::nucleo
+}  // namespace picaro

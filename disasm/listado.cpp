@@ -26,7 +26,7 @@ std::string lineaprog(const Pic& pic, int dir) {
 
 std::string fuenteregenerada(const Pic& pic) {
     static constexpr std::string_view sangria = "          ";
-    const int ultima = std::clamp<int>(pic.ultdir, 0, static_cast<int>(pic.memprog.size()) - 1);
+    const int ultima = std::clamp<int>(pic.modelo.ultdir, 0, static_cast<int>(pic.memprog.size()) - 1);
     std::string texto;
     bool bloquenuevo = true;
     for (int dir = 0; dir <= ultima; ++dir) {

@@ -40,7 +40,7 @@ std::string crealinhxx(int dir, Bufferhex& buffer) {
 }
 
 std::string textohex(const Pic& pic, bool c84) {
-    const int ultima = std::clamp<int>(pic.ultdir, 0, static_cast<int>(pic.memprog.size()) - 1);
+    const int ultima = std::clamp<int>(pic.modelo.ultdir, 0, static_cast<int>(pic.memprog.size()) - 1);
     std::string texto;
     int dir = 0;
     for (;;) {

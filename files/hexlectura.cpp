@@ -64,7 +64,7 @@ int16_t extlinfic(std::string& linea, Pic& pic) {
     const int tipo = leehex(trozo(s, 6, 2));
     const int check = leehex(s.size() >= 2 ? s.substr(s.size() - 2) : s);
 
-    const int ultima = std::clamp<int>(pic.ultdir, 0, static_cast<int>(pic.memprog.size()) - 1);
+    const int ultima = std::clamp<int>(pic.modelo.ultdir, 0, static_cast<int>(pic.memprog.size()) - 1);
     if (direc > 2 * ultima) return veredicto::direccion;
 
     int suma = cuenta + (direc >> 8) + (direc & 255) + tipo;

@@ -1,8 +1,8 @@
-// Random program memory and registers, run for many steps on every model
-// through the step button's logic: no crash, no out-of-bounds access, and the
-// state stays within its ranges between instructions. A second chip makes the
-// same steps in batches of random length, as a run and picaro-cli do, and
-// must be the same after each batch.
+// Random program memory and registers, run for many steps on every model:
+// by the application in batches of random length, as a run and picaro-cli
+// make them (the fast run with the steps it leaves), and by the reference
+// step one at a time. No crash, no out-of-bounds access, the state within
+// its ranges, and the two chips the same after every batch.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "app/simulador.h"
 #include "app/ventananula.h"
+#include "tests/core/referencia.h"
 
 using namespace picaro;
 
@@ -22,9 +23,10 @@ void comprueba(bool c) {
 bool iguales(const Pic& a, const Pic& b) {
     return a.regfich == b.regfich && a.regbanco == b.regbanco && a.regesp == b.regesp && a.pila == b.pila &&
            a.valpd == b.valpd && a.valto == b.valto && a.valgpwuf == b.valgpwuf && a.dormido == b.dormido &&
-           a.primerciclo == b.primerciclo && a.contciclos == b.contciclos && a.contwdt == b.contwdt &&
-           a.contpre == b.contpre && a.contfase == b.contfase && a.pinesa == b.pinesa && a.pinesb == b.pinesb &&
-           a.pinesc == b.pinesc && a.dirmarca == b.dirmarca;
+           a.primerciclo == b.primerciclo && a.trasbreak == b.trasbreak && a.contciclos == b.contciclos &&
+           a.contwdt == b.contwdt && a.periodowdt == b.periodowdt && a.contpre == b.contpre &&
+           a.contfase == b.contfase && a.ciclosflanco == b.ciclosflanco && a.frectocki == b.frectocki &&
+           a.pinesa == b.pinesa && a.pinesb == b.pinesb && a.pinesc == b.pinesc;
 }
 
 }  // namespace
@@ -38,40 +40,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     const int fr = datos[0] / static_cast<int>(modelos.size()) * 30000;
     const bool watchdog = datos[1] & 1;
     const int pasos = 2000 + (datos[1] >> 1) * 400;
-    Simulador s(v), t(v);
-    for (Simulador* x : {&s, &t}) {
-        x->arranque();
-        x->eligemodelo(modelo);
-    }
-    Pic& p = s.pic();
+    Simulador t(v);
+    t.arranque();
+    t.eligemodelo(modelo);
+    Pic& p = t.pic();
     // Words from pairs of bytes: 13 bits, so empty-like and out-of-range cells occur too.
     size_t i = 2;
     for (int dir = 0; dir < 2048 && i + 1 < n; ++dir, i += 2) {
         const int w = (datos[i] | (datos[i + 1] << 8)) & 0x1FFF;
         p.memprog[static_cast<size_t>(dir)] = static_cast<int16_t>(w == 0x1FFF ? -1 : (w & 0xFFF));
     }
-    t.pic().memprog = p.memprog;
-    for (Simulador* x : {&s, &t}) {
-        if (watchdog) x->watchdog(true);
-        x->ponfr(std::to_string(fr));
-        x->pinclick('B', datos[2] & 7, true);
-    }
+    if (watchdog) t.watchdog(true);
+    t.ponfr(std::to_string(fr));
+    t.pinclick('B', datos[2] & 7, true);
+    // The reference starts from the chip the application set up, with the
+    // settings its controls hold.
+    Pic r = p;
+    const prueba::Entorno e{4000, watchdog, static_cast<double>(p.frectocki)};
     int clic = 512;
     for (int k = 0; k < pasos;) {
         const int64_t hechos = t.avanzavarios(1 + datos[static_cast<size_t>(k) % n] % 200);
-        for (int64_t j = 0; j < hechos; ++j, ++k) {
-            s.eje1();
-            comprueba(p.pc() >= 0 && p.pc() <= p.ultdir);
-            comprueba(p.contciclos >= 0 && p.contciclos < milmillones + 8);
-            comprueba((p.regfich[FSR] & ~p.mascfsr) == 0);
-            comprueba(p.banco() >= 0 && p.banco() < 4);
-            for (int16_t r : p.regfich) comprueba(r >= 0 && r <= 255);
-            comprueba(p.serie5x || (p.regesp[RTRISB] & soloentrada) != 0);  // GP3 an input
-        }
-        comprueba(iguales(p, t.pic()));
+        for (int64_t j = 0; j < hechos; ++j, ++k) prueba::paso(r, e);
+        comprueba(iguales(p, r));
+        comprueba(p.pc() >= 0 && p.pc() <= p.modelo.ultdir);
+        comprueba(p.contciclos >= 0 && p.contciclos < milmillones + 8);
+        comprueba((p.regfich[FSR] & ~p.modelo.mascfsr) == 0);
+        comprueba(p.banco() >= 0 && p.banco() < 4);
+        for (int16_t x : p.regfich) comprueba(x >= 0 && x <= 255);
+        comprueba(p.modelo.serie5x || (p.regesp[RTRISB] & soloentrada) != 0);  // GP3 an input
         if (k >= clic) {
             clic += 512;
-            for (Simulador* x : {&s, &t}) x->pinclick('B', k % 8, k & 1024);
+            t.pinclick('B', k % 8, k & 1024);
+            prueba::pulsapin(r, e, 'B', k % 8, k & 1024);
         }
     }
     return 0;

@@ -39,7 +39,7 @@ void celdasvalidas(const Pic& p) {
 
 Pic vacio(const Modelo& m) {
     Pic p;
-    p.ultdir = m.ultdir;
+    p.modelo = m;
     p.memprog.fill(vacia);
     return p;
 }
@@ -48,7 +48,7 @@ Pic vacio(const Modelo& m) {
 void idayvuelta(const Pic& p) {
     const std::string texto = textohex(p);
     Pic q;
-    q.ultdir = p.ultdir;
+    q.modelo = p.modelo;
     q.memprog.fill(vacia);
     size_t desde = 0;
     while (desde < texto.size()) {
@@ -58,7 +58,7 @@ void idayvuelta(const Pic& p) {
         const int16_t v = extlinfic(linea, q);
         exige(v == veredicto::aceptado || (v == veredicto::fin && desde == texto.size()));
     }
-    for (int i = 0; i <= p.ultdir; ++i) exige(q.memprog[static_cast<size_t>(i)] == p.memprog[static_cast<size_t>(i)]);
+    for (int i = 0; i <= p.modelo.ultdir; ++i) exige(q.memprog[static_cast<size_t>(i)] == p.memprog[static_cast<size_t>(i)]);
 }
 
 }  // namespace

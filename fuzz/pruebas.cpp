@@ -74,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     for (const Caso& c : l.pruebas.casos) {
         exige(nombres.insert(c.nombre).second);
         const int64_t limite = c.ajustes.limite.value_or(l.pruebas.ajustes.limite.value_or(limitehasta));
-        for (const Paso& p : c.pasos) {
+        for (const PasoCaso& p : c.pasos) {
             exige(p.linea > c.linea && p.linea <= lineas);
-            if (p.tipo == Paso::Tipo::ejecuta)
+            if (p.tipo == PasoCaso::Tipo::ejecuta)
                 trabajo += p.hasta == Hasta::ciclos || p.hasta == Hasta::pasos ? p.cuanto : limite;
         }
         if (!c.vcd.empty() && !nombresencillo(c.vcd)) seguro = false;

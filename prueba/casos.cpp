@@ -58,22 +58,22 @@ Ajustes encima(const Ajustes& base, const Ajustes& caso) {
 
 // Whether the model has the register an expectation reads.
 std::string datorechazado(const Pic& p, const Espera& e) {
-    const std::string modelo = "el " + nombremodelo(p.modelo);
+    const std::string modelo = "el " + nombremodelo(buscamodelo(p.modelo.nombre));
     switch (e.dato) {
         case Dato::pin:
             if (!pinexiste(p, e.pin)) return modelo + " no tiene el pin " + cita(e.nombre);
             return {};
         case Dato::trisa:
         case Dato::pinesa:
-            if (!p.serie5x) return modelo + " no tiene puerto A";
+            if (!p.modelo.serie5x) return modelo + " no tiene puerto A";
             return {};
         case Dato::trisc:
         case Dato::pinesc:
-            if (!p.conportc) return modelo + " no tiene puerto C";
+            if (!p.modelo.conportc) return modelo + " no tiene puerto C";
             return {};
         case Dato::tris:
         case Dato::gpio:
-            if (p.serie5x) return cita(e.nombre) + " es de los 12C50x: en el " + nombremodelo(p.modelo) +
+            if (p.modelo.serie5x) return cita(e.nombre) + " es de los 12C50x: en el " + nombremodelo(buscamodelo(p.modelo.nombre)) +
                                   " diga TRISB o PINESB";
             return {};
         default: return {};
@@ -149,7 +149,7 @@ private:
                 lectura(l_.programa, l_.programa, 1);
                 return false;
             }
-            const Ensamblado e = ensambla(f.texto, pic_.ultdir);
+            const Ensamblado e = ensambla(f.texto, pic_.modelo.ultdir);
             if (!e.correcto()) {
                 problema(l_.programa, e.error->linea, e.error->mensaje, 1);
                 return false;
@@ -186,10 +186,10 @@ private:
         return std::nullopt;
     }
     std::optional<int> direccion(int d, const std::string& escrito, int64_t linea) {
-        if (d >= 0 && d <= pic_.ultdir) return d;
+        if (d >= 0 && d <= pic_.modelo.ultdir) return d;
         problema(nombre_, linea,
-                 cita(escrito) + " está fuera de la memoria del " + nombremodelo(pic_.modelo) + " (000 a " +
-                     textovalor(Dato::pc, pic_.ultdir) + ")");
+                 cita(escrito) + " está fuera de la memoria del " + nombremodelo(buscamodelo(pic_.modelo.nombre)) + " (000 a " +
+                     textovalor(Dato::pc, pic_.modelo.ultdir) + ")");
         return std::nullopt;
     }
 
@@ -200,7 +200,7 @@ private:
             CasoListo k;
             k.indice = i;
             k.ajustes = encima(l_.pruebas.ajustes, c.ajustes);
-            k.relojexterno = k.ajustes.frecuencia.has_value() && !pic_.serie5x;
+            k.relojexterno = k.ajustes.frecuencia.has_value() && !pic_.modelo.serie5x;
             Entorno e;
             e.watchdog = k.ajustes.watchdog.value_or(false);
             e.relojexterno = k.relojexterno;
@@ -223,31 +223,31 @@ private:
                 }
                 k.eventos = std::move(ce.estimulos.eventos);
             }
-            const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const Paso& p) {
-                return p.tipo == Paso::Tipo::pulsa && p.boton == Accion::mclr;
+            const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const PasoCaso& p) {
+                return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
             });
-            k.mclr = !pic_.serie5x && (pulsa || pulsamclr(k.eventos));
+            k.mclr = !pic_.modelo.serie5x && (pulsa || pulsamclr(k.eventos));
             e.mclr = k.mclr;
             if (const auto m = compruebaeventos(k.eventos, pic_, e)) {
                 problema(estimulo, m->linea, m->mensaje);
                 return false;
             }
-            for (Paso& p : c.pasos) {
+            for (PasoCaso& p : c.pasos) {
                 switch (p.tipo) {
-                    case Paso::Tipo::pin:
+                    case PasoCaso::Tipo::pin:
                         for (size_t i = 0; i < p.pines.size(); ++i)
                             if (std::string m = pinrechazado(pic_, e, p.pines[i].first, p.escritos[i]); !m.empty()) {
                                 problema(nombre_, p.linea, m);
                                 return false;
                             }
                         break;
-                    case Paso::Tipo::pulsa:
+                    case PasoCaso::Tipo::pulsa:
                         if (std::string m = botonrechazado(e, p.boton); !m.empty()) {
                             problema(nombre_, p.linea, m + (p.boton == Accion::wdt ? " (watchdog si)" : ""));
                             return false;
                         }
                         break;
-                    case Paso::Tipo::ejecuta:
+                    case PasoCaso::Tipo::ejecuta:
                         if (p.hasta == Hasta::direccion) {
                             if (!direccion(static_cast<int>(p.cuanto), textovalor(Dato::pc, p.cuanto), p.linea))
                                 return false;
@@ -257,7 +257,7 @@ private:
                             p.cuanto = *d;
                         }
                         break;
-                    case Paso::Tipo::espera:
+                    case PasoCaso::Tipo::espera:
                         for (Espera& x : p.esperas) {
                             if (std::string m = datorechazado(pic_, x); !m.empty()) {
                                 problema(nombre_, p.linea, m);
@@ -376,7 +376,7 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
     Simulador s{v};
     v.pic = &s.pic();
     s.arranque();
-    if (s.pic().modelo != l.modelo) s.eligemodelo(l.modelo);
+    if (buscamodelo(s.pic().modelo.nombre) != l.modelo) s.eligemodelo(l.modelo);
     Pic& p = s.pic();
     p.memprog = l.memoria;
     s.listaprog();
@@ -403,10 +403,10 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
         }
     }
 
-    for (const Paso& paso : c.pasos) {
+    for (const PasoCaso& paso : c.pasos) {
         if (!r.bien) break;
         switch (paso.tipo) {
-            case Paso::Tipo::pin:
+            case PasoCaso::Tipo::pin:
                 for (const auto& [pin, nivel] : paso.pines) {
                     Evento e;
                     e.pin = pin;
@@ -414,13 +414,13 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
                     m.aplica(e);
                 }
                 break;
-            case Paso::Tipo::pulsa: {
+            case PasoCaso::Tipo::pulsa: {
                 Evento e;
                 e.accion = paso.boton;
                 m.aplica(e);
                 break;
             }
-            case Paso::Tipo::ejecuta: {
+            case PasoCaso::Tipo::ejecuta: {
                 Meta meta;
                 const std::string destino = paso.hasta == Hasta::etiqueta ? paso.etiqueta
                                                                           : textovalor(Dato::pc, paso.cuanto);
@@ -437,18 +437,18 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
                         meta.ciclo = mas(m.reloj(), limite);
                         break;
                 }
-                const Parada parada = m.avanza(meta);
+                const Detencion parada = m.avanza(meta);
                 const bool sinmeta = paso.hasta == Hasta::ciclos || paso.hasta == Hasta::pasos;
                 switch (parada) {
-                    case Parada::meta: break;
-                    case Parada::limite:
+                    case Detencion::meta: break;
+                    case Detencion::limite:
                         if (sinmeta) break;
                         falla(paso.linea, "ejecuta",
                               paso.hasta == Hasta::dormido
                                   ? "el PIC no entró en modo SLEEP en " + ciclos(limite)
                                   : "PC no llegó a " + destino + " en " + ciclos(limite));
                         break;
-                    case Parada::dormido:
+                    case Detencion::dormido:
                         if (sinmeta) {
                             m.pasa(meta.ciclo);
                             break;
@@ -456,19 +456,19 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
                         falla(paso.linea, "ejecuta",
                               "el PIC está en modo SLEEP sin estímulo que lo despierte y PC no llegó a " + destino);
                         break;
-                    case Parada::vacio:
+                    case Detencion::vacio:
                         falla(paso.linea, "ejecuta",
                               "no hay instrucciones que ejecutar tras " + ciclos(m.reloj()) + " del caso");
                         break;
-                    case Parada::interrumpida:
+                    case Detencion::interrumpida:
                         falla(paso.linea, "interrumpido", "interrumpido");
                         r.interrumpido = true;
                         break;
-                    case Parada::fallo: falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura"); break;
+                    case Detencion::fallo: falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura"); break;
                 }
                 break;
             }
-            case Paso::Tipo::espera:
+            case PasoCaso::Tipo::espera:
                 for (const Espera& e : paso.esperas) {
                     const int64_t valor = lee(p, e);
                     if (valor == e.valor) continue;

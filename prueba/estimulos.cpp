@@ -105,9 +105,9 @@ CargaEstimulos cargaestimulos(const std::string& ruta) {
 }
 
 std::string pinrechazado(const Pic& p, const Entorno& e, NombrePin pin, std::string_view escrito) {
-    const std::string modelo(modelos[static_cast<size_t>(p.modelo)].nombre);
+    const std::string modelo(p.modelo.nombre);
     if (!pinexiste(p, pin)) return "el " + modelo + " no tiene el pin " + std::string(escrito);
-    if (!p.serie5x && pin.puerto == 'B') {
+    if (!p.modelo.serie5x && pin.puerto == 'B') {
         if (e.relojexterno && pin.bit >= 4)
             return "con reloj externo, el pin " + nombrepin(p, pin) + " del " + modelo + " es del oscilador";
         if (e.mclr && pin.bit == 3) return "el pin GP3 es /MCLR cuando se pulsa MCLR";

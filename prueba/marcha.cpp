@@ -56,29 +56,29 @@ void Marcha::tanda(int64_t n, bool unoauno) {
     if (vcd_) vcd_->muestra(reloj_, p_, desborde);
 }
 
-Parada Marcha::avanza(const Meta& meta) {
+Detencion Marcha::avanza(const Meta& meta) {
     const int64_t pasos0 = pasos_;
     const bool unoauno = vcd_ != nullptr || static_cast<bool>(traza_) || meta.direccion >= 0;
     vacios_ = 0;
     for (;;) {
         while (siguiente_ < eventos_.size() && eventos_[siguiente_].ciclo <= reloj_) aplica(eventos_[siguiente_++]);
-        if (meta.dormido && p_.dormido) return Parada::meta;
+        if (meta.dormido && p_.dormido) return Detencion::meta;
         if (meta.direccion >= 0 && p_.pc() == meta.direccion && !trasmeta_) {
             trasmeta_ = true;
-            return Parada::meta;
+            return Detencion::meta;
         }
-        if (interrupcion_ && *interrupcion_) return Parada::interrumpida;
-        if (vcd_ && vcd_->fallo()) return Parada::fallo;
-        if (reloj_ >= meta.ciclo || pasos_ - pasos0 >= meta.pasos) return Parada::limite;
+        if (interrupcion_ && *interrupcion_) return Detencion::interrumpida;
+        if (vcd_ && vcd_->fallo()) return Detencion::fallo;
+        if (reloj_ >= meta.ciclo || pasos_ - pasos0 >= meta.pasos) return Detencion::limite;
         const int64_t proximo = siguiente_ < eventos_.size() ? eventos_[siguiente_].ciclo : Meta::sinfin;
         if (p_.dormido) {
             // Asleep, no step changes anything: time passes until the next
             // stimulus, or the goal's cycle.
-            if (proximo == Meta::sinfin) return Parada::dormido;
+            if (proximo == Meta::sinfin) return Detencion::dormido;
             reloj_ = std::min(proximo, meta.ciclo);
             continue;
         }
-        if (meta.pasos == Meta::sinfin && vacios_ > maxvacios) return Parada::vacio;
+        if (meta.pasos == Meta::sinfin && vacios_ > maxvacios) return Detencion::vacio;
         const int64_t tope = std::min(proximo, meta.ciclo);
         int64_t n = std::clamp<int64_t>((tope - reloj_) / 4, 1, tandamaxima);
         if (meta.pasos != Meta::sinfin) n = std::min(n, meta.pasos - (pasos_ - pasos0));

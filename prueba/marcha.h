@@ -30,7 +30,7 @@ struct Meta {
     bool dormido = false;    // the chip sleeps
 };
 
-enum class Parada {
+enum class Detencion {
     limite,        // the cycle or the steps of the goal
     meta,          // the address or the sleep of the goal
     dormido,       // asleep, and no stimulus left to wake it
@@ -65,7 +65,7 @@ public:
     void traza(std::function<void(int dir, int16_t palabra, bool dormido)> f) { traza_ = std::move(f); }
     void interrupcion(const volatile std::sig_atomic_t* bandera) { interrupcion_ = bandera; }
 
-    Parada avanza(const Meta& meta);
+    Detencion avanza(const Meta& meta);
     // An action now, as from a stimulus due at this cycle.
     void aplica(const Evento& e);
 

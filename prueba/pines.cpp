@@ -28,15 +28,15 @@ std::optional<NombrePin> leenombrepin(std::string_view t) {
 
 bool pinexiste(const Pic& p, NombrePin pin) {
     switch (pin.puerto) {
-        case 'A': return p.serie5x;
-        case 'B': return p.serie5x || pin.bit < 6;
-        default: return p.conportc;
+        case 'A': return p.modelo.serie5x;
+        case 'B': return p.modelo.serie5x || pin.bit < 6;
+        default: return p.modelo.conportc;
     }
 }
 
 std::string nombrepin(const Pic& p, NombrePin pin) {
     const char bit = static_cast<char>('0' + pin.bit);
-    if (!p.serie5x && pin.puerto == 'B') return std::string("GP") + bit;
+    if (!p.modelo.serie5x && pin.puerto == 'B') return std::string("GP") + bit;
     return std::string(1, pin.puerto) + bit;
 }
 

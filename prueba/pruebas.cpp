@@ -175,7 +175,7 @@ bool LectorPruebas::ajuste(Ajustes& a, const std::string& palabra, const std::ve
 
 bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Palabra>& w) {
     Caso& c = p_.casos.back();
-    Paso paso;
+    PasoCaso paso;
     paso.linea = n_;
     if (palabra == "ESTIMULO" || palabra == "ESTíMULO" || palabra == "VCD") {
         const bool estimulo = palabra != "VCD";
@@ -190,7 +190,7 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
         return true;
     }
     if (palabra == "PIN") {
-        paso.tipo = Paso::Tipo::pin;
+        paso.tipo = PasoCaso::Tipo::pin;
         if (w.size() < 2) return mal("falta el pin (por ejemplo pin GP3=0)");
         for (size_t i = 1; i < w.size(); ++i) {
             const std::string& t = w[i].texto;
@@ -203,7 +203,7 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
             paso.escritos.push_back(t.substr(0, igual));
         }
     } else if (palabra == "PULSA") {
-        paso.tipo = Paso::Tipo::pulsa;
+        paso.tipo = PasoCaso::Tipo::pulsa;
         const std::string b = w.size() > 1 ? mayusculas(w[1].texto) : "";
         if (b == "T0CKI")
             paso.boton = Accion::t0cki;
@@ -217,7 +217,7 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
             return mal("pulsa va seguido de T0CKI, MCLR, WDT o POR");
         if (w.size() > 2) return mal("sobra " + cita(w[2].texto));
     } else if (palabra == "EJECUTA") {
-        paso.tipo = Paso::Tipo::ejecuta;
+        paso.tipo = PasoCaso::Tipo::ejecuta;
         const char* forma = "ejecuta va seguido de N ciclos, N pasos, hasta DIRECCIÓN, hasta ETIQUETA o hasta dormido";
         if (w.size() != 3) return mal(w.size() > 3 ? "sobra " + cita(w[3].texto) : forma);
         const std::string a = mayusculas(w[1].texto), b = mayusculas(w[2].texto);
@@ -246,7 +246,7 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
         }
         ejecutado_ = true;
     } else {  // ESPERA
-        paso.tipo = Paso::Tipo::espera;
+        paso.tipo = PasoCaso::Tipo::espera;
         if (w.size() < 2) return mal("falta lo que se espera (por ejemplo espera GP2=1)");
         for (size_t i = 1; i < w.size(); ++i) {
             Espera e;

@@ -60,7 +60,7 @@ struct Espera {
 
 enum class Hasta : unsigned char { ciclos, pasos, direccion, etiqueta, dormido };
 
-struct Paso {
+struct PasoCaso {
     enum class Tipo : unsigned char { pin, pulsa, ejecuta, espera } tipo = Tipo::pin;
     int64_t linea = 0;
     // pin: the clicks, with the names as written; pulsa: the button.
@@ -81,7 +81,7 @@ struct Caso {
     Ajustes ajustes;
     std::string estimulo, vcd;
     int64_t lineaestimulo = 0, lineavcd = 0;
-    std::vector<Paso> pasos;
+    std::vector<PasoCaso> pasos;
 };
 
 struct Pruebas {

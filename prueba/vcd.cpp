@@ -81,7 +81,7 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
       vaciado_(std::chrono::steady_clock::now()) {
     // Identifiers are the printable characters from "!" on.
     char siguiente = '!';
-    const std::string modelo(modelos[static_cast<size_t>(p.modelo)].nombre);
+    const std::string modelo(p.modelo.nombre);
     anade("$version Picaro $end\n");
     const double f = freckhz > 0 ? freckhz : 4000;
     char texto[160];
@@ -91,7 +91,7 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
     anade("$timescale " + escala_.unidad + " $end\n");
     anade("$scope module PIC" + modelo + " $end\n");
     // Pins, by port: their names as --pin writes them.
-    const int bitspuerto[3] = {p.serie5x ? 4 : 0, p.serie5x ? 8 : 6, p.conportc ? 8 : 0};
+    const int bitspuerto[3] = {p.modelo.serie5x ? 4 : 0, p.modelo.serie5x ? 8 : 6, p.modelo.conportc ? 8 : 0};
     for (int i = 0; i < 3; ++i) {
         Senal& s = senales_[static_cast<size_t>(i)];
         s.bits = bitspuerto[i];
@@ -108,7 +108,7 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
         int bits;
     };
     const Registro registros[] = {
-        {3, "W", 8}, {4, "PC", anchura(p.ultdir)}, {5, "STATUS", 8}, {6, "TMR0", 8}, {7, "OPTION", anchura(p.mascopt)},
+        {3, "W", 8}, {4, "PC", anchura(p.modelo.ultdir)}, {5, "STATUS", 8}, {6, "TMR0", 8}, {7, "OPTION", anchura(p.modelo.mascopt)},
     };
     for (const Registro& r : registros) {
         Senal& s = senales_[r.indice];

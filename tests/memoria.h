@@ -10,7 +10,7 @@ namespace picaro::prueba {
 // A chip whose program memory 0..ultdir is all empty cells.
 inline Pic vacio(int ultdir) {
     Pic p;
-    p.ultdir = static_cast<int16_t>(ultdir);
+    p.modelo.ultdir = static_cast<int16_t>(ultdir);
     p.memprog.fill(vacia);
     return p;
 }

@@ -258,7 +258,7 @@ void Estructura::marcapc(int dir, bool borrar) {
 
 void Estructura::rehacelista() {
     const Pic& p = sim_.pic();
-    const int filas = std::clamp<int>(p.ultdir, 0, 2047) + 1;
+    const int filas = std::clamp<int>(p.modelo.ultdir, 0, 2047) + 1;
     const QSignalBlocker bl(mp_);
     mp_->setUpdatesEnabled(false);
     if (mp_->count() != filas) {

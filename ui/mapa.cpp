@@ -16,7 +16,7 @@ Mapa::Mapa(QWidget* padre) : QWidget(padre) {
 int Mapa::unidades(int ultdir) { return ultdir == 511 ? ultdir + 2 : ultdir + 3; }
 
 void Mapa::pinta(const Pic& pic) {
-    const int n = std::clamp<int>(pic.ultdir, 0, 2047) + 1;
+    const int n = std::clamp<int>(pic.modelo.ultdir, 0, 2047) + 1;
     celdas_.assign(static_cast<size_t>(n), vacia);
     for (int a = 0; a < n; ++a) {
         if (pic.marcasbreak[a] != 0)

@@ -11,7 +11,7 @@ using V = std::vector<std::string>;
 
 TEST_F(Arranque, PrimerArranqueEsUn16C57VacioEnElVectorDeReset) {
     EXPECT_EQ(c.PIC.texto, "16C57");
-    EXPECT_EQ(p.ultdir, 2047);
+    EXPECT_EQ(p.modelo.ultdir, 2047);
     for (int a = 0; a < 2048; ++a) {
         ASSERT_EQ(p.memprog[a], vacia) << a;
         ASSERT_EQ(p.marcasbreak[a], 0) << a;
@@ -120,7 +120,7 @@ TEST_F(Arranque, AdaptacionDeCadaModelo) {
         EXPECT_EQ(c.FREC.habilitado, s5);
         EXPECT_EQ(texto().RE.size(), k.nomre.size());
         EXPECT_EQ(c.PIC.texto, k.nombre);
-        EXPECT_EQ(c.direc.texto, hexa(p.ultdir, 3)) << "the reset vector's row";
+        EXPECT_EQ(c.direc.texto, hexa(p.modelo.ultdir, 3)) << "the reset vector's row";
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(Arranque, CambioDeModeloConservaMemoriaYRegistros) {
     p.regbanco[0][2] = 0x66;
     p.valpd = 0;
     modelo("16C54");
-    EXPECT_EQ(p.ultdir, 511);
+    EXPECT_EQ(p.modelo.ultdir, 511);
     EXPECT_EQ(p.memprog[600], 0xA00) << "words beyond the model survive";
     EXPECT_EQ(p.memprog[0], 0xC05);
     EXPECT_EQ(p.marcasbreak[3], 1);
@@ -230,10 +230,10 @@ TEST_F(Arranque, ElModeloNoCambiaTrasElPrimerPaso) {
     s.eje1();
     EXPECT_FALSE(c.PIC.habilitado);
     modelo("16C54");
-    EXPECT_EQ(p.ultdir, 2047);
+    EXPECT_EQ(p.modelo.ultdir, 2047);
     s.por();
     modelo("16C54");
-    EXPECT_EQ(p.ultdir, 511);
+    EXPECT_EQ(p.modelo.ultdir, 511);
 }
 
 }  // namespace

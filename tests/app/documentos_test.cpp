@@ -168,7 +168,7 @@ TEST_F(Documentos, NoSigueSinGuardar) {
     EXPECT_EQ(sim.controles().FILHEX.tooltip, "");
     EXPECT_EQ(v.listas, 1);
     EXPECT_GE(v.mapas, 1);
-    EXPECT_EQ(pic().pc(), pic().ultdir) << "power-on reset";
+    EXPECT_EQ(pic().pc(), pic().modelo.ultdir) << "power-on reset";
 }
 
 TEST_F(Documentos, SiGuardaYSigueAunqueSeCanceleElDialogo) {
@@ -702,7 +702,7 @@ TEST_F(Documentos, CargarPreguntaSiBorrarLaMemoria) {
         EXPECT_EQ(sim.controles().FILHEX.texto, c.fichero.empty() ? "[sin nombre]" : "Prog.HEX");
         EXPECT_EQ(sim.fichhex(), c.fichero.empty() ? "" : minus(dir / c.fichero));
         EXPECT_EQ(v.listas, 1);
-        EXPECT_EQ(pic().pc(), pic().ultdir) << "power-on reset";
+        EXPECT_EQ(pic().pc(), pic().modelo.ultdir) << "power-on reset";
     }
 }
 
@@ -821,7 +821,7 @@ TEST_F(Documentos, AbrirAlArrancar) {
     EXPECT_EQ(sim.fichhex(), minus(dir / "Prog.HEX"));
     EXPECT_FALSE(sim.modhex());
     EXPECT_EQ(v.listas, 1);
-    EXPECT_EQ(pic().pc(), pic().ultdir);
+    EXPECT_EQ(pic().pc(), pic().modelo.ultdir);
     EXPECT_EQ(v.textofuente, "nop\r\nsleep");
     EXPECT_EQ(sim.controles().FILASM.texto, "f.asm");
     EXPECT_FALSE(sim.modasm());

@@ -43,7 +43,7 @@ TEST_F(Ensamblar, ReemplazaLaMemoriaSinReiniciarElChip) {
     EXPECT_EQ(pic().memprog[1], 0xA00);
     for (int a = 2; a < 2048; ++a) ASSERT_EQ(pic().memprog[a], vacia) << a;
     for (int a = 0; a < 2048; ++a) ASSERT_EQ(pic().marcasbreak[a], 0) << a;
-    EXPECT_EQ(v.textolistado, ensambla(fuente + "\r\n", pic().ultdir).listado);
+    EXPECT_EQ(v.textolistado, ensambla(fuente + "\r\n", pic().modelo.ultdir).listado);
     EXPECT_TRUE(sim.modhex());
     EXPECT_EQ(v.listas, 1);
     EXPECT_GE(v.mapas, 1);

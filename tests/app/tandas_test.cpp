@@ -144,5 +144,39 @@ TEST(Tandas, LosPasosEnTandaDejanElChipYLaPantallaComoUnoAUno) {
     }
 }
 
+// Steps that leave PC where it was (a jump, a call or a store into PCL onto
+// its own address) leave the row where it is: in batches, as one by one, the
+// window is asked to select it once, when the run first reaches it.
+TEST(Tandas, UnSaltoSobreSiMismoNoVuelveASeleccionarLaFila) {
+    const std::initializer_list<const char*> programas[] = {
+        {"NOP", "GOTO 1"}, {"NOP", "CALL 1"}, {"MOVLW 1", "MOVWF 2"}};
+    for (const char* modelo : {"16C54", "16C57"})
+        for (const auto& programa : programas)
+            for (int tanda : {1, 1000}) {
+                SCOPED_TRACE(std::string(modelo) + " " + *programa.begin() + " " + std::to_string(tanda));
+                struct Ventana : VentanaPrueba {
+                    int tanda = 1, vistos = 0;
+                    int pasosentreeventos() override { return tanda; }
+                } v;
+                v.tanda = tanda;
+                Simulador s{v};
+                v.s = &s;
+                s.arranque();
+                s.eligemodelo(buscamodelo(modelo));
+                int dir = 0;
+                for (const char* l : programa) s.pic().memprog[static_cast<size_t>(dir++)] = ensamblarins(l);
+                s.pic().memprog[static_cast<size_t>(s.pic().modelo.ultdir)] = ensamblarins("GOTO 0");
+                s.por();
+                v.seleccionadasmp.clear();
+                v.alprocesar = [&] {
+                    if (++v.vistos == 5) s.ejecutar();
+                };
+                s.ejecutar();
+                ASSERT_FALSE(v.seleccionadasmp.empty());
+                EXPECT_EQ(v.seleccionadasmp.back(), 1);
+                EXPECT_EQ(std::count(v.seleccionadasmp.begin(), v.seleccionadasmp.end(), 1), 1);
+            }
+}
+
 }  // namespace
 }  // namespace picaro

@@ -22,9 +22,9 @@ std::vector<int16_t> instrucciones() {
 }
 
 void vuelve(const Pic& p, const char* que) {
-    const Ensamblado r = ensambla(fuenteregenerada(p), p.ultdir);
+    const Ensamblado r = ensambla(fuenteregenerada(p), p.modelo.ultdir);
     ASSERT_TRUE(r.correcto()) << que << ": " << r.error->mensaje << " line " << r.error->linea;
-    for (int a = 0; a <= p.ultdir; ++a) ASSERT_EQ(r.memoria[a], p.memprog[a]) << que << " @" << a;
+    for (int a = 0; a <= p.modelo.ultdir; ++a) ASSERT_EQ(r.memoria[a], p.memprog[a]) << que << " @" << a;
 }
 
 TEST(Regeneracion, MemoriasAlAzarVuelvenALasMismasPalabras) {

@@ -5,6 +5,7 @@
 
 #include "core/modelos.h"
 #include "core/pic.h"
+#include "tests/core/referencia.h"
 
 namespace picaro::prueba {
 
@@ -23,27 +24,8 @@ inline void carga(Pic& p, int dir, std::initializer_list<int> palabras) {
     for (int w : palabras) p.memprog[dir++] = static_cast<int16_t>(w);
 }
 
-// What the refresh does to the machine: normalisation, then the periods
-// (4000 kHz, no generated T0CKI signal).
-inline void refresca(Pic& p, bool watchdog) {
-    p.ponmascaras();
-    p.calculaperiodos(4000, watchdog, 0);
-}
-
-// The machine side of one press of the step button: fetch and execute, the
-// watchdog check, the Timer 0 tick of the first cycle, and the refresh.
-// Returns false when nothing ran.
-inline bool paso(Pic& p, bool watchdog = false) {
-    if (p.dormido) return false;
-    if (!p.ejecutapaso()) {
-        refresca(p, watchdog);
-        return false;
-    }
-    if (watchdog && p.wdtdesborda()) p.resetpic(p.valpd, 0, p.valgpwuf);
-    p.cuentatmr0();
-    refresca(p, watchdog);
-    return true;
-}
+inline void refresca(Pic& p, bool watchdog) { refresca(p, Entorno{4000, watchdog, 0}); }
+inline bool paso(Pic& p, bool watchdog = false) { return paso(p, Entorno{4000, watchdog, 0}); }
 
 inline void pasos(Pic& p, int n, bool watchdog = false) {
     for (int i = 0; i < n; ++i) paso(p, watchdog);
@@ -51,7 +33,7 @@ inline void pasos(Pic& p, int n, bool watchdog = false) {
 
 // One word executed at `dir` as the step does it (PC past it, PCL its low byte).
 inline void ejecuta(Pic& p, int palabra, int dir = 0x100) {
-    p.pc() = static_cast<int16_t>((dir + 1) & p.ultdir);
+    p.pc() = static_cast<int16_t>((dir + 1) & p.modelo.ultdir);
     p.regfich[PCL] = static_cast<int16_t>(p.pc() & 0xFF);
     p.ejecutarins(static_cast<int16_t>(palabra));
 }

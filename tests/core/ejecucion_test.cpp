@@ -11,7 +11,7 @@ constexpr int GOTO = 0xA00, CALL = 0x900, RETLW = 0x800, NOP = 0x000;
 // A chip whose reset vector jumps to 0, stepped past that jump.
 Pic arrancado(const char* modelo = "16C57") {
     Pic p = chip(modelo);
-    p.memprog[p.ultdir] = GOTO;
+    p.memprog[p.modelo.ultdir] = GOTO;
     paso(p);
     return p;
 }
@@ -44,7 +44,7 @@ TEST(Paso, ElPcDaLaVueltaPorUltdir) {
     for (const char* m : {"16C54", "16C56", "16C57"}) {
         SCOPED_TRACE(m);
         Pic p = chip(m);
-        p.memprog[p.ultdir] = NOP;
+        p.memprog[p.modelo.ultdir] = NOP;
         paso(p);
         EXPECT_EQ(p.pc(), 0);
     }
@@ -173,7 +173,7 @@ TEST(Pila, TresCallsPierdenLaMasAntiguaYLosRetornosDeMasRepitenLaCelda1) {
 
 TEST(Pila, RetlwSinCallVaACeroTrasElReset) {
     Pic p = chip();
-    p.memprog[p.ultdir] = RETLW | 0x42;
+    p.memprog[p.modelo.ultdir] = RETLW | 0x42;
     paso(p);
     EXPECT_EQ(p.pc(), 0);
     EXPECT_EQ(p.w(), 0x42);
@@ -318,7 +318,7 @@ TEST(Ciclos, ElContadorDaLaVueltaAlMilMillon) {
     }
     // The first step's extra cycle counts towards the same wrap.
     Pic p = chip();
-    p.memprog[p.ultdir] = GOTO;
+    p.memprog[p.modelo.ultdir] = GOTO;
     p.contciclos = 999'999'998;
     paso(p);
     EXPECT_EQ(p.contciclos, 1);

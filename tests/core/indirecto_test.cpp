@@ -36,7 +36,7 @@ Pic estado(const char* modelo, int f, int w) {
     p.ponmascaras();
     // FSR points at f, in a bank the model has.
     const int banco = f >= 16 ? (a.byte() & 3) : 0;
-    p.regfich[FSR] = static_cast<int16_t>(((banco << 5) | f) & p.mascfsr & 0x7F);
+    p.regfich[FSR] = static_cast<int16_t>(((banco << 5) | f) & p.modelo.mascfsr & 0x7F);
     if ((p.regfich[FSR] & 31) != f) p.regfich[FSR] = static_cast<int16_t>(f);
     return p;
 }

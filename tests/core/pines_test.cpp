@@ -80,7 +80,7 @@ TEST(Pines, DespertarPorCambioDePin) {
         EXPECT_EQ(p.despiertaporpin(k.bit), k.despierta);
         if (k.despierta) {
             EXPECT_FALSE(p.dormido);
-            EXPECT_EQ(p.pc(), p.ultdir);
+            EXPECT_EQ(p.pc(), p.modelo.ultdir);
             EXPECT_EQ(p.valgpwuf, 1);
             EXPECT_EQ(p.regfich[STATUS] & 0x98, 0x90);  // GPWUF, /TO = 1, /PD = 0
         } else {
@@ -93,7 +93,7 @@ TEST(Pines, DespertarPorCambioDePin) {
 // through the returned mask.
 TEST(Pines, CambioDeSalidaDormido) {
     Pic p = chip("12C508");
-    p.memprog[p.ultdir] = 0xA00;  // GOTO 0
+    p.memprog[p.modelo.ultdir] = 0xA00;  // GOTO 0
     // MOVLW 7F, OPTION (/GPWU = 0), MOVLW 3E, TRIS GPIO (GP0 output),
     // MOVLW 01, MOVWF GPIO, SLEEP
     carga(p, 0, {0xC7F, 0x002, 0xC3E, 0x006, 0xC01, 0x026, 0x003});

@@ -13,14 +13,14 @@ TEST(Modelos, PonmodeloCopiaLaFilaYNadaMas) {
         const Modelo& m = modelos[i];
         SCOPED_TRACE(m.nombre);
         p.ponmodelo(i);
-        EXPECT_EQ(p.modelo, i);
-        EXPECT_EQ(p.ultdir, m.ultdir);
-        EXPECT_EQ(p.mascfsr, m.mascfsr);
-        EXPECT_EQ(p.mascopt, m.mascopt);
-        EXPECT_EQ(p.masc5, m.masc5);
-        EXPECT_EQ(p.masc6, m.masc6);
-        EXPECT_EQ(p.conportc, m.conportc);
-        EXPECT_EQ(p.serie5x, m.serie5x);
+        EXPECT_EQ(buscamodelo(p.modelo.nombre), i);
+        EXPECT_EQ(p.modelo.ultdir, m.ultdir);
+        EXPECT_EQ(p.modelo.mascfsr, m.mascfsr);
+        EXPECT_EQ(p.modelo.mascopt, m.mascopt);
+        EXPECT_EQ(p.modelo.masc5, m.masc5);
+        EXPECT_EQ(p.modelo.masc6, m.masc6);
+        EXPECT_EQ(p.modelo.conportc, m.conportc);
+        EXPECT_EQ(p.modelo.serie5x, m.serie5x);
     }
     EXPECT_EQ(p.regfich[9], 0x42);
     EXPECT_EQ(p.memprog[1000], 0x123);
@@ -30,9 +30,9 @@ TEST(Modelos, PosicionFueraDeLaTablaNoCambiaNada) {
     Pic p = chip("12C509");
     p.ponmodelo(7);
     p.ponmodelo(-1);
-    EXPECT_EQ(p.modelo, buscamodelo("12C509"));
-    EXPECT_EQ(p.ultdir, 1023);
-    EXPECT_FALSE(p.serie5x);
+    EXPECT_EQ(p.modelo.nombre, "12C509");
+    EXPECT_EQ(p.modelo.ultdir, 1023);
+    EXPECT_FALSE(p.modelo.serie5x);
 }
 
 TEST(Direccionamiento, BancoPorModelo) {

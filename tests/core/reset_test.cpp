@@ -27,7 +27,7 @@ void aplica(Pic& p, Causa c) {
 
 Pic dormido(const char* modelo = "16C57") {
     Pic p = chip(modelo);
-    p.memprog[p.ultdir] = 0x003;  // SLEEP
+    p.memprog[p.modelo.ultdir] = 0x003;  // SLEEP
     paso(p);
     EXPECT_TRUE(p.dormido);
     return p;
@@ -156,7 +156,7 @@ TEST(Reset, PowerOnPorModelo) {
         EXPECT_FALSE(p.dormido);
         EXPECT_EQ(p.valpd, 1);
         EXPECT_EQ(p.valto, 1);
-        if (!p.serie5x) {
+        if (!p.modelo.serie5x) {
             EXPECT_EQ(p.valgpwuf, 0);
         }
     }

@@ -48,7 +48,7 @@ TEST(Timer0, CadaDivisorConCadaReloj) {
 // TMR0 by one with the step's own tick.
 TEST(Timer0, LosCiclosExtraCuentan) {
     Pic p = chip();
-    p.memprog[p.ultdir] = 0xA00;  // GOTO 0
+    p.memprog[p.modelo.ultdir] = 0xA00;  // GOTO 0
     carga(p, 0, {0x900 | 0x10});  // CALL 10
     carga(p, 0x10, {0x000, 0x000});
     paso(p);

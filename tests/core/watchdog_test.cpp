@@ -22,7 +22,7 @@ TEST(Watchdog, SoloDesbordaDespiertoYEnElPeriodo) {
 // /TO = 0, and the program starts again at the reset vector.
 TEST(Watchdog, DesbordamientoEnUnaEjecucion) {
     Pic p = chip();
-    p.memprog[p.ultdir] = 0xA00;      // GOTO 0
+    p.memprog[p.modelo.ultdir] = 0xA00;      // GOTO 0
     carga(p, 0, {0xC08, 0x002, 0xA02});  // MOVLW 08, OPTION, GOTO 2
     refresca(p, true);
     EXPECT_EQ(p.periodowdt, 2'304'000);
@@ -44,7 +44,7 @@ TEST(Watchdog, DesbordamientoEnUnaEjecucion) {
 
 TEST(Watchdog, ClrwdtLoEvita) {
     Pic p = chip();
-    p.memprog[p.ultdir] = 0xA00;
+    p.memprog[p.modelo.ultdir] = 0xA00;
     carga(p, 0, {0xC08, 0x002, 0x004, 0xA02});  // ... CLRWDT, GOTO 2
     refresca(p, true);
     for (int i = 0; i < 30000; ++i) paso(p, true);
@@ -56,7 +56,7 @@ TEST(Watchdog, ClrwdtLoEvita) {
 // length; a period is always far below it.
 TEST(Watchdog, LaCuentaSeDetieneEnElTecho) {
     Pic p = chip();
-    p.memprog[p.ultdir] = 0xA00;
+    p.memprog[p.modelo.ultdir] = 0xA00;
     carga(p, 0, {0x000, 0x2E8, 0xA00});  // NOP, DECFSZ 08, GOTO 0 (and the skip)
     paso(p);
     p.contwdt = techociclos - 3;

@@ -11,7 +11,7 @@ namespace {
 
 Pic memoria(int ultdir, const std::map<int, int>& palabras) {
     Pic p;
-    p.ultdir = static_cast<int16_t>(ultdir);
+    p.modelo.ultdir = static_cast<int16_t>(ultdir);
     p.memprog.fill(vacia);
     for (auto [dir, w] : palabras) p.memprog[static_cast<size_t>(dir)] = static_cast<int16_t>(w);
     return p;

@@ -56,7 +56,7 @@ std::string programa(const Pic& p) {
            "        INCF 10,1\r\n"
            "        MOVF 1,W\r\n"
            "        GOTO LAZO\r\n"
-           "        ORG " + hexa(p.ultdir, 3) + "\r\n"
+           "        ORG " + hexa(p.modelo.ultdir, 3) + "\r\n"
            "        GOTO INICIO\r\n";
 }
 
@@ -95,13 +95,13 @@ struct Chip {
         v.pic = &p;
         s.arranque();
         s.eligemodelo(modelo);
-        const Ensamblado e = ensambla(programa(p), p.ultdir);
+        const Ensamblado e = ensambla(programa(p), p.modelo.ultdir);
         EXPECT_TRUE(e.correcto());
         std::copy(e.memoria.begin(), e.memoria.end(), p.memprog.begin());
         s.listaprog();
         s.por();
         s.watchdog(true);
-        if (!p.serie5x) s.cmclr(true);  // so that the MCLR button acts
+        if (!p.modelo.serie5x) s.cmclr(true);  // so that the MCLR button acts
     }
 };
 
@@ -194,11 +194,11 @@ TEST_P(ContraLaVentana, CadaParadaEsElEstadoDeLaVentanaEnEsaFrontera) {
             if (t < m.reloj()) continue;
             Meta meta;
             meta.ciclo = t;
-            const Parada parada = m.avanza(meta);
+            const Detencion parada = m.avanza(meta);
             int64_t reloj;
             const std::string e = esperado(t, reloj);
             ASSERT_EQ(estado(c.p), e) << "stop at " << t;
-            if (parada == Parada::limite) {
+            if (parada == Detencion::limite) {
                 ASSERT_EQ(m.reloj(), reloj) << "stop at " << t;
             }
         }
@@ -221,7 +221,7 @@ struct UnaMarcha : ::testing::Test {
         m = std::make_unique<Marcha>(c->s, Avisos{&c->v.desbordes, &c->v.ciclosdesborde});
         m->estimulos(std::move(ev));
     }
-    Parada hastaciclo(int64_t t) {
+    Detencion hastaciclo(int64_t t) {
         Meta meta;
         meta.ciclo = t;
         return m->avanza(meta);
@@ -246,26 +246,26 @@ TEST_F(UnaMarcha, DespertaresYSusBitsDeEstado) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.modelo);
         c = std::make_unique<Chip>(buscamodelo(k.modelo));
-        if (k.despierta.accion == Accion::pin && !c->p.serie5x) c->s.cmclr(false);
+        if (k.despierta.accion == Accion::pin && !c->p.modelo.serie5x) c->s.cmclr(false);
         m = std::make_unique<Marcha>(c->s, Avisos{&c->v.desbordes, &c->v.ciclosdesborde});
         m->estimulos({pin(10, 1, true), k.despierta});
         Meta meta;
         meta.dormido = true;
-        ASSERT_EQ(m->avanza(meta), Parada::meta);
+        ASSERT_EQ(m->avanza(meta), Detencion::meta);
         const int64_t dormido = m->reloj();
         EXPECT_LT(dormido, 100);
         // Asleep, time passes until the action, which comes at its cycle.
-        EXPECT_EQ(hastaciclo(5000), Parada::limite);
+        EXPECT_EQ(hastaciclo(5000), Detencion::limite);
         EXPECT_EQ(m->reloj(), 5000);
         EXPECT_EQ(c->p.dormido, !k.despierto);
         EXPECT_EQ(c->p.regfich[STATUS] & 0x98, k.status);
         if (k.despierto) {
-            EXPECT_EQ(c->p.pc(), c->p.ultdir);
+            EXPECT_EQ(c->p.pc(), c->p.modelo.ultdir);
             EXPECT_EQ(c->p.contciclos, 0);
         }
         // No stimulus left: asleep, the run ends there.
         if (!k.despierto) {
-            EXPECT_EQ(hastaciclo(9000), Parada::dormido);
+            EXPECT_EQ(hastaciclo(9000), Detencion::dormido);
         }
     }
 }
@@ -274,7 +274,7 @@ TEST_F(UnaMarcha, LaAccionLlegaEnLaPrimeraFronteraDesdeSuCiclo) {
     // GOTO LAZO takes two cycles: an action due in its middle waits for it.
     prepara("16C54", {pin(101, 0, true)});
     c->s.watchdog(false);
-    ASSERT_EQ(hastaciclo(101), Parada::limite);
+    ASSERT_EQ(hastaciclo(101), Detencion::limite);
     EXPECT_GE(m->reloj(), 101);
     EXPECT_LE(m->reloj(), 102);
     EXPECT_EQ(c->p.pinesb & 1, 1);
@@ -285,31 +285,31 @@ TEST_F(UnaMarcha, PasosYDirecciones) {
     prepara("16C56", {});
     Meta pasos;
     pasos.pasos = 5;
-    EXPECT_EQ(m->avanza(pasos), Parada::limite);
+    EXPECT_EQ(m->avanza(pasos), Detencion::limite);
     EXPECT_EQ(m->pasos(), 5);
     // An address as a breakpoint: at once when PC is there, but not twice
     // in a row.
     Meta lazo;
     lazo.direccion = 4;
     lazo.ciclo = m->reloj() + 1000;
-    ASSERT_EQ(m->avanza(lazo), Parada::meta);
+    ASSERT_EQ(m->avanza(lazo), Detencion::meta);
     EXPECT_EQ(c->p.pc(), 4);
     const int64_t pasos1 = m->pasos();
-    ASSERT_EQ(m->avanza(lazo), Parada::meta);
+    ASSERT_EQ(m->avanza(lazo), Detencion::meta);
     EXPECT_EQ(c->p.pc(), 4);
     EXPECT_GT(m->pasos(), pasos1) << "went round the loop";
     // An address never reached ends at the limit.
     Meta nunca;
     nunca.direccion = 0x300;
     nunca.ciclo = m->reloj() + 1000;
-    EXPECT_EQ(m->avanza(nunca), Parada::limite);
+    EXPECT_EQ(m->avanza(nunca), Detencion::limite);
     EXPECT_EQ(m->reloj(), nunca.ciclo);
 }
 
 TEST_F(UnaMarcha, SinInstruccionesNoPasaElTiempoYLaMarchaLoDice) {
     prepara("16C58", {pin(1000, 0, true)});
     c->p.memprog.fill(vacia);
-    EXPECT_EQ(hastaciclo(1'000'000), Parada::vacio);
+    EXPECT_EQ(hastaciclo(1'000'000), Detencion::vacio);
     EXPECT_EQ(m->reloj(), 1) << "the first cycle after the reset";
     EXPECT_TRUE(m->quedan());
 }
@@ -320,10 +320,10 @@ TEST_F(UnaMarcha, UnaBanderaLevantadaParaLaMarcha) {
     m->interrupcion(&bandera);
     Meta meta;
     meta.ciclo = 1000;
-    EXPECT_EQ(m->avanza(meta), Parada::limite);
+    EXPECT_EQ(m->avanza(meta), Detencion::limite);
     bandera = 1;
     meta.ciclo = 2000;
-    EXPECT_EQ(m->avanza(meta), Parada::interrumpida);
+    EXPECT_EQ(m->avanza(meta), Detencion::interrumpida);
     EXPECT_LT(m->reloj(), 1010);
 }
 

@@ -45,7 +45,7 @@ TEST(Pruebas, ElEjemploCompleto) {
     EXPECT_EQ(a.nombre, "el LED # se enciende");
     EXPECT_EQ(a.linea, 8);
     ASSERT_EQ(a.pasos.size(), 3u);
-    EXPECT_EQ(a.pasos[0].tipo, Paso::Tipo::pin);
+    EXPECT_EQ(a.pasos[0].tipo, PasoCaso::Tipo::pin);
     ASSERT_EQ(a.pasos[0].pines.size(), 2u);
     EXPECT_EQ(a.pasos[0].pines[1].first, (NombrePin{'B', 1}));
     EXPECT_TRUE(a.pasos[0].pines[1].second);

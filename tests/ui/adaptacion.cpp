@@ -151,10 +151,10 @@ TEST_F(Usuario, EscribirEnElModeloNoLoCambia) {
     pic->setFocus();
     for (const char* t : {"1", "2", "c", "5"}) tecla(pic, t[0] >= 'a' ? t[0] - 32 : t[0], QString::fromLatin1(t));
     EXPECT_EQ(pic->currentText().toStdString(), "16C57");
-    EXPECT_EQ(sim().pic().ultdir, 2047);
+    EXPECT_EQ(sim().pic().modelo.ultdir, 2047);
     tecla(pic, Qt::Key_Down);
     EXPECT_EQ(pic->currentText().toStdString(), "16C56");
-    EXPECT_EQ(sim().pic().ultdir, 1023);
+    EXPECT_EQ(sim().pic().modelo.ultdir, 1023);
     EXPECT_EQ(filas("MP").size(), 1024u);
 }
 
@@ -169,14 +169,14 @@ TEST_F(Usuario, LaRuedaSoloEligeEnElModeloConElFoco) {
     ruedareal(pic, -1);
     EXPECT_EQ(QApplication::focusWidget(), fuente);
     EXPECT_EQ(pic->currentText().toStdString(), "16C57");
-    EXPECT_EQ(sim().pic().ultdir, 2047);
+    EXPECT_EQ(sim().pic().modelo.ultdir, 2047);
     // Back to the box with the keyboard.
     w("VISMP")->setFocus(Qt::TabFocusReason);
     teclareal(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), pic);
     ruedareal(pic, -1);
     EXPECT_EQ(pic->currentText().toStdString(), "16C56");
-    EXPECT_EQ(sim().pic().ultdir, 1023);
+    EXPECT_EQ(sim().pic().modelo.ultdir, 1023);
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST_F(Flujo, PararTrasElMensajeDelWatchdogParaAlMomento) {
     const Pic& p = sim().pic();
     EXPECT_FALSE(p.ejecutando);
     EXPECT_EQ(texto("ejecutar"), "Ejecu&tar");
-    EXPECT_EQ(p.pc(), p.ultdir);
+    EXPECT_EQ(p.pc(), p.modelo.ultdir);
     EXPECT_EQ(p.contciclos, 0);
     EXPECT_EQ(texto("ciclos"), "0");
     EXPECT_EQ(texto("direc"), hexa(p.pc(), 3));

@@ -64,9 +64,9 @@ TEST_F(Usuario, UnCambioDeTextoEnElControlSeVeEnTodasPartes) {
     // The new access key steps; the old one no longer does.
     const int pc = sim().pic().pc();
     QTest::keyClick(v->windowHandle(), Qt::Key_P, Qt::AltModifier);
-    EXPECT_EQ(sim().pic().pc(), (pc + 1) & sim().pic().ultdir);
+    EXPECT_EQ(sim().pic().pc(), (pc + 1) & sim().pic().modelo.ultdir);
     QTest::keyClick(v->windowHandle(), Qt::Key_1, Qt::AltModifier);
-    EXPECT_EQ(sim().pic().pc(), (pc + 1) & sim().pic().ultdir);
+    EXPECT_EQ(sim().pic().pc(), (pc + 1) & sim().pic().modelo.ultdir);
 }
 
 // At start every control the logic keeps shows its Control as the logic

@@ -1,0 +1,84 @@
+#pragma once
+// The fast run: many steps in one call, each exactly what Pic::paso followed
+// by the refresh makes of it, for the continuous run and picaro-cli.
+//
+// The chip is held in locals (PC, W, STATUS, the cycle count) and written
+// back when the run stops. Every program address has one entry, built from
+// its word and rebuilt when the word changes, that leads straight to the
+// code of its operation for the register it names. Timer 0 is brought up to
+// date only where it can be seen (a read or write of TMR0, the end of the
+// run): between those its ticks are counted, not made. What the refresh
+// would do after an instruction is done by the instruction itself (FSR
+// masked when written, pins following a latch or TRIS when written, STATUS
+// showing /TO and /PD); what needs the caller (OPTION, SLEEP, an empty
+// cell, a step that may overflow the watchdog, a marked address) stops the
+// run before that step.
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "core/pic.h"
+
+namespace picaro {
+
+// Where a fast run may go.
+struct Limites {
+    int64_t pasos = 0;                                    // at most this many steps
+    int64_t ciclos = std::numeric_limits<int64_t>::max();  // no step starts once this many cycles ran
+    bool watchdog = false;  // the WATCHDOG box: no step starts whose end might overflow the watchdog
+    bool marcas = false;    // no step starts at a marked address
+    // Program memory or the marks may have changed since the last run.
+    bool revisa = true;
+};
+
+enum class Parada : uint8_t {
+    limite,  // the steps or cycles asked for, or the watchdog's count near its period
+    marca,   // PC at a marked address
+    lento,   // the next step is for Pic::paso and the refresh: an empty cell,
+             // OPTION, SLEEP, the cycle owed after a reset, a sleeping chip
+};
+
+struct Recorrido {
+    int64_t pasos = 0;
+    int64_t ciclos = 0;   // counted without the wrap at 1,000,000,000
+    int64_t quietos = 0;  // steps that left PC at their own address
+    Parada parada = Parada::lento;
+};
+
+class Corredor {
+public:
+    Corredor() = default;
+    // The entries point at each other.
+    Corredor(const Corredor&) = delete;
+    Corredor& operator=(const Corredor&) = delete;
+
+    // Steps within `l`, from a chip as the refresh leaves it (normalised,
+    // output pins following their latches, the periods current). The chip
+    // is left as the same steps with the refresh after each would leave it,
+    // `trasbreak` cleared once a step ran.
+    Recorrido corre(Pic& p, const Limites& l);
+
+    struct alignas(32) Entrada {
+        const void* codigo = nullptr;     // the code of the operation
+        const Entrada* destino = nullptr;  // a jump's target in page 0
+        int16_t f = 0;                    // the register's cell: in `regfich`, or in the bank
+        int16_t k = 0;                    // literal or bit mask
+        int16_t palabra = 0;
+        int16_t dir = 0;                  // the address
+    };
+
+private:
+    void prepara(const Pic& p, bool marcas, const void* const* codigos);
+    Entrada entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) const;
+
+    // One entry per address, and after the model's last two that lead back
+    // to 0 and 1, so that the next entry is always the one that follows.
+    std::array<Entrada, 2050> tabla_{};
+    std::array<int16_t, 2048> palabras_{};  // the words and marks the entries were built from
+    std::array<int16_t, 2048> marcas_{};
+    Modelo modelo_{};
+    bool conmarcas_ = false;
+    bool hecha_ = false;
+};
+
+}  // namespace picaro

@@ -1,0 +1,101 @@
+#pragma once
+// The step as it reads, with the refresh and the user's actions on the chip:
+// the reference that every faster way of stepping is held to. No test
+// framework here, so that the fuzzers use it too.
+#include <cstddef>
+
+#include "core/pic.h"
+
+namespace picaro::prueba {
+
+// The settings the refresh reads from the window: FREC in kHz, the
+// WATCHDOG box, FR in Hz.
+struct Entorno {
+    double frec = 4000;
+    bool watchdog = false;
+    double fr = 0;
+};
+
+// What the refresh does to the machine: normalisation, the periods, output
+// pins taking their latch bits as if their boxes were clicked, and on GPIO
+// the wake-up that such a click may bring.
+inline void refresca(Pic& p, const Entorno& e) {
+    p.ponmascaras();
+    p.calculaperiodos(e.frec, e.watchdog, e.fr);
+    const int cambiados = p.siguelatches();
+    for (int bit = 0; bit < 8; ++bit)
+        if (((cambiados >> bit) & 1) != 0) p.despiertaporpin(bit);
+}
+
+// The machine side of one press of the step button, written as the step
+// reads: the cycle owed after a reset, the fetch, the instruction, the
+// watchdog check and its reset, the Timer 0 tick of the first cycle, the
+// refresh. The reference that every faster way of stepping is held to.
+// Returns false when nothing ran.
+inline bool paso(Pic& p, const Entorno& e) {
+    if (p.dormido) return false;
+    if (p.primerciclo) {
+        p.primerciclo = false;
+        ++p.contciclos;
+        ++p.contwdt;
+    }
+    const int16_t palabra = p.memprog[static_cast<size_t>(p.pc() & 2047)];
+    p.pc() = static_cast<int16_t>((p.pc() + 1) & p.modelo.ultdir);
+    p.regfich[PCL] = static_cast<int16_t>(p.pc() & 0xFF);
+    if (palabra == vacia) {
+        refresca(p, e);
+        return false;
+    }
+    p.ejecutarins(palabra);
+    if (e.watchdog && p.wdtdesborda()) p.resetpic(p.valpd, 0, p.valgpwuf);
+    p.cuentatmr0();
+    refresca(p, e);
+    return true;
+}
+
+// The user's actions, with the refresh each ends with.
+
+// A click on the box of an input pin (port 'A', 'B' or GPIO, 'C'); on GPIO
+// it may wake the chip.
+inline void pulsapin(Pic& p, const Entorno& e, char puerto, int bit, bool nivel) {
+    int16_t* pines = puerto == 'A' ? &p.pinesa : puerto == 'B' ? &p.pinesb : &p.pinesc;
+    const int tris = p.regesp[static_cast<size_t>(puerto == 'A' ? RTRISA : puerto == 'B' ? RTRISB : RTRISC)];
+    if (bit < 0 || bit >= (puerto == 'A' ? 4 : 8) || valbit(tris, bit) == 0) return;
+    ponbit(*pines, bit, nivel ? 1 : 0);
+    if (puerto == 'B') p.despiertaporpin(bit);
+    refresca(p, e);
+}
+
+// The T0CKI button: one edge, unless the chip sleeps.
+inline void pulsatocki(Pic& p, const Entorno& e) {
+    if (p.dormido) return;
+    if (p.cuentaevento()) refresca(p, e);
+}
+
+inline void pulsamclr(Pic& p, const Entorno& e) {
+    p.dormido = false;
+    p.resetpic(p.valpd, p.valto, p.valgpwuf);
+    refresca(p, e);
+}
+
+// The forced watchdog overflow.
+inline void pulsawdt(Pic& p, const Entorno& e) {
+    p.dormido = false;
+    p.resetpic(p.valpd, 0, p.valgpwuf);
+    refresca(p, e);
+}
+
+inline void pulsapor(Pic& p, const Entorno& e) {
+    p.poweron();
+    refresca(p, e);
+}
+
+// A new T0CKI frequency typed in FR, within its limits.
+inline void ponfr(Pic& p, Entorno& e, double fr) {
+    e.fr = fr;
+    p.frectocki = static_cast<int32_t>(fr);
+    p.calculaperiodos(e.frec, e.watchdog, e.fr);
+    refresca(p, e);
+}
+
+}  // namespace picaro::prueba
