@@ -150,12 +150,23 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
     etiqueta(hex_);
     if (!ruta.empty()) {
         InformeCarga r = carga(hex_.ruta, nombre, pic_);
-        cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada};
+        cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada, r.configuracion};
         muestra(cargado_);
     }
     hex_.modificado = conservada;
     listaprog();
     por();
+    if (!ruta.empty() && cargado_.configuracion) aplicaconfiguracion(*cargado_.configuracion);
+}
+
+// The configuration word as the chip reads it, set on the boxes a user would
+// tick (each only while it is unlocked): WDTE is bit 2 on every model; the
+// 12C50x also have MCLRE at bit 4 and the internal oscillator as FOSC = 10.
+void Simulador::aplicaconfiguracion(int palabra) {
+    if (c_.WATCHDOG.marcado != ((palabra & 0x004) != 0)) watchdog((palabra & 0x004) != 0);
+    if (pic_.modelo.serie5x) return;
+    if (c_.CMCLR.marcado != ((palabra & 0x010) != 0)) cmclr((palabra & 0x010) != 0);
+    if (c_.fext.marcado != ((palabra & 0x003) != 0x002)) fextclick((palabra & 0x003) != 0x002);
 }
 
 void Simulador::cargar() {
@@ -222,7 +233,7 @@ void Simulador::cargafuente(const std::string& ruta) {
         InformeFuente informe = cargaasm(asm_.ruta);
         ponfuentetexto(informe.texto);
         cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error, std::move(informe.mensajes),
-                    !informe.completo};
+                    !informe.completo, 0, -1, std::nullopt};
         muestra(cargado_);
         if (informe.completo) {
             leida_.forma = informe.forma;
