@@ -254,6 +254,7 @@ private:
     ResultadoCarga cargado_;
     ResultadoEnsamblado ensamblado_;
     void cargafuente(const std::string& ruta);
+    bool convierte(const std::string& texto);
     void ponfuentetexto(const std::string& texto);
     // The source as read from its file, while the text is unchanged.
     struct Leida {
