@@ -7,7 +7,9 @@
 #include "files/fuente.h"
 #include "files/hex.h"
 #include "files/informe.h"
+#include "files/lineas.h"
 #include "files/nombres.h"
+#include "importa/importa.h"
 
 namespace picaro {
 
@@ -17,6 +19,7 @@ const std::string filtrohex = "Archivos hexadecimales (*.hex)|*.hex|Todos los ar
 const std::string filtroasmguardar = "Archivos de ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
 const std::string filtroasmabrir = "Archivos en ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
 const std::string preguntasalvar = "Ha sido modificado.\r¿Desea salvarlo?";
+const std::string preguntagpasm = "El fichero está escrito para gpasm. ¿Convertirlo?";
 
 // Lower case of a UTF-8 path: ASCII letters and the accented capitals of
 // Latin-1 (U+00C0..U+00DE but the sign U+00D7), which cover Spanish names.
@@ -38,6 +41,25 @@ std::string minusculas(const std::string& s) {
 bool existe(const std::string& ruta) {
     std::error_code ec;
     return std::filesystem::exists(ruta, ec);
+}
+
+// A file that an include line names, lines joined by LF; nothing when it
+// cannot be read.
+std::optional<std::string> leeincluido(const std::string& ruta) {
+    LectorLineas lector(ruta);
+    std::string texto, linea;
+    bool primera = true;
+    for (;;) {
+        switch (lector.siguiente(linea)) {
+            case LectorLineas::Estado::linea:
+                if (!primera) texto += '\n';
+                texto += linea;
+                primera = false;
+                break;
+            case LectorLineas::Estado::fin: return texto;
+            case LectorLineas::Estado::error: return std::nullopt;
+        }
+    }
 }
 
 bool memoriavacia(const Pic& pic) {
@@ -150,12 +172,23 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
     etiqueta(hex_);
     if (!ruta.empty()) {
         InformeCarga r = carga(hex_.ruta, nombre, pic_);
-        cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada};
+        cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada, r.configuracion};
         muestra(cargado_);
     }
     hex_.modificado = conservada;
     listaprog();
     por();
+    if (!ruta.empty() && cargado_.configuracion) aplicaconfiguracion(*cargado_.configuracion);
+}
+
+// The configuration word as the chip reads it, set on the boxes a user would
+// tick (each only while it is unlocked): WDTE is bit 2 on every model; the
+// 12C50x also have MCLRE at bit 4 and the internal oscillator as FOSC = 10.
+void Simulador::aplicaconfiguracion(int palabra) {
+    if (c_.WATCHDOG.marcado != ((palabra & 0x004) != 0)) watchdog((palabra & 0x004) != 0);
+    if (pic_.modelo.serie5x) return;
+    if (c_.CMCLR.marcado != ((palabra & 0x010) != 0)) cmclr((palabra & 0x010) != 0);
+    if (c_.fext.marcado != ((palabra & 0x003) != 0x002)) fextclick((palabra & 0x003) != 0x002);
 }
 
 void Simulador::cargar() {
@@ -215,14 +248,54 @@ void Simulador::borrarasm() {
     v_.ponlistado("");
 }
 
+// A source in gpasm's language, converted into a new document: the file it
+// came from is never the one a later save writes. The model the source names
+// is chosen, and its __CONFIG ticks the boxes. False when it cannot be
+// converted: the messages say why, with their lines.
+bool Simulador::convierte(const std::string& texto) {
+    const int actual = buscamodelo(pic_.modelo.nombre);
+    const Importacion r = importa(texto, asm_.ruta, actual, leeincluido);
+    if (!r.correcto()) {
+        std::string m = "No se puede convertir:";
+        // A box of a few lines: a source of another language altogether
+        // could give one message per line.
+        constexpr size_t maximo = 10;
+        for (size_t i = 0; i < r.errores.size() && i < maximo; ++i)
+            m += "\r" + nomfich(r.errores[i].fichero) + ":" + std::to_string(r.errores[i].linea) + ": " + r.errores[i].texto;
+        if (r.errores.size() > maximo) m += "\r(y " + std::to_string(r.errores.size() - maximo) + " más)";
+        v_.mensaje(m, Botones::aceptar, false);
+        return false;
+    }
+    asm_.olvida();
+    etiqueta(asm_);
+    std::string convertido = r.texto;
+    if (convertido.ends_with("\r\n")) convertido.resize(convertido.size() - 2);
+    ponfuentetexto(convertido);
+    asm_.modificado = true;
+    cargado_ = {};
+    if (r.modelodefuente && r.modelo != actual) {
+        if (c_.PIC.habilitado)
+            eligemodelo(r.modelo);
+        else
+            v_.mensaje("El programa es para el " + std::string(modelos[static_cast<size_t>(r.modelo)].nombre) +
+                           ".\rEl modelo se puede cambiar tras un reset de encendido.",
+                       Botones::aceptar, false);
+    }
+    if (r.configuracion) aplicaconfiguracion(*r.configuracion);
+    return true;
+}
+
 void Simulador::cargafuente(const std::string& ruta) {
     asm_.nombra(ruta);
     olvidaleida();
     if (!ruta.empty()) {
         InformeFuente informe = cargaasm(asm_.ruta);
+        if (informe.completo && esgpasm(informe.texto) &&
+            v_.mensaje(preguntagpasm, Botones::sino, false) == Respuesta::si && convierte(informe.texto))
+            return;
         ponfuentetexto(informe.texto);
         cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error, std::move(informe.mensajes),
-                    !informe.completo};
+                    !informe.completo, 0, -1, std::nullopt};
         muestra(cargado_);
         if (informe.completo) {
             leida_.forma = informe.forma;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <new>
 #include <string>
@@ -28,6 +29,7 @@ struct ResultadoCarga {
     bool lectura = false;
     int64_t linea = 0;
     int direccion = -1;
+    std::optional<int> configuracion;  // the HEX file's configuration word
 };
 
 // What the last assembly came to: its error's message and line, if any.
@@ -248,9 +250,11 @@ private:
     void etiqueta(const Documento& d);
     void vaciamemoria();
     void cargahex(const std::string& ruta, bool conservada, const std::string& nombre);
+    void aplicaconfiguracion(int palabra);
     ResultadoCarga cargado_;
     ResultadoEnsamblado ensamblado_;
     void cargafuente(const std::string& ruta);
+    bool convierte(const std::string& texto);
     void ponfuentetexto(const std::string& texto);
     // The source as read from its file, while the text is unchanged.
     struct Leida {

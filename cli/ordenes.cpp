@@ -135,20 +135,15 @@ struct Sesion {
         }
     }
 
-    // Loads the HEX file into memory as "Cargar HEX" does and tells what it
-    // came to; false when the reader stopped on an error. A record at byte
-    // address 1FFE that stopped the reader is the configuration word that
-    // assemblers for the chip write.
+    // Loads the HEX file into memory as "Cargar HEX" does (its configuration
+    // word included) and tells what it came to; false when the reader
+    // stopped on an error.
     bool cargahex() {
         v.eco = false;
         s.abrehex(v.ruta, v.fichero);
         v.eco = true;
         const ResultadoCarga& r = s.ultimacarga();
         informa(r);
-        if (r.veredicto == FinCarga::error && r.direccion == 0x1FFE)
-            std::fprintf(stderr,
-                         "(la dirección 1FFE guarda la palabra de configuración, que no es memoria de "
-                         "programa: quite ese registro del fichero, o __config de la fuente)\n");
         return r.veredicto != FinCarga::error;
     }
 
@@ -278,6 +273,14 @@ int ordenrun(const Orden& o) {
     if (!x.abre(o.fichero)) return entradamala;
     const bool fuente = clasefichero(o.fichero, x.v.ruta) == Clase::fuente;
     if (fuente ? !x.ensamblafuente() : !x.cargahex()) return entradamala;
+    // The HEX file's configuration word may choose the external clock too.
+    if (!relojexterno && x.s.controles().fext.marcado)
+        for (const Pin& pin : o.pines)
+            if (pin.puerto == 'B' && pin.bit >= 4) {
+                std::fprintf(stderr, "picaro-cli: con el reloj externo de la palabra de configuración, el pin %s "
+                                     "del %s es del oscilador\n", pin.texto.c_str(), o.modelo.c_str());
+                return usomalo;
+            }
 
     x.s.por();
     if (relojexterno) x.s.fextclick(true);

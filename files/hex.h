@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/pic.h"
@@ -33,7 +34,7 @@ Informe salvahxx(const std::string& ruta, const Pic& pic);
 // Verdicts of extlinfic.
 namespace veredicto {
 inline constexpr int16_t aceptado = 0;
-inline constexpr int16_t formato = 1;    // no ":" or a record type other than 00 and 01
+inline constexpr int16_t formato = 1;    // no ":", a record type other than 00, 01 and 04, or a 04 not of 0000
 inline constexpr int16_t checksum = 2;   // words stored all the same
 inline constexpr int16_t codigo = 3;     // a high byte above 0x0F
 inline constexpr int16_t direccion = 4;  // start address beyond the model's memory
@@ -41,10 +42,19 @@ inline constexpr int16_t fin = 5;        // end record with a correct checksum
 inline constexpr int16_t lectura = -1;   // no room for the checksum, or a word at 2048 or beyond
 }  // namespace veredicto
 
+// Byte address of the configuration word (word FFF), where assemblers for
+// these chips write `__CONFIG`; it is no program memory.
+inline constexpr int direccionconfiguracion = 0x1FFE;
+
 // Checks one record and stores the words of a data record into memprog.
 // The line is consumed: the start code, the first eight characters and the
-// checksum of a data record are taken off it.
-int16_t extlinfic(std::string& linea, Pic& pic);
+// checksum of a data record are taken off it. An extended linear address
+// record of 0000 (INHX32) changes nothing and is accepted; a one-word record
+// at byte address 1FFE is the configuration word: it goes to `configuracion`,
+// when given, never to memprog. The four ID locations after the model's
+// memory (one nibble each, as __IDLOCS writes them) are accepted and left
+// aside.
+int16_t extlinfic(std::string& linea, Pic& pic, std::optional<int>* configuracion = nullptr);
 
 enum class FinCarga {
     codigofin,     // the end record was read
@@ -62,6 +72,8 @@ struct InformeCarga : Informe {
     // address it names; 0 and -1 when no record stopped it.
     int64_t lineaparada = 0;
     int direccionparada = -1;
+    // The configuration word the file holds at byte address 1FFE, if any.
+    std::optional<int> configuracion;
 };
 
 // Reads the HEX file `ruta` into memprog over what is there. `fichhex` is the

@@ -54,7 +54,7 @@ constexpr size_t minimo = 11;
 
 }  // namespace
 
-int16_t extlinfic(std::string& linea, Pic& pic) {
+int16_t extlinfic(std::string& linea, Pic& pic, std::optional<int>* configuracion) {
     if (linea.empty() || linea[0] != ':') return veredicto::formato;
     linea.erase(0, 1);
 
@@ -65,16 +65,28 @@ int16_t extlinfic(std::string& linea, Pic& pic) {
     const int check = leehex(s.size() >= 2 ? s.substr(s.size() - 2) : s);
 
     const int ultima = std::clamp<int>(pic.modelo.ultdir, 0, static_cast<int>(pic.memprog.size()) - 1);
-    if (direc > 2 * ultima) return veredicto::direccion;
+    const bool esconfig = tipo == 0 && cuenta == 2 && direc == direccionconfiguracion;
+    // The four ID locations follow the last word of program memory; each
+    // holds one nibble.
+    const bool esid = tipo == 0 && cuenta == 8 && direc == 2 * (ultima + 1);
+    if (direc > 2 * ultima && !esconfig && !esid) return veredicto::direccion;
 
     int suma = cuenta + (direc >> 8) + (direc & 255) + tipo;
     linea.erase(0, std::min<size_t>(8, linea.size()));
     if (tipo == 1) return ((check + suma) & 255) == 0 ? veredicto::fin : veredicto::checksum;
-    if (tipo != 0) return veredicto::formato;
+    if (tipo != 0 && tipo != 4) return veredicto::formato;
 
     if (linea.size() < 2) return veredicto::lectura;
     linea.erase(linea.size() - 2);
     const std::string_view datos = linea;
+    if (tipo == 4) {
+        // Only the first 64 K bytes exist on these chips: any other upper
+        // half of the address would name memory that is not there.
+        if (cuenta != 2 || direc != 0 || datos.size() != 4 || leehex(datos) != 0 ||
+            !std::all_of(datos.begin(), datos.end(), [](char c) { return cifra(c) >= 0; }))
+            return veredicto::formato;
+        return ((check + suma) & 255) == 0 ? veredicto::aceptado : veredicto::checksum;
+    }
     const int dir = mitadpar(direc);
     const int n = mitadpar(cuenta);
 
@@ -83,6 +95,16 @@ int16_t extlinfic(std::string& linea, Pic& pic) {
     for (int j = 0; j < n; ++j) suma += bajo(j) + alto(j);
     const int16_t resultado = ((check + suma) & 255) != 0 ? veredicto::checksum : veredicto::aceptado;
 
+    if (esid) {
+        for (int j = 0; j < n; ++j)
+            if (alto(j) != 0 || bajo(j) > 0x0F) return veredicto::direccion;
+        return resultado;
+    }
+    if (esconfig) {
+        if (alto(0) > 0x0F) return veredicto::codigo;
+        if (configuracion != nullptr) *configuracion = alto(0) * 256 + bajo(0);
+        return resultado;
+    }
     for (int j = 0; j < n; ++j) {
         if (alto(j) > 0x0F) return veredicto::codigo;
         if (dir + j >= static_cast<int>(pic.memprog.size())) return veredicto::lectura;
@@ -126,7 +148,7 @@ InformeCarga lee(const std::string& ruta, const std::string& fichhex, Pic& pic) 
         ++numero;
         const size_t largo = linea.size();
         const int direc = largo > 0 && linea[0] == ':' ? leehex(trozo(linea, 3, 4)) : -1;
-        const int16_t v = extlinfic(linea, pic);
+        const int16_t v = extlinfic(linea, pic, &r.configuracion);
         if (v == veredicto::aceptado) continue;
         if (v == veredicto::checksum) {
             r.errorchecksum = true;

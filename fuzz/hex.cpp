@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
         const InformeCarga r = carga(fichero(), "fuzz.hex", p);
         exige(r.completo == r.mensajes.empty());
         exige(r.fin != FinCarga::error || r.mensajes.size() == 1);
+        exige(!r.configuracion || (*r.configuracion >= 0 && *r.configuracion <= 0xFFF));
         celdasvalidas(p);
         idayvuelta(p);
 

@@ -47,6 +47,12 @@ struct Importacion {
     bool correcto() const { return errores.empty(); }
 };
 
+// True when the source is written in gpasm's language and not in Picaro's:
+// one of its lines holds a directive only gpasm knows (an include line, LIST,
+// __CONFIG, CBLOCK, MACRO...) or a number in one of gpasm's forms (0x1F,
+// H'1F', D'250', B'0101', .200...). Comments do not count.
+bool esgpasm(std::string_view fuente);
+
 // Converts `fuente` (LF or CR LF lines), a file called `nombre` (used in
 // messages and to find the files it includes). `modelo` is the position in
 // `modelos` to use when the source names no processor. Pure apart from the

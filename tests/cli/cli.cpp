@@ -301,6 +301,38 @@ TEST_F(Cli, RunConWatchdogSigueTrasElDesbordamiento) {
     EXPECT_EQ(corre({"run", dato("bucle.asm"), "-m", "16C54", "--ciclos", "20000"}).err, "");
 }
 
+// A HEX file's configuration word, as gpasm writes it, decides the watchdog
+// of run; --wdt turns it on whatever the word says.
+TEST_F(Cli, RunSigueElWatchdogDeLaPalabraDeConfiguracion) {
+    const std::string bucle = ":020000040000FA\r\n:02000000000AF4\r\n";
+    const std::string aviso = "Se ha desbordado el Watchdog.\nSe producirá un Reset.\n";
+    const struct {
+        std::string config;
+        bool wdt;
+        std::string err;
+    } casos[] = {
+        {":021FFE00FF0FD3\r\n", false, aviso},
+        {":021FFE00FB0FD7\r\n", false, ""},
+        {":021FFE00FB0FD7\r\n", true, aviso},
+        {"", false, ""},
+    };
+    for (const auto& c : casos) {
+        std::ofstream(tmp / "config.hex", std::ios::binary) << bucle << c.config << ":00000001FF\r\n";
+        std::vector<std::string> args{"run", (tmp / "config.hex").string(), "-m", "16C54", "--frec", "32", "--ciclos", "20000"};
+        if (c.wdt) args.push_back("--wdt");
+        const Salida s = corre(args);
+        EXPECT_EQ(s.estado, 0) << c.config;
+        EXPECT_EQ(s.err, c.err) << c.config << (c.wdt ? " --wdt" : "");
+    }
+    // On the 12C50x the word may choose the external clock, whose pins are
+    // then no input.
+    std::ofstream(tmp / "rc.hex", std::ios::binary) << bucle << ":021FFE00FF0FD3\r\n:00000001FF\r\n";
+    const Salida rc = corre({"run", (tmp / "rc.hex").string(), "-m", "12C508", "--pin", "GP4=1"});
+    EXPECT_EQ(rc.estado, 2);
+    EXPECT_EQ(rc.err, "picaro-cli: con el reloj externo de la palabra de configuración, el pin GP4=1 del 12C508 es del "
+                      "oscilador\n");
+}
+
 // Untraced, the steps go in batches that skip the window's side: the final
 // state is that of the traced steps, watchdog resets and all.
 TEST_F(Cli, RunSinTrazaAcabaComoConTraza) {
@@ -363,15 +395,6 @@ TEST_F(Cli, FicherosQueNoSePuedenLeerNiEscribir) {
     const fs::path mayus = tmp / "Formato.HEX";
     fs::copy_file(datos / "formato.hex", mayus);
     EXPECT_EQ(corre({"dis", mayus.string()}).err.rfind("Error en fichero " + mayus.string() + ".\n", 0), 0u);
-
-    // The configuration word gpasm writes at 1FFE stops the reader; the
-    // message says what that record is.
-    std::ofstream(tmp / "config.hex", std::ios::binary) << ":04000000050C2500C6\r\n:021FFE00F90FD9\r\n:00000001FF\r\n";
-    const Salida c = corre({"run", (tmp / "config.hex").string(), "-m", "16C54"});
-    EXPECT_EQ(c.estado, 1);
-    EXPECT_NE(c.err.find("Dirección no valida.\n(la dirección 1FFE guarda la palabra de configuración"),
-              std::string::npos)
-        << c.err;
 
     // Output nobody can take is a failure, not a success.
     const std::string orden = std::string(PICARO_CLI) + " dis '" + dato("dos.hex") + "' >/dev/full 2>/dev/null";

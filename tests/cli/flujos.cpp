@@ -241,7 +241,6 @@ TEST_F(Flujos, MensajesQueDicenPorQue) {
     prueba::escribe(ruta("lejos.hex"), ":04000000050C2500C6\r\n:040FFE0001000200EC\r\n:00000001FF\r\n");
     prueba::escribe(ruta("formato.hex"), dato("formato.hex"));
     prueba::escribe(ruta("vacio.hex"), dato("vacio.hex"));
-    const std::string pista = "(la dirección 1FFE guarda la palabra de configuración";
     struct {
         std::vector<std::string> args;
         int estado;
@@ -262,8 +261,8 @@ TEST_F(Flujos, MensajesQueDicenPorQue) {
         // After a stop, the rows of what was read, not 2048 empty ones.
         {{"dis", "formato.hex"}, 1, "Error en fichero formato.hex.\nFormato incorrecto.\n",
          "000 \tC05\tMOVLW 05\n001 \t025\tMOVWF 05\n", true},
-        {{"dis", "config.hex"}, 1, "Error en fichero config.hex.\nDirección no valida.\n" + pista, "", true},
-        // The hint is for the record that stopped the reader, not for one after it.
+        // The configuration word is no program word: the file loads whole.
+        {{"dis", "config.hex", "-m", "16C54"}, 0, "", "000 \tC05\tMOVLW 05\n001 \t025\tMOVWF 05\n002 \t???\n", false},
         {{"dis", "otra.hex", "-m", "16C54"}, 1, "Error en fichero otra.hex.\nDirección no valida.\n", "", true},
     };
     for (const auto& c : casos) {

@@ -34,7 +34,6 @@ TEST(Extlinfic, Veredictos) {
         {"", 2047, v::formato, {}, "blank line"},
         {"04000000050C2500C6", 2047, v::formato, {}, "no start code"},
         {" :00000001FF", 2047, v::formato, {}, "blank before the start code"},
-        {":020000040000FA", 2047, v::formato, {}, "extended linear address"},
         {":020000021000EC", 2047, v::formato, {}, "extended segment address"},
         {":04000000050C2510B6", 2047, v::codigo, {{0, 0xC05}}, "high byte 0x10 stops the record"},
         {":0203FE00FF08F6", 511, v::aceptado, {{511, 0x8FF}}, "last word of 16C54"},
@@ -60,6 +59,51 @@ TEST(Extlinfic, Veredictos) {
         std::string linea = c.linea;
         EXPECT_EQ(extlinfic(linea, p), c.veredicto) << c.por;
         EXPECT_EQ(celdas(p), c.guardadas) << c.por;
+    }
+}
+
+// What assemblers for these chips write besides program memory: the INHX32
+// upper address (only 0000 exists here), the configuration word at byte
+// address 1FFE and the four ID locations after the last word.
+TEST(Extlinfic, RegistrosFueraDeLaMemoriaDePrograma) {
+    struct Caso {
+        std::string linea;
+        int ultdir;
+        int16_t veredicto;
+        std::map<int, int> guardadas;
+        std::optional<int> configuracion;
+        const char* por;
+    };
+    namespace v = veredicto;
+    const Caso casos[] = {
+        {":020000040000FA", 511, v::aceptado, {}, {}, "upper address 0000"},
+        {":020000040000fa", 511, v::aceptado, {}, {}, "upper address 0000, lower case"},
+        {":020000040000FB", 511, v::checksum, {}, {}, "upper address 0000, bad checksum"},
+        {":020000040001F9", 2047, v::formato, {}, {}, "upper address 0001"},
+        {":020000041000EA", 2047, v::formato, {}, {}, "upper address 1000"},
+        {":0400000400000000F8", 2047, v::formato, {}, {}, "upper address of four bytes"},
+        {":020010040000EA", 2047, v::formato, {}, {}, "upper address record at address 0010"},
+        {":0200000400xxFA", 2047, v::formato, {}, {}, "upper address without digits"},
+        {":021FFE00EF0FE3", 511, v::aceptado, {}, 0xFEF, "configuration word"},
+        {":021FFE00EF0FE3", 2047, v::aceptado, {}, 0xFEF, "configuration word, 16C58"},
+        {":021FFE00EF0FE4", 511, v::checksum, {}, 0xFEF, "configuration word, bad checksum"},
+        {":021FFE00EF10E2", 511, v::codigo, {}, {}, "configuration word above 12 bits"},
+        {":041FFE00EF0F0000D4", 511, v::direccion, {}, {}, "two words at 1FFE"},
+        {":021FFC00000AD7", 2047, v::direccion, {}, {}, "a word at 1FFC is no configuration"},
+        {":0804000000000F000F000F00C7", 511, v::aceptado, {}, {}, "ID locations of the 16C54"},
+        {":081000000200000002000400E0", 2047, v::aceptado, {}, {}, "ID locations of the 16C58"},
+        {":0804000000000F001F000F00B7", 511, v::direccion, {}, {}, "a word of more than a nibble"},
+        {":0604000000000F000F00D7", 511, v::direccion, {}, {}, "three words after the memory"},
+        {":0804000000000F000F000F00C7", 1023, v::aceptado, {{512, 0}, {513, 0xF}, {514, 0xF}, {515, 0xF}}, {},
+         "the same record is program memory on the 16C56"},
+    };
+    for (const Caso& c : casos) {
+        Pic p = vacio(c.ultdir);
+        std::string linea = c.linea;
+        std::optional<int> configuracion;
+        EXPECT_EQ(extlinfic(linea, p, &configuracion), c.veredicto) << c.por;
+        EXPECT_EQ(celdas(p), c.guardadas) << c.por;
+        EXPECT_EQ(configuracion, c.configuracion) << c.por;
     }
 }
 
@@ -109,7 +153,7 @@ TEST_F(Carga, Mensajes) {
         {":00000001FE\r\n" + d, {sinfin, checksum}, FinCarga::sincodigofin, dos,
          "bad end record does not end the reading"},
         {d + "\r\n" + fin, {motivo("Formato incorrecto.")}, FinCarga::error, dos, "blank line"},
-        {malo + ":020000040000FA\r\n" + fin, {motivo("Formato incorrecto.")}, FinCarga::error, dos,
+        {malo + ":020000040001F9\r\n" + fin, {motivo("Formato incorrecto.")}, FinCarga::error, dos,
          "a stop hides the checksum error"},
         {":040000000530850042\r\n" + fin, {motivo("Código de operación no valido.")}, FinCarga::error, {},
          "a 16C84 export"},
@@ -133,6 +177,30 @@ TEST_F(Carga, Mensajes) {
     }
 }
 
+// A file as gpasm writes it by default loads without a message, and its
+// configuration word comes back beside the program.
+TEST_F(Carga, LaPalabraDeConfiguracion) {
+    const std::string d = ":04000000050C2500C6\r\n", fin = ":00000001FF\r\n";
+    const std::map<int, int> dos{{0, 0xC05}, {1, 0x025}};
+    struct {
+        std::string contenido;
+        std::optional<int> configuracion;
+        const char* por;
+    } casos[] = {
+        {":020000040000FA\r\n" + d + ":021FFE00EF0FE3\r\n" + fin, 0xFEF, "INHX32"},
+        {d + ":021FFE00EF0FE3\r\n" + fin, 0xFEF, "INHX8M"},
+        {":021FFE00EF0FE3\r\n" + d + ":021FFE00FB0FD7\r\n" + fin, 0xFFB, "the last one counts"},
+        {":020000040000FA\r\n" + d + fin, {}, "none"},
+    };
+    for (const auto& c : casos) {
+        Pic p = vacio(511);
+        const InformeCarga r = lee(c.contenido, p);
+        EXPECT_TRUE(r.mensajes.empty()) << c.por;
+        EXPECT_EQ(r.configuracion, c.configuracion) << c.por;
+        EXPECT_EQ(celdas(p), dos) << c.por;
+    }
+}
+
 // The record that stopped the reading is told by its line and address, for
 // the caller's hints; a record that runs past program memory says so.
 TEST_F(Carga, DiceQueRegistroDetuvoLaLectura) {
@@ -146,7 +214,7 @@ TEST_F(Carga, DiceQueRegistroDetuvoLaLectura) {
     } casos[] = {
         {d + ":040FFE0001000200EC\r\n", 2047,
          "Error en lectura (registro más allá de la memoria de programa, línea 2)", 2, 0xFFE},
-        {"\xEF\xBB\xBF:021FFE00F90FD9\r\n" + d, 511, "Error en fichero p.hex.\rDirección no valida.", 1, 0x1FFE},
+        {"\xEF\xBB\xBF:021FFC00F90FDB\r\n" + d, 511, "Error en fichero p.hex.\rDirección no valida.", 1, 0x1FFC},
         {d + d + "x\r\n", 511, "Error en fichero p.hex.\rFormato incorrecto.", 3, -1},
         {d + ":00000001FF\r\n", 511, "", 0, -1},
     };

@@ -82,8 +82,9 @@ TEST(HexGpasm, LoQueGpasmEnsamblaSeCargaIgual) {
 }
 
 // gpasm writes the configuration word as a record at byte address 0x1FFE,
-// beyond every model's memory: the reader stops there, after the program.
-TEST(HexGpasm, LaPalabraDeConfiguracionSeRechaza) {
+// beyond every model's memory: it is read as the configuration, not as a
+// program word, and the program around it loads whole.
+TEST(HexGpasm, LaPalabraDeConfiguracionNoEsMemoriaDePrograma) {
     if (!prueba::hay("gpasm")) GTEST_SKIP() << "gpasm (gputils) is not installed";
     prueba::CarpetaTemporal dir;
     const auto e = gpasm(dir, "16c54",
@@ -91,7 +92,8 @@ TEST(HexGpasm, LaPalabraDeConfiguracionSeRechaza) {
     ASSERT_TRUE(e);
     Pic p = vacio(511);
     const InformeCarga r = carga(e->hex, "prog.hex", p);
-    EXPECT_EQ(r.mensajes, (std::vector<Mensaje>{{"Error en fichero prog.hex.\rDirección no valida.", true}}));
+    EXPECT_TRUE(r.mensajes.empty());
+    EXPECT_EQ(r.configuracion, 0xFF9);
     EXPECT_EQ(celdas(p), (std::map<int, int>{{0, 0xC5A}, {1, 0x027}, {0x1FF, 0xA00}}));
 }
 

@@ -15,10 +15,14 @@
 
 #include <unistd.h>
 
+#include "app/simulador.h"
 #include "core/modelos.h"
+#include "files/hex.h"
 #include "importa/dispositivos.h"
 #include "importa/importa.h"
 #include "peers/gputils.h"
+#include "tests/app/ventana_falsa.h"
+#include "tests/memoria.h"
 
 namespace picaro {
 namespace {
@@ -143,6 +147,105 @@ TEST(ImportaGpasm, corpusDeLosSieteModelos) {
         ++porsmodelo[r.modelo];
     }
     for (int m = 0; m < static_cast<int>(modelos.size()); ++m) EXPECT_GE(porsmodelo[m], 5) << modelos[static_cast<size_t>(m)].nombre;
+}
+
+// gpasm's HEX files of every program of the corpus, in its default INHX32 and
+// in INHX8M, load without a message into the words gpasm listed, with the
+// configuration word beside them; picaro-cli dis loads them too.
+class HexDeGpasm : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HexDeGpasm, seCarganConSusPalabras) {
+    if (!prueba::hay("gpasm")) GTEST_SKIP() << "gpasm not installed";
+    const fs::path fuente = raiz / GetParam();
+    Temporal t;
+    const std::optional<std::map<int, int>> g = gpasm(fuente, t);
+    ASSERT_TRUE(g) << "gpasm refuses " << fuente;
+    const Importacion imp = importa(*lee(fuente.string()), fuente.string(), modelo16C57, lee);
+    const Modelo& m = modelos[static_cast<size_t>(imp.modelo)];
+    const auto config = g->find(0xFFF);
+
+    for (const char* formato : {"", "-a inhx8m "}) {
+        const fs::path hex = t.dir / "gpasm.hex";
+        const std::string orden = "cd '" + fuente.parent_path().string() + "' && gpasm -q " + formato + "-o '" +
+                                  hex.string() + "' '" + fuente.filename().string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
+        Pic p = prueba::vacio(m.ultdir);
+        const InformeCarga r = carga(hex.string(), "gpasm.hex", p);
+        ASSERT_TRUE(r.mensajes.empty()) << formato << r.mensajes[0].texto;
+        std::map<int, int> esperadas;
+        for (const auto& [dir, palabra] : *g)
+            if (dir <= m.ultdir) esperadas[dir] = palabra;
+        EXPECT_EQ(prueba::celdas(p), esperadas) << formato;
+        if (config == g->end())
+            EXPECT_FALSE(r.configuracion) << formato;
+        else
+            EXPECT_EQ(r.configuracion, config->second) << formato;
+
+        const std::string dis = std::string("'") + PICARO_CLI + "' dis '" + hex.string() + "' -m " +
+                                std::string(m.nombre) + " >/dev/null 2>'" + (t.dir / "error").string() + "'";
+        EXPECT_EQ(std::system(dis.c_str()), 0) << formato;
+        EXPECT_EQ(*lee((t.dir / "error").string()), "") << formato;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, HexDeGpasm, ::testing::ValuesIn(corpus()), [](const auto& info) {
+    std::string n = info.param.substr(0, info.param.size() - 4);
+    std::replace(n.begin(), n.end(), '/', '_');
+    return n;
+});
+
+// gpasm's __CONFIG, with each model's own names, ticks the boxes of the
+// window as the chip reads the word: the watchdog on every model, MCLR and
+// the external clock on the 12C50x (their boxes stay hidden and unticked on
+// the 16C5x, which have neither).
+TEST(HexDeGpasm, LaConfiguracionMarcaLasCasillas) {
+    if (!prueba::hay("gpasm")) GTEST_SKIP() << "gpasm not installed";
+    struct Caso {
+        const char* procesador;
+        const char* modelo;
+        const char* config;
+        bool watchdog, mclr, externo;
+    };
+    const Caso casos[] = {
+        {"16c54", "16C54", "_WDT_ON & _XT_OSC", true, false, false},
+        {"16c54", "16C54", "_WDT_OFF & _RC_OSC & _CP_ON", false, false, false},
+        {"16c55", "16C55", "_WDT_ON & _HS_OSC", true, false, false},
+        {"16c56", "16C56", "_WDT_OFF & _LP_OSC", false, false, false},
+        {"16c57", "16C57", "_WDT_ON & _CP_OFF & _XT_OSC", true, false, false},
+        {"16c58b", "16C58", "_WDT_ON & _RC_OSC", true, false, false},
+        {"16c58b", "16C58", "_WDT_OFF & _XT_OSC", false, false, false},
+        {"12c508", "12C508", "_WDT_ON & _MCLRE_ON & _IntRC_OSC", true, true, false},
+        {"12c508", "12C508", "_WDT_OFF & _MCLRE_OFF & _XT_OSC", false, false, true},
+        {"12c508", "12C508", "_WDT_OFF & _MCLRE_ON & _ExtRC_OSC", false, true, true},
+        {"12c509", "12C509", "_WDT_ON & _MCLRE_OFF & _LP_OSC & _CP_ON", true, false, true},
+        {"12c509", "12C509", "_WDT_OFF & _MCLRE_OFF & _IntRC_OSC", false, false, false},
+    };
+    for (const Caso& c : casos) {
+        Temporal t;
+        const fs::path fuente = t.dir / "config.asm";
+        std::ofstream(fuente) << "\tlist p=" << c.procesador << "\n\t#include <p" << c.procesador << ".inc>\n\t__config "
+                              << c.config << "\n\torg 0\n\tgoto 0\n\tend\n";
+        ASSERT_EQ(std::system(("cd '" + t.dir.string() + "' && gpasm -q config.asm >/dev/null 2>&1").c_str()), 0)
+            << c.config;
+        VentanaFalsa v;
+        Simulador s{v};
+        s.arranque();
+        s.eligemodelo(buscamodelo(c.modelo));
+        // The boxes start the other way round where a user can tick them, to
+        // see each set.
+        s.watchdog(!c.watchdog);
+        if (!s.pic().modelo.serie5x) {
+            s.cmclr(!c.mclr);
+            s.fextclick(!c.externo);
+        }
+        s.abrehex((t.dir / "config.hex").string(), "config.hex");
+        const Controles& k = s.controles();
+        EXPECT_TRUE(v.mensajes.empty()) << c.config << ": " << v.mensajes[0].texto;
+        EXPECT_EQ(k.WATCHDOG.marcado, c.watchdog) << c.modelo << " " << c.config;
+        EXPECT_EQ(k.CMCLR.marcado, c.mclr) << c.modelo << " " << c.config;
+        EXPECT_EQ(k.fext.marcado, c.externo) << c.modelo << " " << c.config;
+        EXPECT_EQ(s.pic().memprog[0], 0xA00) << c.config;
+    }
 }
 
 // Each name of each device file has gpasm's value for it, read through one

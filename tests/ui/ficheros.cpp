@@ -1,5 +1,7 @@
 // Source files through the window: the names it shows and what a save of a
 // source read from a file writes.
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -72,6 +74,50 @@ TEST_F(Ficheros, UnaFuenteCargadaYEnsambladaSeGuardaIgual) {
     EXPECT_TRUE(preguntas.empty()) << preguntas.front().texto;
     EXPECT_EQ(lee(ruta), contenido);
     EXPECT_EQ(texto("FILASM"), "Latin.asm");
+}
+
+// "Cargar ASM" of a source written for gpasm, converted: the question, the
+// new unnamed document, the source's model and its configuration in the
+// boxes; then "Cargar HEX" of the file gpasm writes for it (INHX32, with the
+// configuration word) loads without a message.
+TEST_F(Ficheros, UnaFuenteDeGpasmSeConvierteYSuHexSeCarga) {
+    ASSERT_TRUE(dir.isValid());
+    const std::string ruta = en("led.asm");
+    const std::string fuente = "\tlist p=12c509\n\t#include <p12c509.inc>\n\t__config _WDT_ON & _MCLRE_OFF & _XT_OSC\n"
+                               "inicio\tmovlw 0x3A\n\ttris GPIO\n\tgoto inicio\n\tend\n";
+    std::ofstream(ruta, std::ios::binary) << fuente;
+    rutas = {ruta};
+    respuestas = {Respuesta::si};
+    pulsa("cargarasm");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0].texto, "El fichero está escrito para gpasm. ¿Convertirlo?");
+    EXPECT_NE(texto("source").find("inicio: movlw 3A"), std::string::npos) << texto("source");
+    EXPECT_EQ(texto("FILASM"), "[sin nombre]");
+    EXPECT_TRUE(sim().modasm());
+    EXPECT_EQ(w<QComboBox>("PIC")->currentText().toStdString(), "12C509");
+    EXPECT_TRUE(w<QAbstractButton>("WATCHDOG")->isChecked());
+    EXPECT_FALSE(w<QAbstractButton>("CMCLR")->isChecked());
+    EXPECT_TRUE(w<QAbstractButton>("fext")->isChecked());
+    pulsa("Ensamblar");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fila("MP", 0), "000 \tC3A\tMOVLW 3A");
+    EXPECT_EQ(lee(ruta), fuente);
+
+    // gpasm's own HEX of the same source, configuration word included.
+    const std::string hex = en("led.hex");
+    std::ofstream(hex, std::ios::binary) << ":020000040000FA\r\n:060000003A0C0600000AA4\r\n:021FFE00ED0FE5\r\n"
+                                            ":00000001FF\r\n";
+    preguntas.clear();
+    w<QAbstractButton>("WATCHDOG")->click();
+    ASSERT_FALSE(w<QAbstractButton>("WATCHDOG")->isChecked());
+    rutas = {hex};
+    respuestas = {Respuesta::no, Respuesta::si};  // save the program? no; clear the memory? yes
+    pulsa("cargar");
+    QCoreApplication::processEvents();
+    for (const Pregunta& p : preguntas) EXPECT_NE(p.botones, Botones::aceptar) << p.texto;
+    EXPECT_EQ(fila("MP", 2), "002 \tA00\tGOTO 000");
+    EXPECT_TRUE(w<QAbstractButton>("WATCHDOG")->isChecked());
 }
 
 }  // namespace
