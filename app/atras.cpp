@@ -93,6 +93,10 @@ void Simulador::atrascorre() {
     habilita(c_.atras, false);
     pic_.ejecutando = true;
     avisa();
+    // The breakpoints are the ones the user sees now, whatever they were
+    // at the points gone through.
+    const auto marcas = pic_.marcasbreak;
+    const bool conmarcas = std::any_of(marcas.begin(), marcas.end(), [](int16_t m) { return m != 0; });
     // Stretch by stretch from the newest: each is replayed from its
     // snapshot looking for the last point where PC stands at a breakpoint;
     // without one, the run goes to the stretch's start and serves events.
@@ -100,15 +104,13 @@ void Simulador::atrascorre() {
         int64_t hallado = -1, inicio = 0;
         historia_.haciaatras(historia_.pasos(), [&](int64_t desde, int64_t n, const Estado& e) {
             inicio = desde;
-            const bool marcas = std::any_of(e.pic.marcasbreak.begin(), e.pic.marcasbreak.end(),
-                                            [](int16_t m) { return m != 0; });
-            if (!marcas) return false;
+            if (!conmarcas) return false;
             // The search replays the steps themselves: the refresh, a
             // wake-up or the watchdog may all move PC.
             restaura(e);
             callado_ = true;
             for (int64_t i = 0; i < n; ++i) {
-                if (pic_.marcasbreak[pic_.pc() & 2047] != 0) hallado = desde + i;
+                if (marcas[pic_.pc() & 2047] != 0) hallado = desde + i;
                 avanzatodo(1);
             }
             callado_ = false;

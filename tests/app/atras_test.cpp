@@ -177,7 +177,7 @@ TEST(Atras, VolverKPasosDejaLaMaquinaComoNMenosKPasos) {
 }
 
 TEST_F(ConSimulador, AtrasSeHabilitaConPasosYUnaHistoriaNuevaLoApaga) {
-    programa({"MOVLW 5", "MOVWF 10", "INCF 10,1", "GOTO 2"});
+    programa({"MOVLW 5", "MOVWF 8", "INCF 8,1", "GOTO 2"});
     desde(0);
     EXPECT_FALSE(c.atras.habilitado);
     pasos(3);
@@ -185,7 +185,7 @@ TEST_F(ConSimulador, AtrasSeHabilitaConPasosYUnaHistoriaNuevaLoApaga) {
     EXPECT_EQ(s.historial(), 3);
     s.atras();
     EXPECT_EQ(p.pc(), 2);
-    EXPECT_EQ(p.regfich[10], 5);
+    EXPECT_EQ(p.regfich[8], 5);
     s.atras();
     s.atras();
     EXPECT_EQ(p.pc(), 0);
@@ -194,6 +194,7 @@ TEST_F(ConSimulador, AtrasSeHabilitaConPasosYUnaHistoriaNuevaLoApaga) {
     EXPECT_EQ(p.pc(), 0);
     pasos(2);
     EXPECT_TRUE(c.atras.habilitado);
+    s.por();  // the model can be changed again
     modelo("16C54");
     EXPECT_EQ(s.historial(), 0);
     EXPECT_FALSE(c.atras.habilitado);
@@ -201,7 +202,7 @@ TEST_F(ConSimulador, AtrasSeHabilitaConPasosYUnaHistoriaNuevaLoApaga) {
 
 // Going back past a pin click undoes it; past a word edit, the list is rebuilt.
 TEST_F(ConSimulador, VolverDeshaceLosEventosPosteriores) {
-    programa({"MOVLW 0FFh", "TRIS 6", "MOVF 6,0", "GOTO 2"});
+    programa({"MOVLW FF", "TRIS 6", "MOVF 6,0", "GOTO 2"});
     desde(0);
     pasos(3);
     const Pic antes = p;
@@ -218,32 +219,41 @@ TEST_F(ConSimulador, VolverDeshaceLosEventosPosteriores) {
 }
 
 // The run back stops at the last point where PC stood at a breakpoint, and
-// shows no watchdog message on its way.
+// shows no watchdog message on its way; the breakpoints it looks for are
+// the ones set when it starts.
 TEST_F(ConSimulador, CorrerAtrasParaEnElBreakAnterior) {
-    programa({"INCF 10,1", "NOP", "NOP", "GOTO 0"});
+    // The watchdog at 1:1 overflows every 18 ms (18000 cycles at 4 MHz).
+    programa({"MOVLW 08", "OPTION", "INCF 8,1", "NOP", "NOP", "GOTO 2"});
     desde(0);
-    s.seleccionamp(1);
+    s.seleccionamp(3);
     s.breakclick();
     s.watchdog(true);
-    const size_t mensajes = v.mensajes.size();
-    pasos(4 * 5000 + 2);  // PC at 2, after 5001 increments
-    EXPECT_GT(v.mensajes.size(), mensajes);  // the watchdog overflowed on the way
+    pasos(40000);
+    ASSERT_FALSE(v.mensajes.empty());  // the watchdog overflowed on the way
+    pasos(2);
     const size_t vistos = v.mensajes.size();
-    const int16_t cuenta = p.regfich[10];
+    const int64_t total = s.historial();
     s.atrascorre();
     EXPECT_EQ(v.mensajes.size(), vistos);
-    EXPECT_EQ(p.pc(), 1);
+    EXPECT_EQ(p.pc(), 3);
     EXPECT_FALSE(p.ejecutando);
     EXPECT_EQ(c.ejecutar.texto, "Ejecu&tar");
     EXPECT_TRUE(c.atras.habilitado);
-    EXPECT_EQ(s.historial(), 4 * 5000 + 1);
-    EXPECT_EQ(p.regfich[10], cuenta);
+    EXPECT_LT(s.historial(), total);
+    EXPECT_GE(s.historial(), total - 4);
+    // Again from a breakpoint: the one before, four steps back.
+    const int64_t aqui = s.historial();
+    s.atrascorre();
+    EXPECT_EQ(p.pc(), 3);
+    EXPECT_EQ(s.historial(), aqui - 4);
     // With no breakpoint left, to the start.
-    s.seleccionamp(1);
+    s.seleccionamp(0);
+    s.seleccionamp(3);
     s.breakclick();
     s.atrascorre();
     EXPECT_EQ(s.historial(), 0);
     EXPECT_EQ(p.pc(), 0);
+    EXPECT_EQ(v.mensajes.size(), vistos);
 }
 
 // "Parar" during a run back stops it where it has got to.
