@@ -91,8 +91,8 @@ void Simulador::atrascorre() {
     ponetexto(c_.ejecutar, "&Parar");
     habilita(c_.eje1, false);
     habilita(c_.atras, false);
+    avisa();  // shown at once: the window defers what comes during a run
     pic_.ejecutando = true;
-    avisa();
     // The breakpoints are the ones the user sees now, whatever they were
     // at the points gone through.
     const auto marcas = pic_.marcasbreak;
@@ -107,11 +107,17 @@ void Simulador::atrascorre() {
             if (!conmarcas) return false;
             // The search replays the steps themselves: the refresh, a
             // wake-up or the watchdog may all move PC.
+            // The run's batch stops before each marked word; the marks do
+            // not change the steps.
             restaura(e);
+            pic_.marcasbreak = marcas;
             callado_ = true;
-            for (int64_t i = 0; i < n; ++i) {
-                if (marcas[pic_.pc() & 2047] != 0) hallado = desde + i;
-                avanzatodo(1);
+            for (int64_t hechos = 0; hechos < n;) {
+                if (marcas[pic_.pc() & 2047] != 0) hallado = desde + hechos;
+                pic_.trasbreak = true;  // the step at a mark is made
+                const int64_t antes = pasos_;
+                tanda(static_cast<int>(std::min<int64_t>(n - hechos, 1 << 30)));
+                hechos += pasos_ - antes;
             }
             callado_ = false;
             return false;
