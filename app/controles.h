@@ -15,6 +15,8 @@ struct Control {
     bool habilitado = true;
     bool visible = true;
     bool marcado = false;
+
+    bool operator==(const Control&) const = default;
 };
 
 // Every control whose state the logic reads or writes. Names are the controls'
@@ -34,6 +36,7 @@ struct Controles {
 
     // Run and reset buttons.
     Control eje1{"Ejec. &1", "Ejecutar una instrucción"};
+    Control atras{"Atr&ás", "Deshacer la última instrucción", false};
     Control ejecutar{"Ejecu&tar", "Ejecutar de forma continua"};
     Control por{"PO&R", "Power on Reset"};
     Control MCLR{"&MCLR", "Reset por MCLR"};
@@ -64,6 +67,8 @@ struct Controles {
     std::array<bool, 4> PAvisible{true, true, true, true};
     std::array<bool, 8> PBvisible{true, true, true, true, true, true, true, true};
     std::array<bool, 8> PCvisible{true, true, true, true, true, true, true, true};
+
+    bool operator==(const Controles&) const = default;
 };
 
 }  // namespace picaro

@@ -100,6 +100,7 @@ void Simulador::etiqueta(const Documento& d) {
 void Simulador::vaciamemoria() {
     pic_.memprog.fill(vacia);
     pic_.marcasbreak.fill(0);
+    nuevahistoria();
 }
 
 // A Cancel answer (or a box closed without an answer) abandons the command;
@@ -176,6 +177,7 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
         muestra(cargado_);
     }
     hex_.modificado = conservada;
+    nuevahistoria();
     listaprog();
     por();
     if (!ruta.empty() && cargado_.configuracion) aplicaconfiguracion(*cargado_.configuracion);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string_view>
 
 #include "app/simulador.h"
@@ -18,18 +19,32 @@ void Simulador::ejecutar() {
     }
     ponetexto(c_.ejecutar, parartexto);
     habilita(c_.eje1, false);
+    habilita(c_.atras, false);
     pic_.ejecutando = true;
     avisa();
     // Steps in batches of the window's choosing; the window sees each batch
-    // as if every step had been shown before it serves events.
+    // as if every step had been shown before it serves events. The history
+    // takes a batch in stretches of its own length.
     for (;;) {
-        if (tanda(v_.pasosentreeventos())) {
+        bool parada = false;
+        int quedan = v_.pasosentreeventos();
+        do {
+            historia_.antes(estado());
+            const int n = static_cast<int>(std::min<int64_t>(quedan, historia_.hueco()));
+            const int64_t antes = pasos_;
+            parada = tanda(n);
+            const int64_t h = pasos_ - antes;
+            historia_.hechos(h, estado());
+            if (h < n) break;
+            quedan -= n;
+        } while (quedan > 0 && !parada);
+        if (parada) {
             pic_.trasbreak = true;
             sincroniza();
             para();
             return;
         }
-        sincroniza();
+        sincronizapasos();
         v_.procesaeventos();
         if (!pic_.ejecutando) return;
     }
@@ -41,6 +56,7 @@ void Simulador::para() {
     habilita(c_.eje1, true);
     pic_.ejecutando = false;
     if (filamp_ >= 0) mpdobleclick(filamp_);
+    ponatras();
     avisa();
 }
 

@@ -39,6 +39,7 @@ void Simulador::ensamblar() {
     std::copy(r.memoria.begin(), r.memoria.end(), pic_.memprog.begin());
     pic_.marcasbreak.fill(0);
     hex_.modificado = true;
+    nuevahistoria();
     listaprog();
 }
 

@@ -28,10 +28,11 @@ void Simulador::eje1() {
     if (!c_.eje1.habilitado) return;
     const int fila = filamp_;
     avanzavarios(1);
-    sincroniza();
+    sincronizapasos();
     // A single step also reports the new `direc` as a control change; the
     // run leaves that to seleccionfila.
     if (filamp_ != fila) sucio_ = true;
+    ponatras();
     avisa();
 }
 
@@ -43,6 +44,7 @@ void Simulador::eje1() {
 // are all anyone sees); sincroniza carries it out. False when the step
 // needed the window (the watchdog's message and reset).
 bool Simulador::avanzado() {
+    ++pasos_;
     pic_.trasbreak = false;
     if (pic_.dormido) return true;
     const Paso hecho = pic_.paso(c_.WATCHDOG.marcado, [this] { desbordawdt(); });
@@ -118,7 +120,25 @@ bool Simulador::tanda(int pasos) {
     return false;
 }
 
+// The steps go into the history in stretches of its choosing, each ended by
+// the state it left; a stop inside one (the watchdog, SLEEP) ends them all.
 int64_t Simulador::avanzavarios(int64_t pasos) {
+    int64_t hechos = 0;
+    while (hechos < pasos) {
+        historia_.antes(estado());
+        const int64_t n = std::min(pasos - hechos, historia_.hueco());
+        const int64_t antes = pasos_;
+        avanzatodo(n);
+        const int64_t h = pasos_ - antes;
+        historia_.hechos(h, estado());
+        hechos += h;
+        if (h < n) break;
+    }
+    ponatras();
+    return hechos;
+}
+
+int64_t Simulador::avanzatodo(int64_t pasos) {
     pic_.tocado = true;  // the caller may have changed anything since the last step
     prepara();
     bool revisa = true;
@@ -146,6 +166,7 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.marcas = marcas;
     l.revisa = revisa;
     const Recorrido r = corredor_->corre(pic_, l);
+    pasos_ += r.pasos;
     if (r.pasos > 0) {
         const int16_t pc = pic_.pc();
         const int64_t cambios = r.pasos - r.quietos;
@@ -182,6 +203,7 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
 // The user answers the message looking at what the steps before this one
 // showed, the mark gone from where this one began; the step then resets.
 [[gnu::cold, gnu::noinline]] void Simulador::desbordawdt() {
+    if (callado_) return;  // a replay shows no message
     sincroniza();
     quitamarca();
     v_.mensaje(std::string(desbordamiento), Botones::aceptar, true);

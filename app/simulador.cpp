@@ -39,6 +39,7 @@ void Simulador::arranque() {
         pic_.memprog.fill(vacia);
         pic_.marcasbreak.fill(0);
     }
+    nuevahistoria();
     adaptapines();
     v_.adaptamodelo();
     listaprog();

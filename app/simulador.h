@@ -9,6 +9,7 @@
 
 #include "app/controles.h"
 #include "app/documento.h"
+#include "app/historia.h"
 #include "app/ventana.h"
 #include "core/corredor.h"
 #include "core/pic.h"
@@ -100,6 +101,17 @@ public:
     void breakclick();
     void cicloscero();               // double click on `ciclos`
 
+    // --- Going back ---
+    // `atras`: back one step, to the machine exactly as it was before the
+    // last step, undoing what changed it since; `atrascorre` goes back until
+    // the previous breakpoint or the start of the history, serving events
+    // like a run (or stops it while it goes). `vuelve` goes to the point
+    // after `t` steps of the history, 0 <= t < historial().
+    void atras();
+    void atrascorre();
+    void vuelve(int64_t t);
+    int64_t historial() const { return historia_.pasos(); }
+
     // --- Resets ---
     void por();
     void mclr();
@@ -175,6 +187,19 @@ private:
     void sinmemoria();
 
     Pic pic_;
+    Historia historia_;
+    int64_t pasos_ = 0;        // steps made, counted by the step itself
+    bool callado_ = false;     // replaying steps: the window sees nothing
+    Estado estado() const;
+    void restaura(const Estado& e);
+    void muestravuelta(bool lista);
+    void ponatras();
+    void nuevahistoria();
+    int64_t avanzatodo(int64_t pasos);
+    void sincronizapasos() {
+        sincroniza();
+        historia_.fin(estado());
+    }
     std::unique_ptr<Corredor> corredor_;  // the fast run, made at the first run
     Controles c_;
     Ventana& v_;

@@ -16,7 +16,7 @@ const char texto_uso[] =
     "  picaro-cli asm FUENTE.asm [-m MODELO] [-o SALIDA.hex] [-l LISTADO.lst]\n"
     "  picaro-cli dis FICHERO.hex [-m MODELO] [--fuente]\n"
     "  picaro-cli hex84 FICHERO.hex -o SALIDA.hex [-m MODELO]\n"
-    "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS | --ciclos N] [--frec KHZ]\n"
+    "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
     "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
     "             [--vcd FICHERO.vcd]\n"
     "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml]\n"
@@ -38,6 +38,8 @@ const char texto_uso[] =
     "  -l LISTADO     fichero donde se escribe el listado del ensamblador\n"
     "  --fuente       muestra el código fuente regenerado en lugar de la lista\n"
     "  -n PASOS       número de instrucciones que se ejecutan (por defecto 1000)\n"
+    "  --atras K      tras los PASOS, vuelve atrás K instrucciones: el estado es el de PASOS-K\n"
+    "                 (con --traza, cada instrucción deshecha muestra su línea tras \"<\")\n"
     "  --ciclos N     ejecuta hasta que hayan pasado N ciclos de instrucción\n"
     "  --frec KHZ     frecuencia del sistema en kHz, de 32 a 20000 (por defecto 4000); en los\n"
     "                 12C50x supone reloj externo, y GPIO4 y GPIO5 son pines del oscilador\n"
@@ -116,14 +118,14 @@ bool admite(Sub s, const std::string& op) {
         case Sub::importa: return op == "-o";
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" ||
-                   op == "--pin" || op == "--traza" || op == "--estimulo" || op == "--vcd";
+                   op == "--pin" || op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras";
         case Sub::prueba: return op == "--junit";
         default: return false;
     }
 }
 
 bool convalor(const std::string& op) {
-    return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--ciclos" || op == "--frec" ||
+    return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" || op == "--frec" ||
            op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit";
 }
 
@@ -170,6 +172,10 @@ Lectura leeorden(const std::vector<std::string>& args) {
             } else if (a == "-n") {
                 if (!entero(v, o.pasos)) return mal("Número de pasos no válido: " + v);
                 conpasos = true;
+            } else if (a == "--atras") {
+                int64_t k;
+                if (!entero(v, k)) return mal("Número de pasos atrás no válido: " + v);
+                o.atras = k;
             } else if (a == "--ciclos") {
                 int64_t c;
                 if (!entero(v, c)) return mal("Número de ciclos no válido: " + v);
@@ -210,6 +216,11 @@ Lectura leeorden(const std::vector<std::string>& args) {
     }
     if (o.fichero.empty()) return mal("Falta el fichero.");
     if (conpasos && o.ciclos) return mal("-n y --ciclos no pueden ir juntos.");
+    if (o.atras) {
+        if (o.ciclos) return mal("--atras y --ciclos no pueden ir juntos.");
+        if (!o.estimulo.empty() || !o.vcd.empty()) return mal("--atras no puede ir con --estimulo ni con --vcd.");
+        if (*o.atras > o.pasos) return mal("--atras no puede pasar de -n: " + std::to_string(*o.atras));
+    }
     if (o.sub == Sub::hex84 && o.salida.empty()) return mal("hex84 necesita -o SALIDA.hex");
     return {o, ""};
 }

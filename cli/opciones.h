@@ -26,6 +26,7 @@ struct Orden {
     std::string listado;   // -l
     bool fuente = false;   // dis --fuente
     int64_t pasos = 1000;  // -n
+    std::optional<int64_t> atras;  // --atras: steps undone after the run
     std::optional<int64_t> ciclos;
     std::optional<std::string> frec, fr;
     bool wdt = false;

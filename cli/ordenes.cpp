@@ -348,6 +348,28 @@ int ordenrun(const Orden& o) {
             break;
         }
     }
+    // Back to the point after N-K steps, where a run of N-K steps ends (it
+    // too stops where the chip went to sleep).
+    if (o.atras && *o.atras > 0) {
+        const int64_t vuelta = pasos - std::min(pasos, o.pasos - *o.atras);
+        if (vuelta > x.s.historial()) {
+            std::fprintf(stderr, "picaro-cli: no se puede volver %lld pasos atrás: se guardan los últimos %lld\n",
+                         static_cast<long long>(vuelta), static_cast<long long>(x.s.historial()));
+            return entradamala;
+        }
+        if (o.traza) {
+            // Each step undone shows the line it showed when it ran.
+            for (int64_t i = 0; i < vuelta && salidaviva(); ++i) {
+                const Pic despues = p;
+                x.s.vuelve(x.s.historial() - 1);
+                traza = "< " + lineatraza(despues, p.pc(), p.memprog[p.pc() & 2047], p.dormido);
+                traza += '\n';
+                sale(traza);
+            }
+        } else if (vuelta > 0) {
+            x.s.vuelve(x.s.historial() - vuelta);
+        }
+    }
     x.s.sincroniza();
     sale(lineasestado(p));
     return correcto;

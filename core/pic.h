@@ -73,6 +73,8 @@ struct Pic {
     int16_t pinesb = 0;
     int16_t pinesc = 0;
 
+    bool operator==(const Pic&) const = default;
+
     // The model of table row `pos` (0..6); nothing else changes.
     void ponmodelo(int pos);
 

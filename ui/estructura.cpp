@@ -277,6 +277,16 @@ void Estructura::ejecutar() {
         accion([&] { sim_.ejecutar(); });
 }
 
+void Estructura::atras() {
+    const bool corre = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    accion([&] {
+        if (corre)
+            sim_.atrascorre();
+        else
+            sim_.atras();
+    });
+}
+
 void Estructura::abreinicial(const std::string& ruta) {
     accion([&] { sim_.abreinicial(ruta); });
 }

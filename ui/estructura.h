@@ -112,6 +112,8 @@ private:
     // The run button: a stop pressed while a watchdog box waits comes
     // after that box.
     void ejecutar();
+    // The back button: with Shift, the run back.
+    void atras();
 
     // Source editor commands and the source/listing switch.
     void copiar();

@@ -241,8 +241,9 @@ std::vector<Fila> Tabla::construye() {
     pon(casilla("estsleep", "Frame3", {8, 134, 64, 22}, &C::estsleep, {}, 0));
     pon(casilla("CMCLR", "Frame3", {76, 134, 64, 22}, &C::CMCLR, &S::cmclr, 6));
     pon(casilla("WATCHDOG", "Frame3", {144, 134, 82, 22}, &C::WATCHDOG, &S::watchdog, 5));
-    pon(boton("eje1", "Frame3", {8, 164, 106, 30}, &C::eje1, &S::eje1, 7));
-    pon(boton("ejecutar", "Frame3", {120, 164, 106, 30}, &C::ejecutar, &E::ejecutar, 8));
+    pon(boton("eje1", "Frame3", {8, 164, 70, 30}, &C::eje1, &S::eje1, 7));
+    pon(boton("atras", "Frame3", {82, 164, 70, 30}, &C::atras, &E::atras, 67));
+    pon(boton("ejecutar", "Frame3", {156, 164, 70, 30}, &C::ejecutar, &E::ejecutar, 8));
     pon(boton("por", "Frame3", {8, 204, 70, 28}, &C::por, &S::por, 9));
     pon(boton("MCLR", "Frame3", {82, 204, 70, 28}, &C::MCLR, &S::mclr, 10));
     pon(boton("WDT", "Frame3", {156, 204, 70, 28}, &C::WDT, &S::wdt, 11));

@@ -422,3 +422,75 @@ TEST_F(Cli, NingunaOrdenSustituyeSuPropiaEntrada) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> lineas(const std::string& s) {
+    std::vector<std::string> l;
+    size_t i = 0;
+    for (size_t j; (j = s.find('\n', i)) != std::string::npos; i = j + 1) l.push_back(s.substr(i, j - i));
+    return l;
+}
+
+}  // namespace
+
+// Going back K steps after N prints what N-K steps print; traced, each
+// step undone prints its own line again, marked, newest first.
+TEST_F(Cli, RunAtrasImprimeLoQueNMenosKPasos) {
+    struct Caso {
+        const char* fichero;
+        std::vector<std::string> opciones;
+        int64_t n, k;
+    };
+    const Caso casos[] = {
+        {"traza.asm", {"-m", "16C54"}, 20, 3},
+        {"traza.asm", {"-m", "16C54"}, 20, 20},
+        {"traza.asm", {"-m", "16C54"}, 40, 1},  // the chip slept before step 40
+        {"dormir.asm", {"-m", "12C508", "--wdt"}, 30000, 7},
+        {"pines.asm", {"--pin", "B0=1", "--fr", "1000"}, 250000, 130001},  // across snapshots
+        {"bucle.asm", {"-m", "16C58", "--wdt"}, 3000000, 2999999},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.fichero) + " " + std::to_string(c.n) + " " + std::to_string(c.k));
+        std::vector<std::string> a{"run", dato(c.fichero)};
+        a.insert(a.end(), c.opciones.begin(), c.opciones.end());
+        auto con = [&](std::vector<std::string> mas) {
+            std::vector<std::string> x = a;
+            x.insert(x.end(), mas.begin(), mas.end());
+            return corre(x);
+        };
+        const Salida atras = con({"-n", std::to_string(c.n), "--atras", std::to_string(c.k)});
+        const Salida menos = con({"-n", std::to_string(c.n - c.k)});
+        EXPECT_EQ(atras.estado, 0) << atras.err;
+        // The watchdog's messages are printed as the steps go, undone or not.
+        EXPECT_EQ(atras.out, menos.out);
+        if (c.n > 100000) continue;
+        const Salida traza = con({"-n", std::to_string(c.n), "--atras", std::to_string(c.k), "--traza"});
+        const Salida adelante = con({"-n", std::to_string(c.n), "--traza"});
+        const Salida final = con({"-n", std::to_string(c.n - c.k), "--traza"});
+        const auto t = lineas(traza.out), f = lineas(adelante.out), m = lineas(final.out);
+        const size_t estado = 7;  // lines of the final state
+        ASSERT_GE(f.size(), estado);
+        const size_t pasos = f.size() - estado;
+        const size_t deshechos = std::min<size_t>(static_cast<size_t>(c.k), pasos - (m.size() - estado));
+        ASSERT_EQ(t.size(), pasos + deshechos + estado);
+        for (size_t i = 0; i < pasos; ++i) EXPECT_EQ(t[i], f[i]);
+        for (size_t i = 0; i < deshechos; ++i) EXPECT_EQ(t[pasos + i], "< " + f[pasos - 1 - i]);
+        for (size_t i = 0; i < estado; ++i) EXPECT_EQ(t[pasos + deshechos + i], m[m.size() - estado + i]);
+    }
+}
+
+TEST_F(Cli, RunAtrasMalUsado) {
+    for (const auto& a : std::vector<std::vector<std::string>>{
+             {"run", dato("traza.asm"), "-n", "5", "--atras", "6"},
+             {"run", dato("traza.asm"), "--ciclos", "50", "--atras", "1"},
+             {"run", dato("traza.asm"), "--atras", "x"},
+             {"run", dato("traza.asm"), "--atras", "1", "--vcd", (tmp / "v.vcd").string()},
+             {"asm", dato("traza.asm"), "--atras", "1"},
+         }) {
+        const Salida s = corre(a);
+        EXPECT_EQ(s.estado, 2) << a[2] << ' ' << s.err;
+        EXPECT_EQ(s.out, "");
+        EXPECT_FALSE(s.err.empty());
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The record of a session's steps, to go back: the machine between two
+// steps is one value (the chip and the controls a step reads or writes), so
+// a snapshot is a copy of it. A stretch is a snapshot and the steps that
+// followed it with nothing else in between; whatever changed the machine
+// between steps (a pin click, an edit, a reset, ...) starts a new stretch
+// from the changed state, so replaying a stretch rebuilds any point of it.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "app/controles.h"
+#include "core/pic.h"
+
+namespace picaro {
+
+// What a step reads or writes, apart from the window's own bookkeeping.
+struct Estado {
+    Pic pic;
+    Controles c;
+    double frec = 0, fr = 0;
+    bool revisa = true;
+    int16_t optvisto = -1;
+    bool pendiente = false;
+    int cambiosfila = 0;
+    int filamp = -1;
+
+    bool operator==(const Estado&) const = default;
+};
+
+class Historia {
+public:
+    // Steps between two snapshots: one step back replays fewer than this.
+    static constexpr int64_t intervalo = 1 << 16;
+    // The snapshots stay within this many bytes; the oldest go first.
+    static constexpr size_t memoria = size_t{64} << 20;
+    static size_t maxtramos();
+
+    // Forget everything: the next steps start a new history.
+    void borra();
+    // Steps are about to start from `e`: a new stretch unless `e` is where
+    // the record ends and the stretch has room.
+    void antes(const Estado& e);
+    // Steps the current stretch still takes.
+    int64_t hueco() const;
+    // `n` steps were made since `antes`, ending at `e`.
+    void hechos(int64_t n, const Estado& e);
+    // The end of the record is now `e`, which the steps' display made of it.
+    void fin(const Estado& e) {
+        if (hayfin_) fin_ = e;
+    }
+
+    // Steps one can go back.
+    int64_t pasos() const { return total_; }
+    // Cuts the record after `t` steps (0 <= t < pasos()): the snapshot from
+    // which that point is rebuilt, and how many steps it takes from there.
+    struct Punto {
+        Estado estado;
+        int64_t pasos = 0;
+    };
+    Punto corta(int64_t t);
+    // The stretches that hold steps before point `t`, newest first: their
+    // first step's number and their snapshot, for searching backwards.
+    template <class F>
+    void haciaatras(int64_t t, F&& f) const {
+        int64_t fin = total_;
+        for (auto it = tramos_.rbegin(); it != tramos_.rend(); ++it) {
+            const int64_t inicio = fin - it->pasos;
+            if (it->pasos > 0 && inicio < t) {
+                if (!f(inicio, std::min(fin, t) - inicio, it->inicio)) return;
+            }
+            fin = inicio;
+        }
+    }
+
+private:
+    struct Tramo {
+        Estado inicio;
+        int64_t pasos = 0;
+    };
+    std::deque<Tramo> tramos_;
+    int64_t total_ = 0;  // steps in tramos_
+    Estado fin_;
+    bool hayfin_ = false;  // fin_ is the state at the end of the record
+};
+
+}  // namespace picaro

@@ -1,0 +1,88 @@
+// The back button at the real window: one step back shows exactly what the
+// step before showed; Shift+click runs back to the previous breakpoint.
+#include <QListWidget>
+
+#include "ui/mapa.h"
+#include "usuario.h"
+
+namespace picaro::prueba {
+namespace {
+
+struct Vista {
+    std::vector<std::string> RE, MDP;
+    int fila = -1, marca = -1;
+    std::string direc, ciclos;
+    bool operator==(const Vista&) const = default;
+};
+
+class Atras : public Usuario {
+protected:
+    Vista vista() {
+        QCoreApplication::processEvents();
+        return {filas("RE"), filas("MDP"), w<QListWidget>("MP")->currentRow(),
+                w<Mapa>("mapa")->marcapc(), texto("direc"), texto("ciclos")};
+    }
+    void programa() {
+        ensambla(
+            "INICIO: MOVLW 05\n"
+            "        MOVWF 08\n"
+            "LAZO:   INCF 08,1\n"
+            "        NOP\n"
+            "        DECF 09,1\n"
+            "        GOTO LAZO\n"
+            "        ORG 7FF\n"
+            "        GOTO INICIO\n");
+        ASSERT_TRUE(preguntas.empty());
+    }
+};
+
+TEST_F(Atras, UnPasoAtrasMuestraLoQueMostrabaAntes) {
+    programa();
+    auto* atras = w<QAbstractButton>("atras");
+    EXPECT_EQ(atras->toolTip().toStdString(), "Deshacer la última instrucción");
+    EXPECT_EQ(atras->text().toStdString(), "Atr&ás");
+    EXPECT_FALSE(atras->isEnabled());
+    std::vector<Vista> vistas{vista()};
+    for (int i = 0; i < 6; ++i) {
+        clicreal(w("eje1"));
+        vistas.push_back(vista());
+    }
+    EXPECT_TRUE(atras->isEnabled());
+    for (int i = 5; i >= 0; --i) {
+        clicreal(atras);
+        Vista ahora = vista();
+        if (i == 0) {
+            // Before the first step the window showed no row or mark yet.
+            ahora.fila = vistas[0].fila;
+            ahora.marca = vistas[0].marca;
+            ahora.direc = vistas[0].direc;
+        }
+        EXPECT_TRUE(ahora == vistas[static_cast<size_t>(i)]) << "back to step " << i << ": row " << ahora.fila
+                                                              << " mark " << ahora.marca << " direc " << ahora.direc;
+    }
+    EXPECT_FALSE(atras->isEnabled());
+    // Forward again from the start: the same steps.
+    clicreal(w("eje1"));
+    EXPECT_TRUE(vista() == vistas[1]);
+}
+
+TEST_F(Atras, MayusculasYClicCorreHastaElBreakAnterior) {
+    programa();
+    clicfila("MP", 3);
+    pulsa("break");
+    for (int i = 0; i < 12; ++i) clicreal(w("eje1"));
+    // Steps: 7FF, 000, 001, then INCF at 002, NOP at 003, ... 4 per lap.
+    QTest::mouseClick(v->windowHandle(), Qt::LeftButton, Qt::ShiftModifier,
+                      w("atras")->mapTo(v.get(), w("atras")->rect().center()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim().pic().pc(), 3);
+    EXPECT_EQ(sim().historial(), 8);
+    EXPECT_EQ(w<QListWidget>("MP")->currentRow(), 3);
+    EXPECT_EQ(w<Mapa>("mapa")->marcapc(), 3);
+    EXPECT_EQ(texto("ejecutar"), "Ejecu&tar");
+    EXPECT_TRUE(w("eje1")->isEnabled());
+    EXPECT_TRUE(w("atras")->isEnabled());
+}
+
+}  // namespace
+}  // namespace picaro::prueba
