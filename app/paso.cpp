@@ -123,6 +123,11 @@ bool Simulador::tanda(int pasos) {
 // The steps go into the history in stretches of its choosing, each ended by
 // the state it left; a stop inside one (the watchdog, SLEEP) ends them all.
 int64_t Simulador::avanzavarios(int64_t pasos) {
+    if (!grabahistoria_) {
+        const int64_t antes = pasos_;
+        avanzatodo(pasos);
+        return pasos_ - antes;
+    }
     int64_t hechos = 0;
     while (hechos < pasos) {
         historia_.antes(estado());

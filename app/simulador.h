@@ -111,6 +111,12 @@ public:
     void atrascorre();
     void vuelve(int64_t t);
     int64_t historial() const { return historia_.pasos(); }
+    // No history from now on (picaro-cli without --atras, the test runner):
+    // a long run then keeps its memory at what the chip takes.
+    void sinhistoria() {
+        grabahistoria_ = false;
+        historia_.borra();
+    }
 
     // --- Resets ---
     void por();
@@ -188,6 +194,7 @@ private:
 
     Pic pic_;
     Historia historia_;
+    bool grabahistoria_ = true;
     int64_t pasos_ = 0;        // steps made, counted by the step itself
     bool callado_ = false;     // replaying steps: the window sees nothing
     Estado estado() const;

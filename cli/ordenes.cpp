@@ -97,6 +97,7 @@ struct Sesion {
     explicit Sesion(const Orden& o) {
         v.pic = &s.pic();
         s.arranque();
+        if (!o.atras) s.sinhistoria();
         std::string nombre;
         for (char c : o.modelo) nombre += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const int pos = buscamodelo(nombre);

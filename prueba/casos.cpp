@@ -376,6 +376,7 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
     Simulador s{v};
     v.pic = &s.pic();
     s.arranque();
+    s.sinhistoria();
     if (buscamodelo(s.pic().modelo.nombre) != l.modelo) s.eligemodelo(l.modelo);
     Pic& p = s.pic();
     p.memprog = l.memoria;
