@@ -120,23 +120,21 @@ bool Simulador::preguntahex(Botones botones) {
 }
 
 bool Simulador::preguntaasm(Botones botones, bool borrando) {
-    const std::string texto = borrando ? asm_.ruta + " (ASM) ha sido modificado.\r¿Desea salvarlo?"
-                                       : asm_.ruta + " (ASM)\r" + preguntasalvar;
+    const std::string texto =
+        borrando ? asm_.ruta + " (ASM) ha sido modificado.\r¿Desea salvarlo?" : asm_.ruta + " (ASM)\r" + preguntasalvar;
     return pregunta(asm_, texto, botones, &Simulador::salvarasm);
 }
 
 // The save dialog with its replace question; the chosen path, or empty when
 // the command is abandoned.
-std::string Simulador::eligeguardar(const std::string& filtro, const std::string& extension,
-                                    const std::string& ruta) {
+std::string Simulador::eligeguardar(const std::string& filtro, const std::string& extension, const std::string& ruta) {
     for (;;) {
         const std::string elegida = v_.dialogoguardar({filtro, extension, ruta});
         if (elegida.empty()) return {};
         // Names differing only in case are distinct files here, so the question
         // is skipped only for the document's own file, not for its lower case.
         if (mismofichero(elegida, ruta) || !existe(elegida)) return elegida;
-        const Respuesta r =
-            v_.mensaje(elegida + " ya existe.\r¿Desea reemplazarlo?", Botones::sinocancelar, false);
+        const Respuesta r = v_.mensaje(elegida + " ya existe.\r¿Desea reemplazarlo?", Botones::sinocancelar, false);
         if (r == Respuesta::si) return elegida;
         if (r != Respuesta::no) return {};
     }
@@ -197,10 +195,8 @@ void Simulador::cargar() {
     if (!preguntahex(Botones::sinocancelar)) return;
     bool conservada = false;
     if (!memoriavacia(pic_)) {
-        if (v_.mensaje("¿Desea borrar la memoria de programa?", Botones::sino, false) == Respuesta::si)
-            vaciamemoria();
-        else
-            conservada = true;
+        if (v_.mensaje("¿Desea borrar la memoria de programa?", Botones::sino, false) == Respuesta::si) vaciamemoria();
+        else conservada = true;
     }
     const std::string ruta = v_.dialogoabrir({filtrohex, "hex", ""});
     cargahex(ruta, conservada, ruta);
@@ -263,7 +259,8 @@ bool Simulador::convierte(const std::string& texto) {
         // could give one message per line.
         constexpr size_t maximo = 10;
         for (size_t i = 0; i < r.errores.size() && i < maximo; ++i)
-            m += "\r" + nomfich(r.errores[i].fichero) + ":" + std::to_string(r.errores[i].linea) + ": " + r.errores[i].texto;
+            m += "\r" + nomfich(r.errores[i].fichero) + ":" + std::to_string(r.errores[i].linea) + ": " +
+                 r.errores[i].texto;
         if (r.errores.size() > maximo) m += "\r(y " + std::to_string(r.errores.size() - maximo) + " más)";
         v_.mensaje(m, Botones::aceptar, false);
         return false;
@@ -276,8 +273,7 @@ bool Simulador::convierte(const std::string& texto) {
     asm_.modificado = true;
     cargado_ = {};
     if (r.modelodefuente && r.modelo != actual) {
-        if (c_.PIC.habilitado)
-            eligemodelo(r.modelo);
+        if (c_.PIC.habilitado) eligemodelo(r.modelo);
         else
             v_.mensaje("El programa es para el " + std::string(modelos[static_cast<size_t>(r.modelo)].nombre) +
                            ".\rEl modelo se puede cambiar tras un reset de encendido.",
@@ -296,8 +292,12 @@ void Simulador::cargafuente(const std::string& ruta) {
             v_.mensaje(preguntagpasm, Botones::sino, false) == Respuesta::si && convierte(informe.texto))
             return;
         ponfuentetexto(informe.texto);
-        cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error, std::move(informe.mensajes),
-                    !informe.completo, 0, -1, std::nullopt};
+        cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error,
+                    std::move(informe.mensajes),
+                    !informe.completo,
+                    0,
+                    -1,
+                    std::nullopt};
         muestra(cargado_);
         if (informe.completo) {
             leida_.forma = informe.forma;
@@ -355,10 +355,8 @@ void Simulador::abreinicial(const std::string& ruta) {
     std::error_code ec;
     std::string completa = std::filesystem::absolute(ruta, ec).string();
     if (ec) completa = ruta;
-    if (clasefichero(completa, completa) == Clase::hex)
-        abrehex(completa, completa);
-    else
-        abrefuente(completa);
+    if (clasefichero(completa, completa) == Clase::hex) abrehex(completa, completa);
+    else abrefuente(completa);
 }
 
 void Simulador::abrehex(const std::string& ruta, const std::string& nombre) {

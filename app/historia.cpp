@@ -16,10 +16,8 @@ void Historia::borra() {
 void Historia::antes(const Estado& e) {
     if (!tramos_.empty() && hayfin_ && tramos_.back().pasos < intervalo && e == fin_) return;
     // A stretch without steps is no point anyone goes back to.
-    if (!tramos_.empty() && tramos_.back().pasos == 0)
-        tramos_.back().inicio = e;
-    else
-        tramos_.push_back({e, 0});
+    if (!tramos_.empty() && tramos_.back().pasos == 0) tramos_.back().inicio = e;
+    else tramos_.push_back({e, 0});
     while (tramos_.size() > maxtramos()) {
         total_ -= tramos_.front().pasos;
         tramos_.pop_front();

@@ -45,12 +45,9 @@ Pantalla pantalla(const Pic& p, const Controles& c) {
     Pantalla s;
     const bool puertoa4 = p.modelo.masc5 == 15;
     for (int i = 0; i < 16; ++i) {
-        if (i == INDF)
-            s.MDP[i] = "**";
-        else if (i == PUERTO5 && puertoa4)
-            s.MDP[i] = junto("-", hexa(p.regfich[i], 1));
-        else
-            s.MDP[i] = hexa(p.regfich[i], 2);
+        if (i == INDF) s.MDP[i] = "**";
+        else if (i == PUERTO5 && puertoa4) s.MDP[i] = junto("-", hexa(p.regfich[i], 1));
+        else s.MDP[i] = hexa(p.regfich[i], 2);
         for (int k = 0; k < 4; ++k) s.MD[k][i] = hexa(p.regbanco[k][i], 2);
     }
     const int banco = p.banco();

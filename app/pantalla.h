@@ -12,14 +12,14 @@ struct Controles;
 // The texts of the state display, computed from the chip alone; the window
 // only copies them into its controls.
 struct Pantalla {
-    std::array<std::string, 16> MDP;                   // file registers 00..0F
-    std::array<std::array<std::string, 16>, 4> MD;     // banked 10..1F of banks 0..3
-    std::vector<std::string> RE;                       // PC, W, OPTION, TRIS...
+    std::array<std::string, 16> MDP;                // file registers 00..0F
+    std::array<std::array<std::string, 16>, 4> MD;  // banked 10..1F of banks 0..3
+    std::vector<std::string> RE;                    // PC, W, OPTION, TRIS...
     std::array<std::string, 2> PIL;
     std::string INDF, STATUS, OPT, DIRFSR, PAGFSR, BPA, BPB, BPC, TRISA, TRISB, TRISC;
     std::string ciclos, contawdt, divtim, SENTIM;
-    int bancoactivo = 0;                               // the white bank list
-    bool dormido = false;                              // `estsleep` ticked
+    int bancoactivo = 0;   // the white bank list
+    bool dormido = false;  // `estsleep` ticked
     // Pin boxes: ticked = pin level, enabled = input pin (TRIS bit 1).
     std::array<bool, 4> PAmarcado{}, PAhabilitado{};
     std::array<bool, 8> PBmarcado{}, PBhabilitado{};
@@ -36,8 +36,8 @@ std::string ponpuntos(int32_t cuenta);
 struct Adaptacion {
     // Files 0..7 as the model names them; file 7 is "PC" also where it is RAM.
     std::array<std::string, 8> ficheros;
-    std::vector<std::string> nombres;   // names of files 00.. beside MDP
-    std::vector<std::string> nomre;     // names beside RE, one per row
+    std::vector<std::string> nombres;  // names of files 00.. beside MDP
+    std::vector<std::string> nomre;    // names beside RE, one per row
     std::string lstatus, lstatustip, loption, loptiontip;
     std::string lpB;                    // "PB" or "GPIO"
     bool filaPA = true, filaPC = true;  // port rows shown

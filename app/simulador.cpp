@@ -79,10 +79,8 @@ void Simulador::eligemodelo(int pos) {
     if (c_.CMCLR.marcado) cmclr(false);
     habilita(c_.MCLR, familia5x);
     habilita(c_.FREC, familia5x);
-    if (familia5x)
-        ver(c_.PBvisible[2], true);
-    else
-        ponfrectexto("4000");
+    if (familia5x) ver(c_.PBvisible[2], true);
+    else ponfrectexto("4000");
     v_.dimensionalistas();
     arranque();
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,12 +81,12 @@ public:
     }
 
     // --- Start-up and model ---
-    void arranque();                 // the window's load event
-    void eligemodelo(int pos);       // choosing an entry of `PIC`
+    void arranque();            // the window's load event
+    void eligemodelo(int pos);  // choosing an entry of `PIC`
 
     // --- Run control ---
-    void eje1();                     // one step
-    void ejecutar();                 // run, or stop a run in progress
+    void eje1();      // one step
+    void ejecutar();  // run, or stop a run in progress
     // Steps without the window's side: `avanzavarios` makes up to `pasos`
     // steps as eje1 would, the window being told nothing, and stops after a
     // step that needed the window (the watchdog's message and reset) or that
@@ -99,7 +99,7 @@ public:
     int64_t avanzavarios(int64_t pasos);
     void sincroniza();
     void breakclick();
-    void cicloscero();               // double click on `ciclos`
+    void cicloscero();  // double click on `ciclos`
 
     // --- Going back ---
     // `atras`: back one step, to the machine exactly as it was before the
@@ -126,8 +126,8 @@ public:
 
     // --- Timer 0 and watchdog ---
     void tocki();
-    void ponfr(const std::string& texto);     // `FR` change (also set by the program)
-    void ponfrec(const std::string& texto);   // `FREC` text typed by the user
+    void ponfr(const std::string& texto);    // `FR` change (also set by the program)
+    void ponfrec(const std::string& texto);  // `FREC` text typed by the user
     void watchdog(bool marcado);
     void fextclick(bool marcado);
 
@@ -150,8 +150,8 @@ public:
     void cargarasm();
     void salvarasm();
     void fin();
-    bool cierre();                   // the window is about to close; false: it stays
-    void fuentecambia();             // any change of the `source` text
+    bool cierre();        // the window is about to close; false: it stays
+    void fuentecambia();  // any change of the `source` text
     // Open a file at start as if chosen in the load dialog (.hex or .asm).
     void abreinicial(const std::string& ruta);
     // Open a file as program memory or as source, as the load commands do
@@ -168,12 +168,12 @@ public:
     void desensamblar();
 
     // --- Program-word editor ---
-    void seleccionamp(int fila);     // programmatic selection: runs the row click
+    void seleccionamp(int fila);  // programmatic selection: runs the row click
     void mpclick(int fila);
     void mpdobleclick(int fila);
     void ponedirec(const std::string& texto);  // `direc` change
     void poneins(const std::string& texto);    // `INS` change
-    void insintro();                 // Enter key in `INS`
+    void insintro();                           // Enter key in `INS`
     void entrarins();
     void borrarinsclick();
     void lstclick(int caret, const std::string& listado);
@@ -185,7 +185,7 @@ public:
     void mdclick(int banco, int fila);
     void reclick(int fila);
     void ponedirdat(const std::string& texto);
-    void ponedat(const std::string& texto);    // `dat` change
+    void ponedat(const std::string& texto);  // `dat` change
     void datintro();
     void entrardatclick();
 
@@ -195,8 +195,8 @@ private:
     Pic pic_;
     Historia historia_;
     bool grabahistoria_ = true;
-    int64_t pasos_ = 0;        // steps made, counted by the step itself
-    bool callado_ = false;     // replaying steps: the window sees nothing
+    int64_t pasos_ = 0;     // steps made, counted by the step itself
+    bool callado_ = false;  // replaying steps: the window sees nothing
     Estado estado() const;
     void restaura(const Estado& e);
     void muestravuelta(bool lista);
@@ -215,24 +215,24 @@ private:
     Documento hex_{&Controles::FILHEX};
     Documento asm_{&Controles::FILASM};
 
-    double frec_ = 4000;   // value of FREC's text, kept current with it
-    double fr_ = 0;        // value of FR's text
+    double frec_ = 4000;  // value of FREC's text, kept current with it
+    double fr_ = 0;       // value of FR's text
 
     // run control, display and editors
-    bool sucio_ = false;       // controls changed since the window was told
-    bool revisa_ = true;       // the inputs of regen's control rules changed
-    int16_t optvisto_ = -1;    // OPTION when those rules last ran
+    bool sucio_ = false;     // controls changed since the window was told
+    bool revisa_ = true;     // the inputs of regen's control rules changed
+    int16_t optvisto_ = -1;  // OPTION when those rules last ran
     // Steps made by avanza that the window has not been told about.
-    bool pendiente_ = false;   // at least one step ran (the chip was awake)
-    int cambiosfila_ = 0;      // how many times they moved the row of `MP`
+    bool pendiente_ = false;     // at least one step ran (the chip was awake)
+    int cambiosfila_ = 0;        // how many times they moved the row of `MP`
     bool marcaquitada_ = false;  // the mark at `marcada_` is already erased
-    int16_t marcada_ = 0;      // dirmarca when the window last drew the mark
+    int16_t marcada_ = 0;        // dirmarca when the window last drew the mark
     void quitamarca() {
         if (marcaquitada_) return;
         marcaquitada_ = true;
         v_.marcapc(marcada_, true);
     }
-    void avisa() {             // tell the window once about changed controls
+    void avisa() {  // tell the window once about changed controls
         if (sucio_) notifica();
     }
     void notifica();
@@ -266,7 +266,7 @@ private:
     void datcambia(std::string_view texto);
     void clicmp(int fila, bool avisar);
     void adaptapines();
-    int direcvalida() const;   // the address in `direc`, or -1
+    int direcvalida() const;  // the address in `direc`, or -1
     bool datvalido(int v) const;
 
     // documents
@@ -275,8 +275,7 @@ private:
     bool pregunta(Documento& d, const std::string& texto, Botones botones, void (Simulador::*salva)());
     template <class Escribe>
     bool guarda(Documento& d, const std::string& filtro, const std::string& extension, Escribe escribe);
-    std::string eligeguardar(const std::string& filtro, const std::string& extension,
-                             const std::string& ruta);
+    std::string eligeguardar(const std::string& filtro, const std::string& extension, const std::string& ruta);
     void muestra(const Informe& informe);
     void muestra(const ResultadoCarga& r);
     void etiqueta(const Documento& d);

@@ -14,13 +14,28 @@ namespace {
 using Nombre = std::pair<std::string_view, std::string_view>;
 
 constexpr std::array<Nombre, 10> registros{{
-    {"INDF", "0"}, {"TMR0", "1"}, {"PCL", "2"}, {"STATUS", "3"}, {"FSR", "4"},
-    {"PA", "5"}, {"OSCCAL", "5"}, {"PB", "6"}, {"GPIO", "6"}, {"PC", "7"},
+    {"INDF", "0"},
+    {"TMR0", "1"},
+    {"PCL", "2"},
+    {"STATUS", "3"},
+    {"FSR", "4"},
+    {"PA", "5"},
+    {"OSCCAL", "5"},
+    {"PB", "6"},
+    {"GPIO", "6"},
+    {"PC", "7"},
 }};
 
 constexpr std::array<Nombre, 9> bits{{
-    {"C", "0"}, {"DC", "1"}, {"Z", "2"}, {"PD", "3"}, {"TO", "4"},
-    {"PS0", "5"}, {"PS1", "6"}, {"PS2", "7"}, {"GPWUF", "7"},
+    {"C", "0"},
+    {"DC", "1"},
+    {"Z", "2"},
+    {"PD", "3"},
+    {"TO", "4"},
+    {"PS0", "5"},
+    {"PS1", "6"},
+    {"PS2", "7"},
+    {"GPWUF", "7"},
 }};
 
 template <size_t N>
@@ -69,39 +84,30 @@ int16_t ensamblarins(std::string_view texto) {
 
     int v = -1;
     switch (ins->operando) {
-    case Operando::ninguno:
-        return static_cast<int16_t>(ins->base);
-    case Operando::puerto:
-        v = numero(campo, 7);
-        return v >= 5 ? static_cast<int16_t>(ins->base + v) : -1;
-    case Operando::fichero:
-        v = numero(nombrereg(campo), 0x1F);
-        break;
-    case Operando::ficherod: {
-        char d = '1';
-        if (!concoma && !campo.empty()) {
-            op1 = nombrereg(campo);
-            if (!eshex(op1)) return -1;
-        } else if (op2 == "W" || op2 == "0") {
-            d = '0';
-        } else if (op2 != "1") {
-            return -1;  // also F: the only destinations are W, 0 and 1
+        case Operando::ninguno: return static_cast<int16_t>(ins->base);
+        case Operando::puerto: v = numero(campo, 7); return v >= 5 ? static_cast<int16_t>(ins->base + v) : -1;
+        case Operando::fichero: v = numero(nombrereg(campo), 0x1F); break;
+        case Operando::ficherod: {
+            char d = '1';
+            if (!concoma && !campo.empty()) {
+                op1 = nombrereg(campo);
+                if (!eshex(op1)) return -1;
+            } else if (op2 == "W" || op2 == "0") {
+                d = '0';
+            } else if (op2 != "1") {
+                return -1;  // also F: the only destinations are W, 0 and 1
+            }
+            const int f = numero(op1, 0x1F);
+            if (f < 0) return -1;
+            return static_cast<int16_t>(ins->base + 0x20 * (d - '0') + f);
         }
-        const int f = numero(op1, 0x1F);
-        if (f < 0) return -1;
-        return static_cast<int16_t>(ins->base + 0x20 * (d - '0') + f);
-    }
-    case Operando::ficherob: {
-        const int f = numero(op1, 0x1F);
-        if (f < 0 || op2.size() != 1 || op2[0] < '0' || op2[0] > '7') return -1;
-        return static_cast<int16_t>(ins->base + 0x20 * (op2[0] - '0') + f);
-    }
-    case Operando::literal:
-        v = numero(campo, 0xFF);
-        break;
-    case Operando::direccion:
-        v = numero(campo, 0x1FF);
-        break;
+        case Operando::ficherob: {
+            const int f = numero(op1, 0x1F);
+            if (f < 0 || op2.size() != 1 || op2[0] < '0' || op2[0] > '7') return -1;
+            return static_cast<int16_t>(ins->base + 0x20 * (op2[0] - '0') + f);
+        }
+        case Operando::literal: v = numero(campo, 0xFF); break;
+        case Operando::direccion: v = numero(campo, 0x1FF); break;
     }
     return v < 0 ? -1 : static_cast<int16_t>(ins->base + v);
 }

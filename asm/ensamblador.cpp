@@ -205,7 +205,7 @@ private:
     const int ultdir_;
     size_t nlineas_ = 0;
     std::vector<Sentencia> filas_;
-    std::vector<Linea> lineasfila_;  // the line of each row
+    std::vector<Linea> lineasfila_;            // the line of each row
     std::vector<std::optional<int>> valores_;  // ORG and EQU operands read by pass 1
     Simbolos simbolos_;
     std::array<int16_t, celdas> codigos_{};

@@ -79,13 +79,13 @@ constexpr Forma otra{C::requerido, C::libre, C::libre, false};
 // Instructions take their shape from the operand kind of the one table.
 constexpr Forma forma(Operando kind) {
     switch (kind) {
-    case Operando::ninguno: return {C::libre, C::vacio, C::vacio, false};
-    case Operando::ficherod: return {C::libre, C::requerido, C::libre, true};
-    case Operando::ficherob: return {C::libre, C::requerido, C::requerido, false};
-    case Operando::puerto:
-    case Operando::fichero:
-    case Operando::literal:
-    case Operando::direccion: break;
+        case Operando::ninguno: return {C::libre, C::vacio, C::vacio, false};
+        case Operando::ficherod: return {C::libre, C::requerido, C::libre, true};
+        case Operando::ficherob: return {C::libre, C::requerido, C::requerido, false};
+        case Operando::puerto:
+        case Operando::fichero:
+        case Operando::literal:
+        case Operando::direccion: break;
     }
     return {C::libre, C::requerido, C::vacio, false};
 }
@@ -100,9 +100,9 @@ Forma forma(std::string_view palabra) {
 
 bool cumple(Campo c, const std::string& s) {
     switch (c) {
-    case Campo::vacio: return s.empty();
-    case Campo::requerido: return !s.empty();
-    case Campo::libre: return true;
+        case Campo::vacio: return s.empty();
+        case Campo::requerido: return !s.empty();
+        case Campo::libre: return true;
     }
     return false;
 }

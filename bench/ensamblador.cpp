@@ -11,16 +11,15 @@ namespace {
 
 std::string programa() {
     static const char* cuerpo[] = {
-        "movlw 0A", "movwf CUENTA", "decfsz CUENTA,1", "bsf STATUS,Z", "addwf TEMP,W",
-        "btfss STATUS,C", "iorlw 0F0", "rlf TEMP,1",
+        "movlw 0A",     "movwf CUENTA",   "decfsz CUENTA,1", "bsf STATUS,Z",
+        "addwf TEMP,W", "btfss STATUS,C", "iorlw 0F0",       "rlf TEMP,1",
     };
-    std::string s = "; generated program\r\nSTATUS: EQU 3\r\nZ: EQU 2\r\nC: EQU 0\r\nCUENTA: EQU 0C\r\nTEMP: EQU 0D\r\n";
+    std::string s =
+        "; generated program\r\nSTATUS: EQU 3\r\nZ: EQU 2\r\nC: EQU 0\r\nCUENTA: EQU 0C\r\nTEMP: EQU 0D\r\n";
     for (int i = 0; i < 2048; ++i) {
         if (i % 8 == 0) s += "etiqueta" + std::to_string(i) + ":";
-        if (i % 64 == 63)
-            s += "  goto etiqueta" + std::to_string(i % 512 - 63) + "   ; back to the block\r\n";
-        else
-            s += std::string("  ") + cuerpo[i % 8] + "   ; paso " + std::to_string(i) + "\r\n";
+        if (i % 64 == 63) s += "  goto etiqueta" + std::to_string(i % 512 - 63) + "   ; back to the block\r\n";
+        else s += std::string("  ") + cuerpo[i % 8] + "   ; paso " + std::to_string(i) + "\r\n";
     }
     return s + "  end\r\n";
 }

@@ -3,12 +3,12 @@
 // the stop click, and single steps.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>

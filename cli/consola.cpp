@@ -45,8 +45,7 @@ std::string errorfichero(const std::string& ruta, const std::string& texto, bool
     return errorfichero(ruta, ruta, texto, escritura);
 }
 
-std::string errorfichero(const std::string& nombre, const std::string& ruta, const std::string& texto,
-                         bool escritura) {
+std::string errorfichero(const std::string& nombre, const std::string& ruta, const std::string& texto, bool escritura) {
     // The file routines may already have given the reason.
     const std::string m = texto.find(" (") == std::string::npos ? motivo(ruta, escritura) : "";
     return nombre + ": " + texto + (m.empty() ? "" : " (" + m + ")");

@@ -66,7 +66,6 @@ std::string motivo(const std::string& ruta, bool escritura);
 // The reason is that of `ruta` (where the file named `nombre` is), unless the
 // text already gives one.
 std::string errorfichero(const std::string& ruta, const std::string& texto, bool escritura);
-std::string errorfichero(const std::string& nombre, const std::string& ruta, const std::string& texto,
-                         bool escritura);
+std::string errorfichero(const std::string& nombre, const std::string& ruta, const std::string& texto, bool escritura);
 
 }  // namespace picaro::cli

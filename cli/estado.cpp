@@ -56,12 +56,9 @@ std::string lineasestado(const Pic& p) {
 
 std::string lineatraza(const Pic& p, int dir, int16_t palabra, bool dormido) {
     std::string s = hexa(dir, 3);
-    if (dormido)
-        s += " --- (dormido)";
-    else if (palabra == vacia)
-        s += " ???";
-    else
-        s += ' ' + hexa(palabra, 3) + ' ' + desensambla(palabra);
+    if (dormido) s += " --- (dormido)";
+    else if (palabra == vacia) s += " ???";
+    else s += ' ' + hexa(palabra, 3) + ' ' + desensambla(palabra);
     s += " | ";
     campo(s, "PC", p.regesp[RPC], 3);
     campo(s, " W", p.regesp[RW], 2);

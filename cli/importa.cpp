@@ -57,7 +57,8 @@ int ordenimporta(const Orden& o) {
     const bool estandar = o.fichero == "-";
     const bool aestandar = o.salida.empty() || o.salida == "-";
     if (!estandar && !aestandar && mismo(o.salida, o.fichero)) {
-        std::fprintf(stderr, "picaro-cli: la fuente convertida sustituiría a la original: %s (use otro nombre con -o)\n",
+        std::fprintf(stderr,
+                     "picaro-cli: la fuente convertida sustituiría a la original: %s (use otro nombre con -o)\n",
                      o.fichero.c_str());
         return usomalo;
     }

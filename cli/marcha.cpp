@@ -108,8 +108,7 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     Salida destino;
     std::optional<Vcd> vcd;
     if (!o.vcd.empty()) {
-        if (esestandar(o.vcd))
-            destino.usa(STDOUT_FILENO);
+        if (esestandar(o.vcd)) destino.usa(STDOUT_FILENO);
         else if (!destino.abre(o.vcd)) {
             std::fprintf(stderr, "%s\n", errorfichero(o.vcd, "Error en escritura", true).c_str());
             return entradamala;
@@ -129,7 +128,8 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
 
     senal = 0;
     detener = 0;
-    struct sigaction accion {}, antesint {}, antesterm {};
+    struct sigaction accion {
+    }, antesint{}, antesterm{};
     accion.sa_handler = alasenal;
     sigemptyset(&accion.sa_mask);
     accion.sa_flags = SA_RESTART;
@@ -138,10 +138,8 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     m.interrupcion(&detener);
 
     Meta meta;
-    if (o.ciclos)
-        meta.ciclo = *o.ciclos;
-    else
-        meta.pasos = o.pasos;
+    if (o.ciclos) meta.ciclo = *o.ciclos;
+    else meta.pasos = o.pasos;
     const Detencion parada = m.avanza(meta);
 
     ::sigaction(SIGINT, &antesint, nullptr);
@@ -173,10 +171,8 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     }
     s.sincroniza();
     // With the waveform on standard output, the state goes to standard error.
-    if (esestandar(o.vcd))
-        escribefd(STDERR_FILENO, lineasestado(p));
-    else
-        sale(lineasestado(p));
+    if (esestandar(o.vcd)) escribefd(STDERR_FILENO, lineasestado(p));
+    else sale(lineasestado(p));
     return estado;
 }
 

@@ -76,12 +76,9 @@ bool decimal(const std::string& t) {
     if (t.empty() || t.size() > 20) return false;
     int puntos = 0, cifras = 0;
     for (char c : t) {
-        if (c == '.')
-            ++puntos;
-        else if (std::isdigit(static_cast<unsigned char>(c)))
-            ++cifras;
-        else
-            return false;
+        if (c == '.') ++puntos;
+        else if (std::isdigit(static_cast<unsigned char>(c))) ++cifras;
+        else return false;
     }
     return puntos <= 1 && cifras > 0;
 }
@@ -104,9 +101,8 @@ struct Sub_ {
     const char* nombre;
     Sub sub;
 };
-constexpr Sub_ subordenes[] = {
-    {"asm", Sub::asm_},     {"dis", Sub::dis},       {"hex84", Sub::hex84},
-    {"run", Sub::run},      {"prueba", Sub::prueba}, {"importa", Sub::importa}};
+constexpr Sub_ subordenes[] = {{"asm", Sub::asm_}, {"dis", Sub::dis},       {"hex84", Sub::hex84},
+                               {"run", Sub::run},  {"prueba", Sub::prueba}, {"importa", Sub::importa}};
 
 // Which options each command takes.
 bool admite(Sub s, const std::string& op) {
@@ -117,16 +113,16 @@ bool admite(Sub s, const std::string& op) {
         case Sub::hex84:
         case Sub::importa: return op == "-o";
         case Sub::run:
-            return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" ||
-                   op == "--pin" || op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras";
+            return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" || op == "--pin" ||
+                   op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras";
         case Sub::prueba: return op == "--junit";
         default: return false;
     }
 }
 
 bool convalor(const std::string& op) {
-    return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" || op == "--frec" ||
-           op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit";
+    return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" ||
+           op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit";
 }
 
 Lectura mal(std::string e) { return {std::nullopt, std::move(e)}; }

@@ -22,10 +22,10 @@ struct Orden {
     Sub sub = Sub::ayuda;
     std::string fichero;
     std::string modelo = "16C57";
-    std::string salida;    // -o
-    std::string listado;   // -l
-    bool fuente = false;   // dis --fuente
-    int64_t pasos = 1000;  // -n
+    std::string salida;            // -o
+    std::string listado;           // -l
+    bool fuente = false;           // dis --fuente
+    int64_t pasos = 1000;          // -n
     std::optional<int64_t> atras;  // --atras: steps undone after the run
     std::optional<int64_t> ciclos;
     std::optional<std::string> frec, fr;

@@ -15,8 +15,8 @@
 #include "cli/consola.h"
 #include "cli/estado.h"
 #include "cli/estandar.h"
-#include "cli/nombres.h"
 #include "cli/marcha.h"
+#include "cli/nombres.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
 #include "files/hex.h"
@@ -30,8 +30,7 @@ namespace {
 std::string conhex(const std::string& fuente) {
     const size_t barra = fuente.find_last_of('/');
     const size_t punto = fuente.find_last_of('.');
-    if (punto == std::string::npos || (barra != std::string::npos && punto < barra))
-        return fuente + ".hex";
+    if (punto == std::string::npos || (barra != std::string::npos && punto < barra)) return fuente + ".hex";
     return fuente.substr(0, punto) + ".hex";
 }
 
@@ -183,8 +182,9 @@ int ordenasm(const Orden& o) {
     }
     if (!o.listado.empty()) {
         if (esestandar(o.listado) && esestandar(salida)) {
-            std::fprintf(stderr, "picaro-cli: el fichero HEX y el listado no pueden ir los dos a la salida "
-                                 "estándar (use -o o -l con otro nombre)\n");
+            std::fprintf(stderr,
+                         "picaro-cli: el fichero HEX y el listado no pueden ir los dos a la salida "
+                         "estándar (use -o o -l con otro nombre)\n");
             return usomalo;
         }
         const bool fuente = mismofichero(o.fichero, true, o.listado);
@@ -278,8 +278,10 @@ int ordenrun(const Orden& o) {
     if (!relojexterno && x.s.controles().fext.marcado)
         for (const Pin& pin : o.pines)
             if (pin.puerto == 'B' && pin.bit >= 4) {
-                std::fprintf(stderr, "picaro-cli: con el reloj externo de la palabra de configuración, el pin %s "
-                                     "del %s es del oscilador\n", pin.texto.c_str(), o.modelo.c_str());
+                std::fprintf(stderr,
+                             "picaro-cli: con el reloj externo de la palabra de configuración, el pin %s "
+                             "del %s es del oscilador\n",
+                             pin.texto.c_str(), o.modelo.c_str());
                 return usomalo;
             }
 
@@ -323,7 +325,8 @@ int ordenrun(const Orden& o) {
     // the count. With every cell empty they go one by one, to notice a whole
     // lap of empty cells.
     bool todovacio = true;
-    for (int dir = 0; dir <= p.modelo.ultdir && todovacio; ++dir) todovacio = p.memprog[static_cast<size_t>(dir)] == vacia;
+    for (int dir = 0; dir <= p.modelo.ultdir && todovacio; ++dir)
+        todovacio = p.memprog[static_cast<size_t>(dir)] == vacia;
     constexpr int64_t tandamaxima = 1 << 20;
     const bool porciclos = o.ciclos.has_value();
     const int64_t tope = porciclos ? *o.ciclos : o.pasos;
@@ -339,7 +342,8 @@ int ordenrun(const Orden& o) {
             break;
         }
         const int64_t n =
-            todovacio ? 1 : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos, 1, tandamaxima);
+            todovacio ? 1
+                      : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos, 1, tandamaxima);
         const int64_t hecho = avanza(n);
         total += hecho;
         pasos += hechos;

@@ -80,14 +80,13 @@ int ordenprueba(const Orden& o) {
 
     // With the report on standard output, the results go to standard error.
     auto linea = [&](const std::string& t) {
-        if (junitfuera)
-            escribefd(STDERR_FILENO, t + '\n');
-        else
-            sale(t + '\n');
+        if (junitfuera) escribefd(STDERR_FILENO, t + '\n');
+        else sale(t + '\n');
     };
     interrumpido = 0;
     senal = 0;
-    struct sigaction accion {}, antesint {}, antesterm {};
+    struct sigaction accion {
+    }, antesint{}, antesterm{};
     accion.sa_handler = alasenal;
     sigemptyset(&accion.sa_mask);
     accion.sa_flags = SA_RESTART;

@@ -23,10 +23,8 @@ Reloj reloj(const Pic& p) {
     Reloj r;
     const int razon = p.divisor(1);
     while ((1 << r.desp) < razon) ++r.desp;
-    if ((p.option() & 0x20) == 0)
-        r.modo = Reloj::interno;
-    else if (p.frectocki != 0)
-        r.modo = Reloj::externo;  // awake: every tick advances the signal
+    if ((p.option() & 0x20) == 0) r.modo = Reloj::interno;
+    else if (p.frectocki != 0) r.modo = Reloj::externo;  // awake: every tick advances the signal
     r.flanco = p.ciclosflanco;
     r.periodo = std::max<int32_t>(p.ciclosflanco, 1);
     return r;
@@ -253,8 +251,8 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
     // The cycle owed after a reset, and states the locals do not hold, are
     // left to the step.
-    if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) ||
-        p.contciclos < 0 || p.contciclos >= milmillones)
+    if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0 ||
+        p.contciclos >= milmillones)
         return hecho;
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
 
@@ -286,10 +284,10 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     // each step still to make in this round (no step takes less).
     int64_t duro = 0, porpasos = std::min(maxpasos, maxronda), limite = 0;
     const bool watchdog = lim.watchdog;
-#define LIMITES()                                                                                          \
-    do {                                                                                                   \
-        duro = watchdog ? std::min<int64_t>(tope, wbase + p.periodowdt - maxciclospaso) : tope;            \
-        limite = std::min(duro, porpasos) * unciclo;                                                       \
+#define LIMITES()                                                                               \
+    do {                                                                                        \
+        duro = watchdog ? std::min<int64_t>(tope, wbase + p.periodowdt - maxciclospaso) : tope; \
+        limite = std::min(duro, porpasos) * unciclo;                                            \
     } while (0)
     LIMITES();
 
@@ -299,31 +297,31 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     const int bitsb = salidasb(m);
     // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
     int stpone = 0, stdeja = 0;
-#define NORMALIZA()                                                                                  \
-    do {                                                                                             \
-        stpone = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);                              \
+#define NORMALIZA()                                                                                 \
+    do {                                                                                            \
+        stpone = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);                             \
         stdeja = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & (m.serie5x ? -1 : 0xBF); \
     } while (0)
     NORMALIZA();
     // The bank FSR selects, and the RAM cell INDF reaches (none for files 0..7).
     int16_t* rb = nullptr;
     int16_t* pind = nullptr;
-#define BANCO()                                                               \
-    do {                                                                      \
-        const int fsr = rf[FSR];                                              \
-        rb = p.regbanco[static_cast<size_t>((fsr & mascfsr) >> 5)].data();    \
-        const int ef = fsr & 31;                                              \
-        pind = ef >= 16 ? rb + (ef - 16) : ef >= 8 ? rf + ef : nullptr;       \
+#define BANCO()                                                            \
+    do {                                                                   \
+        const int fsr = rf[FSR];                                           \
+        rb = p.regbanco[static_cast<size_t>((fsr & mascfsr) >> 5)].data(); \
+        const int ef = fsr & 31;                                           \
+        pind = ef >= 16 ? rb + (ef - 16) : ef >= 8 ? rf + ef : nullptr;    \
     } while (0)
     BANCO();
 
 #define CICLOS() (x >> bitspasos)
-#define CUENTA(c) (x += (c) * unciclo + 1)
-#define SIGUE()                                  \
-    do {                                         \
-        if (x >= limite) [[unlikely]]            \
-            goto fuera;                          \
-        goto* e->codigo;                         \
+#define CUENTA(c) (x += (c)*unciclo + 1)
+#define SIGUE()                       \
+    do {                              \
+        if (x >= limite) [[unlikely]] \
+            goto fuera;               \
+        goto * e->codigo;             \
     } while (0)
 // The common case, the instruction clock with the count below the ratio,
 // is made here.
@@ -341,7 +339,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         }                                                                                 \
     } while (0)
 #define PAGINA() ((st & pagmask) << 4)
-#define BANDERAS(mascara, valores) (st = (st & ~(mascara) & 0xFF) | (valores))
+#define BANDERAS(mascara, valores) (st = (st & ~(mascara)&0xFF) | (valores))
 #define ST() ((st & ~4) | (zr == 0 ? 4 : 0))
 
 // Reading and writing each kind of register. A read of a port takes the
@@ -353,69 +351,69 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 #define PREP_B
 #define LEE_B (CELDA(rb))
 #define ESC_B(v) (CELDA(rb) = static_cast<int16_t>(v))
-#define PREP_I                      \
+#define PREP_I                        \
     if (pind == nullptr) [[unlikely]] \
         goto generico;
 #define LEE_I (*pind)
 #define ESC_I(v) (*pind = static_cast<int16_t>(v))
 #define PREP_T SINCRONIZA();
 #define LEE_T (rf[TMR0])
-#define ESC_T(v)                          \
-    do {                                  \
-        SINCRONIZA();                     \
+#define ESC_T(v)                            \
+    do {                                    \
+        SINCRONIZA();                       \
         rf[TMR0] = static_cast<int16_t>(v); \
-        p.contpre = 0;                    \
+        p.contpre = 0;                      \
     } while (0)
 #define PREP_P
 #define LEE_P ((e->dir + 1) & 0xFF)
-#define ESC_P(v)                                \
-    do {                                        \
-        sig = tabla + PAGINA() + ((v) & 0xFF);  \
-        x += unciclo;                       \
-        ++t0;                               \
+#define ESC_P(v)                             \
+    do {                                     \
+        sig = tabla + PAGINA() + ((v)&0xFF); \
+        x += unciclo;                        \
+        ++t0;                                \
     } while (0)
 #define PREP_S
 #define LEE_S (ST())
-#define ESC_S(v)                          \
-    do {                                  \
-        st = ((v) | stpone) & stdeja;     \
-        zr = (st & 4) != 0 ? 0 : 1;       \
+#define ESC_S(v)                      \
+    do {                              \
+        st = ((v) | stpone) & stdeja; \
+        zr = (st & 4) != 0 ? 0 : 1;   \
     } while (0)
 #define PREP_F
 #define LEE_F (rf[FSR] | nofsr)
-#define ESC_F(v)                                        \
-    do {                                                \
-        rf[FSR] = static_cast<int16_t>((v) & mascfsr); \
-        BANCO();                                        \
+#define ESC_F(v)                                     \
+    do {                                             \
+        rf[FSR] = static_cast<int16_t>((v)&mascfsr); \
+        BANCO();                                     \
     } while (0)
 #define PREP_A
 #define LEE_A (m.serie5x ? (rf[PUERTO5] = p.pinesa) : rf[PUERTO5])
-#define ESC_A(v)                                                            \
-    do {                                                                    \
-        rf[PUERTO5] = static_cast<int16_t>((v) & m.masc5);                  \
-        p.pinesa = sigue(p.pinesa, rf[PUERTO5], p.regesp[RTRISA], 0x0F);    \
+#define ESC_A(v)                                                         \
+    do {                                                                 \
+        rf[PUERTO5] = static_cast<int16_t>((v)&m.masc5);                 \
+        p.pinesa = sigue(p.pinesa, rf[PUERTO5], p.regesp[RTRISA], 0x0F); \
     } while (0)
 #define PREP_G
 #define LEE_G (rf[PUERTO6] = p.pinesb)
-#define ESC_G(v)                                                            \
-    do {                                                                    \
-        rf[PUERTO6] = static_cast<int16_t>((v) & m.masc6);                  \
-        p.pinesb = sigue(p.pinesb, rf[PUERTO6], p.regesp[RTRISB], bitsb);   \
+#define ESC_G(v)                                                          \
+    do {                                                                  \
+        rf[PUERTO6] = static_cast<int16_t>((v)&m.masc6);                  \
+        p.pinesb = sigue(p.pinesb, rf[PUERTO6], p.regesp[RTRISB], bitsb); \
     } while (0)
 #define PREP_C
 #define LEE_C (m.conportc ? (rf[PUERTO7] = p.pinesc) : rf[PUERTO7])
-#define ESC_C(v)                                                            \
-    do {                                                                    \
-        rf[PUERTO7] = static_cast<int16_t>(v);                              \
-        p.pinesc = sigue(p.pinesc, rf[PUERTO7], p.regesp[RTRISC], 0xFF);    \
+#define ESC_C(v)                                                         \
+    do {                                                                 \
+        rf[PUERTO7] = static_cast<int16_t>(v);                           \
+        p.pinesc = sigue(p.pinesc, rf[PUERTO7], p.regesp[RTRISC], 0xFF); \
     } while (0)
 #define GUARDA_w(M, v) (w = static_cast<int16_t>(v))
 #define GUARDA_f(M, v) ESC_##M(v)
 // A skip counts its cycle at once: a store into TMR0 after it sees its tick.
-#define SALTA()                  \
-    do {                         \
-        ++sig;                   \
-        x += unciclo;            \
+#define SALTA()       \
+    do {              \
+        ++sig;        \
+        x += unciclo; \
     } while (0)
 // Only a store into PCL can leave PC where it was.
 #define QUIETO_P() quietos += sig == e;
@@ -428,180 +426,159 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 #define QUIETO_A()
 #define QUIETO_G()
 #define QUIETO_C()
-#define FIN(M)        \
-    do {              \
-        QUIETO_##M()  \
-        CUENTA(1);    \
-        e = sig;      \
-        SIGUE();      \
+#define FIN(M)                  \
+    do {                        \
+        QUIETO_##M() CUENTA(1); \
+        e = sig;                \
+        SIGUE();                \
     } while (0)
 
-#define CONZ(M, D, expr)                  \
-    {                                     \
-        const Entrada* sig = e + 1;          \
-        PREP_##M                          \
-        const int v = LEE_##M;            \
-        const int r = (expr) & 0xFF;      \
-        zr = r;                           \
-        GUARDA_##D(M, r);                 \
-        FIN(M);                           \
+#define CONZ(M, D, expr)                \
+    {                                   \
+        const Entrada* sig = e + 1;     \
+        PREP_##M const int v = LEE_##M; \
+        const int r = (expr)&0xFF;      \
+        zr = r;                         \
+        GUARDA_##D(M, r);               \
+        FIN(M);                         \
     }
 // DC is the carry into bit 4 (the borrow, inverted, for SUBWF), which
 // depends only on the low nibbles.
-#define SUBWF(M, D)                                                                         \
-    {                                                                                       \
-        const Entrada* sig = e + 1;                                                            \
-        PREP_##M                                                                            \
-        const int v = LEE_##M;                                                              \
-        const int r = (v - w) & 0xFF;                                                       \
-        BANDERAS(3, (~(v ^ w ^ (v - w)) >> 3 & 2) | (v >= w ? 1 : 0));                      \
-        zr = r;                                                                             \
-        GUARDA_##D(M, r);                                                                   \
-        FIN(M);                                                                             \
+#define SUBWF(M, D)                                                    \
+    {                                                                  \
+        const Entrada* sig = e + 1;                                    \
+        PREP_##M const int v = LEE_##M;                                \
+        const int r = (v - w) & 0xFF;                                  \
+        BANDERAS(3, (~(v ^ w ^ (v - w)) >> 3 & 2) | (v >= w ? 1 : 0)); \
+        zr = r;                                                        \
+        GUARDA_##D(M, r);                                              \
+        FIN(M);                                                        \
     }
-#define ADDWF(M, D)                                                                         \
-    {                                                                                       \
-        const Entrada* sig = e + 1;                                                            \
-        PREP_##M                                                                            \
-        const int v = LEE_##M;                                                              \
-        const int suma = w + v;                                                             \
-        const int r = suma & 0xFF;                                                          \
-        BANDERAS(3, ((v ^ w ^ suma) >> 3 & 2) | (suma > 255 ? 1 : 0));                      \
-        zr = r;                                                                             \
-        GUARDA_##D(M, r);                                                                   \
-        FIN(M);                                                                             \
+#define ADDWF(M, D)                                                    \
+    {                                                                  \
+        const Entrada* sig = e + 1;                                    \
+        PREP_##M const int v = LEE_##M;                                \
+        const int suma = w + v;                                        \
+        const int r = suma & 0xFF;                                     \
+        BANDERAS(3, ((v ^ w ^ suma) >> 3 & 2) | (suma > 255 ? 1 : 0)); \
+        zr = r;                                                        \
+        GUARDA_##D(M, r);                                              \
+        FIN(M);                                                        \
     }
-#define RRF(M, D)                                        \
-    {                                                    \
+#define RRF(M, D)                                 \
+    {                                             \
+        const Entrada* sig = e + 1;               \
+        PREP_##M const int v = LEE_##M & 0xFF;    \
+        const int r = ((st & 1) << 7) | (v >> 1); \
+        BANDERAS(1, v & 1);                       \
+        GUARDA_##D(M, r);                         \
+        FIN(M);                                   \
+    }
+#define RLF(M, D)                              \
+    {                                          \
+        const Entrada* sig = e + 1;            \
+        PREP_##M const int v = LEE_##M & 0xFF; \
+        const int r = (v << 1) | (st & 1);     \
+        BANDERAS(1, r >> 8);                   \
+        GUARDA_##D(M, r & 0xFF);               \
+        FIN(M);                                \
+    }
+#define SWAPF(M, D)                                         \
+    {                                                       \
         const Entrada* sig = e + 1;                         \
-        PREP_##M                                         \
-        const int v = LEE_##M & 0xFF;                    \
-        const int r = ((st & 1) << 7) | (v >> 1);        \
-        BANDERAS(1, v & 1);                              \
-        GUARDA_##D(M, r);                                \
-        FIN(M);                                          \
-    }
-#define RLF(M, D)                                \
-    {                                            \
-        const Entrada* sig = e + 1;                 \
-        PREP_##M                                 \
-        const int v = LEE_##M & 0xFF;            \
-        const int r = (v << 1) | (st & 1);       \
-        BANDERAS(1, r >> 8);                     \
-        GUARDA_##D(M, r & 0xFF);                 \
-        FIN(M);                                  \
-    }
-#define SWAPF(M, D)                                          \
-    {                                                        \
-        const Entrada* sig = e + 1;                             \
-        PREP_##M                                             \
-        const int v = LEE_##M;                               \
-        GUARDA_##D(M, ((v & 15) << 4) | ((v & 0xF0) >> 4));  \
-        FIN(M);                                              \
+        PREP_##M const int v = LEE_##M;                     \
+        GUARDA_##D(M, ((v & 15) << 4) | ((v & 0xF0) >> 4)); \
+        FIN(M);                                             \
     }
 // DECFSZ, INCFSZ: the skip comes before the store.
-#define CAMBIASALTA(M, D, paso)                  \
-    {                                            \
-        const Entrada* sig = e + 1;                 \
-        PREP_##M                                 \
-        const int r = (LEE_##M + (paso)) & 0xFF; \
-        if (r == 0) SALTA();                     \
-        GUARDA_##D(M, r);                        \
-        FIN(M);                                  \
+#define CAMBIASALTA(M, D, paso)                           \
+    {                                                     \
+        const Entrada* sig = e + 1;                       \
+        PREP_##M const int r = (LEE_##M + (paso)) & 0xFF; \
+        if (r == 0) SALTA();                              \
+        GUARDA_##D(M, r);                                 \
+        FIN(M);                                           \
     }
-#define PONBIT(M, estado)                                                               \
-    {                                                                                   \
-        const Entrada* sig = e + 1;                                                        \
-        PREP_##M                                                                        \
-        const int v = LEE_##M;                                                          \
+#define PONBIT(M, estado)                                                                          \
+    {                                                                                              \
+        const Entrada* sig = e + 1;                                                                \
+        PREP_##M const int v = LEE_##M;                                                            \
         ESC_##M(estado ? static_cast<int16_t>(v | e->k) : static_cast<int16_t>(v & (255 - e->k))); \
-        FIN(M);                                                                         \
+        FIN(M);                                                                                    \
     }
-#define PRUEBABIT(M, saltacon)                      \
-    {                                               \
-        const Entrada* sig = e + 1;                    \
-        PREP_##M                                    \
-        if (((LEE_##M & e->k) != 0) == saltacon)    \
-            SALTA();                                \
-        FIN(M);                                     \
+#define PRUEBABIT(M, saltacon)                                     \
+    {                                                              \
+        const Entrada* sig = e + 1;                                \
+        PREP_##M if (((LEE_##M & e->k) != 0) == saltacon) SALTA(); \
+        FIN(M);                                                    \
     }
 // The pair: room for both steps, else the skip alone; GOTO when it does
 // not skip.
-#define JUNTOS(solo)                           \
+#define JUNTOS(solo)                            \
     if (x + unciclo + 1 >= limite) [[unlikely]] \
         goto solo;
-#define ALGOTO()                         \
-    do {                                 \
-        e = e->destino + PAGINA();       \
-        x += 3 * unciclo + 2;            \
-        SIGUE();                         \
+#define ALGOTO()                   \
+    do {                           \
+        e = e->destino + PAGINA(); \
+        x += 3 * unciclo + 2;      \
+        SIGUE();                   \
     } while (0)
-#define CAMBIASALTAGOTO(M, D, paso, solo)        \
-    {                                            \
-        JUNTOS(solo)                             \
-        const Entrada* sig = e + 1;                 \
-        PREP_##M                                 \
-        const int r = (LEE_##M + (paso)) & 0xFF; \
-        if (r != 0) {                            \
-            GUARDA_##D(M, r);                    \
-            ALGOTO();                            \
-        }                                        \
-        SALTA();                                 \
-        GUARDA_##D(M, r);                        \
-        FIN(M);                                  \
+#define CAMBIASALTAGOTO(M, D, paso, solo)                 \
+    {                                                     \
+        JUNTOS(solo)                                      \
+        const Entrada* sig = e + 1;                       \
+        PREP_##M const int r = (LEE_##M + (paso)) & 0xFF; \
+        if (r != 0) {                                     \
+            GUARDA_##D(M, r);                             \
+            ALGOTO();                                     \
+        }                                                 \
+        SALTA();                                          \
+        GUARDA_##D(M, r);                                 \
+        FIN(M);                                           \
     }
-#define PRUEBABITGOTO(M, saltacon, solo)            \
-    {                                               \
-        JUNTOS(solo)                                \
-        const Entrada* sig = e + 1;                    \
-        PREP_##M                                    \
-        if (((LEE_##M & e->k) != 0) != saltacon)    \
-            ALGOTO();                               \
-        SALTA();                                    \
-        FIN(M);                                     \
+#define PRUEBABITGOTO(M, saltacon, solo)                            \
+    {                                                               \
+        JUNTOS(solo)                                                \
+        const Entrada* sig = e + 1;                                 \
+        PREP_##M if (((LEE_##M & e->k) != 0) != saltacon) ALGOTO(); \
+        SALTA();                                                    \
+        FIN(M);                                                     \
     }
-#define PARESCUENTA(M)                                                      \
-    l_decfsz_w_##M##_goto : CAMBIASALTAGOTO(M, w, -1, l_decfsz_w_##M)       \
-    l_decfsz_f_##M##_goto : CAMBIASALTAGOTO(M, f, -1, l_decfsz_f_##M)       \
-    l_incfsz_w_##M##_goto : CAMBIASALTAGOTO(M, w, 1, l_incfsz_w_##M)        \
-    l_incfsz_f_##M##_goto : CAMBIASALTAGOTO(M, f, 1, l_incfsz_f_##M)
-#define PARESBIT(M)                                                         \
-    l_btfsc_##M##_goto : PRUEBABITGOTO(M, false, l_btfsc_##M)               \
-    l_btfss_##M##_goto : PRUEBABITGOTO(M, true, l_btfss_##M)
-#define MODO(M)                                                             \
-    l_movwf_##M : {                                                         \
-        const Entrada* sig = e + 1;                                            \
-        PREP_##M ESC_##M(w);                                                \
-        FIN(M);                                                             \
-    }                                                                       \
-    l_clrf_##M : {                                                          \
-        const Entrada* sig = e + 1;                                            \
-        PREP_##M zr = 0;                                                    \
-        ESC_##M(0);                                                         \
-        FIN(M);                                                             \
-    }                                                                       \
-    l_subwf_w_##M : SUBWF(M, w) l_subwf_f_##M : SUBWF(M, f)                 \
-    l_decf_w_##M : CONZ(M, w, v - 1) l_decf_f_##M : CONZ(M, f, v - 1)       \
-    l_iorwf_w_##M : CONZ(M, w, w | v) l_iorwf_f_##M : CONZ(M, f, w | v)     \
-    l_andwf_w_##M : CONZ(M, w, w & v) l_andwf_f_##M : CONZ(M, f, w & v)     \
-    l_xorwf_w_##M : CONZ(M, w, w ^ v) l_xorwf_f_##M : CONZ(M, f, w ^ v)     \
-    l_addwf_w_##M : ADDWF(M, w) l_addwf_f_##M : ADDWF(M, f)                 \
-    l_movf_w_##M : CONZ(M, w, v) l_movf_f_##M : CONZ(M, f, v)               \
-    l_comf_w_##M : CONZ(M, w, ~v) l_comf_f_##M : CONZ(M, f, ~v)             \
-    l_incf_w_##M : CONZ(M, w, v + 1) l_incf_f_##M : CONZ(M, f, v + 1)       \
-    l_decfsz_w_##M : CAMBIASALTA(M, w, -1) l_decfsz_f_##M : CAMBIASALTA(M, f, -1) \
-    l_rrf_w_##M : RRF(M, w) l_rrf_f_##M : RRF(M, f)                         \
-    l_rlf_w_##M : RLF(M, w) l_rlf_f_##M : RLF(M, f)                         \
-    l_swapf_w_##M : SWAPF(M, w) l_swapf_f_##M : SWAPF(M, f)                 \
-    l_incfsz_w_##M : CAMBIASALTA(M, w, 1) l_incfsz_f_##M : CAMBIASALTA(M, f, 1) \
-    l_bcf_##M : PONBIT(M, false) l_bsf_##M : PONBIT(M, true)                \
-    l_btfsc_##M : PRUEBABIT(M, false) l_btfss_##M : PRUEBABIT(M, true)
+#define PARESCUENTA(M)                                                                      \
+    l_decfsz_w_##M##_goto : CAMBIASALTAGOTO(M, w, -1, l_decfsz_w_##M) l_decfsz_f_##M##_goto \
+        : CAMBIASALTAGOTO(M, f, -1, l_decfsz_f_##M) l_incfsz_w_##M##_goto                   \
+        : CAMBIASALTAGOTO(M, w, 1, l_incfsz_w_##M) l_incfsz_f_##M##_goto : CAMBIASALTAGOTO(M, f, 1, l_incfsz_f_##M)
+#define PARESBIT(M) \
+    l_btfsc_##M##_goto : PRUEBABITGOTO(M, false, l_btfsc_##M) l_btfss_##M##_goto : PRUEBABITGOTO(M, true, l_btfss_##M)
+#define MODO(M)                                                                                               \
+    l_movwf_##M : {                                                                                           \
+        const Entrada* sig = e + 1;                                                                           \
+        PREP_##M ESC_##M(w);                                                                                  \
+        FIN(M);                                                                                               \
+    }                                                                                                         \
+    l_clrf_##M : {                                                                                            \
+        const Entrada* sig = e + 1;                                                                           \
+        PREP_##M zr = 0;                                                                                      \
+        ESC_##M(0);                                                                                           \
+        FIN(M);                                                                                               \
+    }                                                                                                         \
+    l_subwf_w_##M : SUBWF(M, w) l_subwf_f_##M : SUBWF(M, f) l_decf_w_##M : CONZ(M, w, v - 1) l_decf_f_##M     \
+        : CONZ(M, f, v - 1) l_iorwf_w_##M : CONZ(M, w, w | v) l_iorwf_f_##M : CONZ(M, f, w | v) l_andwf_w_##M \
+        : CONZ(M, w, w& v) l_andwf_f_##M : CONZ(M, f, w& v) l_xorwf_w_##M : CONZ(M, w, w ^ v) l_xorwf_f_##M   \
+        : CONZ(M, f, w ^ v) l_addwf_w_##M : ADDWF(M, w) l_addwf_f_##M : ADDWF(M, f) l_movf_w_##M              \
+        : CONZ(M, w, v) l_movf_f_##M : CONZ(M, f, v) l_comf_w_##M : CONZ(M, w, ~v) l_comf_f_##M               \
+        : CONZ(M, f, ~v) l_incf_w_##M : CONZ(M, w, v + 1) l_incf_f_##M : CONZ(M, f, v + 1) l_decfsz_w_##M     \
+        : CAMBIASALTA(M, w, -1) l_decfsz_f_##M : CAMBIASALTA(M, f, -1) l_rrf_w_##M : RRF(M, w) l_rrf_f_##M    \
+        : RRF(M, f) l_rlf_w_##M : RLF(M, w) l_rlf_f_##M : RLF(M, f) l_swapf_w_##M : SWAPF(M, w) l_swapf_f_##M \
+        : SWAPF(M, f) l_incfsz_w_##M : CAMBIASALTA(M, w, 1) l_incfsz_f_##M : CAMBIASALTA(M, f, 1) l_bcf_##M   \
+        : PONBIT(M, false) l_bsf_##M : PONBIT(M, true) l_btfsc_##M : PRUEBABIT(M, false) l_btfss_##M          \
+        : PRUEBABIT(M, true)
 
     SIGUE();
 
 l_vuelta : {
     e = e->destino;
-    goto* e->codigo;
+    goto * e->codigo;
 }
 
     MODO(R)

@@ -23,7 +23,7 @@ namespace picaro {
 
 // Where a fast run may go.
 struct Limites {
-    int64_t pasos = 0;                                    // at most this many steps
+    int64_t pasos = 0;                                     // at most this many steps
     int64_t ciclos = std::numeric_limits<int64_t>::max();  // no step starts once this many cycles ran
     bool watchdog = false;  // the WATCHDOG box: no step starts whose end might overflow the watchdog
     bool marcas = false;    // no step starts at a marked address
@@ -59,12 +59,12 @@ public:
     Recorrido corre(Pic& p, const Limites& l);
 
     struct alignas(32) Entrada {
-        const void* codigo = nullptr;     // the code of the operation
+        const void* codigo = nullptr;      // the code of the operation
         const Entrada* destino = nullptr;  // a jump's target in page 0
-        int16_t f = 0;                    // the register's cell: in `regfich`, or in the bank
-        int16_t k = 0;                    // literal or bit mask
+        int16_t f = 0;                     // the register's cell: in `regfich`, or in the bank
+        int16_t k = 0;                     // literal or bit mask
         int16_t palabra = 0;
-        int16_t dir = 0;                  // the address
+        int16_t dir = 0;  // the address
     };
 
 private:

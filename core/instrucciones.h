@@ -8,10 +8,39 @@ namespace picaro {
 // The 33 instructions of the 12-bit core. Ninguna is an unassigned word,
 // executed as a one-cycle no-operation.
 enum class Op : uint8_t {
-    NOP, OPTION, SLEEP, CLRWDT, TRIS, MOVWF, CLRW, CLRF,
-    SUBWF, DECF, IORWF, ANDWF, XORWF, ADDWF, MOVF, COMF, INCF, DECFSZ,
-    RRF, RLF, SWAPF, INCFSZ, BCF, BSF, BTFSC, BTFSS,
-    RETLW, CALL, GOTO, MOVLW, IORLW, ANDLW, XORLW,
+    NOP,
+    OPTION,
+    SLEEP,
+    CLRWDT,
+    TRIS,
+    MOVWF,
+    CLRW,
+    CLRF,
+    SUBWF,
+    DECF,
+    IORWF,
+    ANDWF,
+    XORWF,
+    ADDWF,
+    MOVF,
+    COMF,
+    INCF,
+    DECFSZ,
+    RRF,
+    RLF,
+    SWAPF,
+    INCFSZ,
+    BCF,
+    BSF,
+    BTFSC,
+    BTFSS,
+    RETLW,
+    CALL,
+    GOTO,
+    MOVLW,
+    IORLW,
+    ANDLW,
+    XORLW,
     Ninguna
 };
 
@@ -32,7 +61,7 @@ struct Instruccion {
     uint16_t base;     // word with every operand field 0
     uint16_t mascara;  // bits that are not operand fields
     Operando operando;
-    uint8_t ciclos;    // cycles without a taken skip
+    uint8_t ciclos;  // cycles without a taken skip
 };
 
 // The one table: encoder, decoder and execution all read it.
@@ -75,10 +104,10 @@ inline constexpr std::array<Instruccion, 33> instrucciones{{
 // A word split into what execution and the decoder need.
 struct Decodificada {
     Op op = Op::Ninguna;
-    uint8_t f = 0;    // file register, or TRIS port
-    uint8_t d = 0;    // destination bit
-    uint8_t b = 0;    // bit number
-    uint16_t k = 0;   // literal, or GOTO's 9-bit address
+    uint8_t f = 0;   // file register, or TRIS port
+    uint8_t d = 0;   // destination bit
+    uint8_t b = 0;   // bit number
+    uint16_t k = 0;  // literal, or GOTO's 9-bit address
 };
 
 // The decode of one word 0..0xFFF from `instrucciones`; Op::Ninguna for the
@@ -108,8 +137,7 @@ inline constexpr Decodificada decodificadaninguna{};
 // Decode of a word 0..0xFFF. Any other value (empty cell -1, words above
 // 0xFFF) gives Op::Ninguna.
 inline const Decodificada& decodifica(int palabra) {
-    return static_cast<unsigned>(palabra) <= 0xFFFu ? tabladecodificacion[palabra]
-                                                     : decodificadaninguna;
+    return static_cast<unsigned>(palabra) <= 0xFFFu ? tabladecodificacion[palabra] : decodificadaninguna;
 }
 
 // The table row of an operation; nullptr for Op::Ninguna.

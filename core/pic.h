@@ -91,8 +91,8 @@ struct Pic {
 
     // Timer 0 and watchdog.
     int divisor(int sel) const;  // 0 watchdog, non-zero Timer 0
-    bool cuentaevento();          // one prescaler event; true if TMR0 advanced
-    void cuentatmr0();            // one instruction cycle of Timer 0
+    bool cuentaevento();         // one prescaler event; true if TMR0 advanced
+    void cuentatmr0();           // one instruction cycle of Timer 0
 
     // The watchdog test of the step: awake and the count at the period. When
     // true the count is cleared; the step then resets with
@@ -138,10 +138,8 @@ struct Pic {
 
 // Bit helpers used everywhere in the core.
 inline void ponbit(int16_t& valor, int bit, int estado) {
-    if (estado != 0)
-        valor = static_cast<int16_t>(valor | (1 << bit));
-    else
-        valor = static_cast<int16_t>(valor & (255 - (1 << bit)));
+    if (estado != 0) valor = static_cast<int16_t>(valor | (1 << bit));
+    else valor = static_cast<int16_t>(valor & (255 - (1 << bit)));
 }
 inline int valbit(int valor, int bit) { return (valor & (1 << bit)) != 0 ? 1 : 0; }
 
@@ -149,8 +147,8 @@ inline int valbit(int valor, int bit) { return (valor & (1 << bit)) != 0 ? 1 : 0
 
 // The operations that run at every instruction are inline, defined by
 // subsystem.
+#include "core/paso.h"
+#include "core/pines.h"
 #include "core/registros.h"
 #include "core/temporizador.h"
 #include "core/watchdog.h"
-#include "core/pines.h"
-#include "core/paso.h"

@@ -25,8 +25,7 @@ void Pic::calculaperiodos(double frec_khz, bool watchdog, double fr_hz) {
     // A zero, negative or meaningless T0CKI frequency leaves the period alone.
     // Kept current whatever T0CS holds: a program that selects T0CKI counts
     // its very next cycle at the period of the signal.
-    if (fr_hz > 0 && std::isfinite(fr_hz))
-        ciclosflanco = redondea(frec_khz * 250 / fr_hz);
+    if (fr_hz > 0 && std::isfinite(fr_hz)) ciclosflanco = redondea(frec_khz * 250 / fr_hz);
 }
 
 }  // namespace picaro

@@ -34,29 +34,20 @@ std::string desensambla(int16_t palabra) {
     t.pon(ins->mnemonico);
     if (ins->operando != Operando::ninguno) t.pon(" ");
     switch (ins->operando) {
-    case Operando::ninguno:
-        break;
-    case Operando::puerto:
-        t.cifras(d.f, 1);
-        break;
-    case Operando::fichero:
-        t.cifras(d.f, 2);
-        break;
-    case Operando::ficherod:
-        t.cifras(d.f, 2);
-        if (d.d == 0) t.pon(",W");
-        break;
-    case Operando::ficherob:
-        t.cifras(d.f, 2);
-        t.pon(",");
-        t.cifras(d.b, 1);
-        break;
-    case Operando::literal:
-        t.cifras(d.k, d.op == Op::CALL ? 3 : 2);
-        break;
-    case Operando::direccion:
-        t.cifras(d.k, 3);
-        break;
+        case Operando::ninguno: break;
+        case Operando::puerto: t.cifras(d.f, 1); break;
+        case Operando::fichero: t.cifras(d.f, 2); break;
+        case Operando::ficherod:
+            t.cifras(d.f, 2);
+            if (d.d == 0) t.pon(",W");
+            break;
+        case Operando::ficherob:
+            t.cifras(d.f, 2);
+            t.pon(",");
+            t.cifras(d.b, 1);
+            break;
+        case Operando::literal: t.cifras(d.k, d.op == Op::CALL ? 3 : 2); break;
+        case Operando::direccion: t.cifras(d.k, 3); break;
     }
     return std::string(t.c, t.n);
 }

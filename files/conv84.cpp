@@ -25,11 +25,11 @@ struct Tramo {
 };
 
 constexpr std::array<Tramo, 16> tramos{{
-    {0x000, 0x0000, Forma::base},       // NOP
-    {0x00F, 0x0060, Forma::bajos4},     // OPTION, SLEEP, CLRWDT, TRIS
+    {0x000, 0x0000, Forma::base},    // NOP
+    {0x00F, 0x0060, Forma::bajos4},  // OPTION, SLEEP, CLRWDT, TRIS
     {0x01F, 0, Forma::igual},
-    {0x03F, 0x0080, Forma::fichero},    // MOVWF
-    {0x04F, 0x0100, Forma::bajos4},     // CLRW
+    {0x03F, 0x0080, Forma::fichero},  // MOVWF
+    {0x04F, 0x0100, Forma::bajos4},   // CLRW
     {0x05F, 0, Forma::igual},
     {0x07F, 0x0180, Forma::fichero},    // CLRF
     {0x3FF, 0, Forma::ficherod},        // SUBWF .. INCFSZ
@@ -55,15 +55,14 @@ int16_t conv84(int16_t palabra) {
     for (const Tramo& t : tramos) {
         if (w > t.hasta) continue;
         switch (t.forma) {
-        case Forma::base: return static_cast<int16_t>(t.base);
-        case Forma::bajos4: return static_cast<int16_t>(t.base + (w & 0xF));
-        case Forma::igual: return palabra;
-        case Forma::fichero: return static_cast<int16_t>(t.base + f);
-        case Forma::ficherod:
-            return static_cast<int16_t>((4 * (w >> 8) + ((w >> 6) & 3)) * 0x100 + d * 0x80 + f);
-        case Forma::ficherob: return static_cast<int16_t>(t.base + ((w >> 8) & 3) * 0x400 + b * 0x80 + f);
-        case Forma::literal: return static_cast<int16_t>(t.base + k);
-        case Forma::direccion: return static_cast<int16_t>(t.base + (w & 0x1FF));
+            case Forma::base: return static_cast<int16_t>(t.base);
+            case Forma::bajos4: return static_cast<int16_t>(t.base + (w & 0xF));
+            case Forma::igual: return palabra;
+            case Forma::fichero: return static_cast<int16_t>(t.base + f);
+            case Forma::ficherod: return static_cast<int16_t>((4 * (w >> 8) + ((w >> 6) & 3)) * 0x100 + d * 0x80 + f);
+            case Forma::ficherob: return static_cast<int16_t>(t.base + ((w >> 8) & 3) * 0x400 + b * 0x80 + f);
+            case Forma::literal: return static_cast<int16_t>(t.base + k);
+            case Forma::direccion: return static_cast<int16_t>(t.base + (w & 0x1FF));
         }
     }
     return palabra;

@@ -125,8 +125,7 @@ bool cifras(std::string_view s) {
 // prefijo + process + "." + counter + ".tmp"
 bool estemporal(std::string_view n, std::string_view pre) {
     constexpr std::string_view fin = ".tmp";
-    if (n.size() <= pre.size() + fin.size() || n.substr(0, pre.size()) != pre ||
-        n.substr(n.size() - fin.size()) != fin)
+    if (n.size() <= pre.size() + fin.size() || n.substr(0, pre.size()) != pre || n.substr(n.size() - fin.size()) != fin)
         return false;
     const std::string_view medio = n.substr(pre.size(), n.size() - pre.size() - fin.size());
     const size_t punto = medio.find('.');
@@ -134,7 +133,8 @@ bool estemporal(std::string_view n, std::string_view pre) {
 }
 
 bool mismonodo(const std::string& ruta, int fd) {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     return ::stat(ruta.c_str(), &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
@@ -230,8 +230,7 @@ bool copiaatributos(const std::string& viejo, int fd) {
     std::vector<std::string> suyos, nuevos;
     if (!atributos(viejo.c_str(), -1, suyos) || !atributos(nullptr, fd, nuevos)) return false;
     for (const std::string& n : nuevos)
-        if (std::find(suyos.begin(), suyos.end(), n) == suyos.end() && ::fremovexattr(fd, n.c_str()) != 0)
-            return false;
+        if (std::find(suyos.begin(), suyos.end(), n) == suyos.end() && ::fremovexattr(fd, n.c_str()) != 0) return false;
     for (const std::string& n : suyos) {
         std::string v, ya;
         if (!valor(viejo.c_str(), -1, n, v)) return false;
@@ -254,7 +253,7 @@ bool igualaficha(int fd, const std::string& viejo, const struct stat& antes) {
 
 bool sincronizacarpeta(const std::string& dir, int& error) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;  // a folder we may not read: the rename stands unchecked
+    if (fd < 0) return true;                                // a folder we may not read: the rename stands unchecked
     const bool bien = ::fsync(fd) == 0 || errno == EINVAL;  // EINVAL: no sync for folders here
     if (!bien) error = errno;
     ::close(fd);
@@ -286,10 +285,8 @@ Via reemplaza(const std::string& destino, std::string_view datos, const struct s
     if (fd < 0) {
         const bool permiso = error == EACCES || error == EPERM;
         if (antes && permiso) return Via::enelsitio;  // a folder the user cannot write
-        if (permiso)
-            falla(m, "sin permiso de escritura en la carpeta");
-        else
-            fallaerrno(m, error);
+        if (permiso) falla(m, "sin permiso de escritura en la carpeta");
+        else fallaerrno(m, error);
         return Via::fallo;
     }
     // The lock is held until the rename is done.

@@ -29,8 +29,7 @@ struct Aplazada {
     std::string temporal, destino;
     int fd = -1;
 };
-bool escribeseguro(const std::string& ruta, std::string_view datos, Aplazada* aplazada,
-                   std::string* motivo = nullptr);
+bool escribeseguro(const std::string& ruta, std::string_view datos, Aplazada* aplazada, std::string* motivo = nullptr);
 bool confirma(const Aplazada& a, std::string* motivo = nullptr);
 void descarta(const Aplazada& a);
 

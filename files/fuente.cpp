@@ -44,9 +44,8 @@ InformeFuente cargaasm(const std::string& ruta) {
         }
         if (e == LectorLineas::Estado::error || primera) {
             r.completo = false;
-            r.mensajes = {{conmotivo(errorlectura, primera && e == LectorLineas::Estado::fin
-                                                       ? motivovacio
-                                                       : lector.motivo())}};
+            r.mensajes = {
+                {conmotivo(errorlectura, primera && e == LectorLineas::Estado::fin ? motivovacio : lector.motivo())}};
         }
         if (r.forma != Forma::otra) r.original.clear();
         return r;
@@ -59,8 +58,6 @@ Informe salvabytes(const std::string& ruta, std::string_view bytes) {
     return {false, {{conmotivo(errorescritura, motivo)}}};
 }
 
-Informe salvaasm(const std::string& ruta, const std::string& texto) {
-    return salvabytes(ruta, texto + "\r\n");
-}
+Informe salvaasm(const std::string& ruta, const std::string& texto) { return salvabytes(ruta, texto + "\r\n"); }
 
 }  // namespace picaro

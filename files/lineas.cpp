@@ -11,8 +11,7 @@
 
 namespace picaro {
 
-LectorLineas::LectorLineas(const std::string& ruta, size_t limite)
-    : limite_(limite), buf_(new char[tambuf]) {
+LectorLineas::LectorLineas(const std::string& ruta, size_t limite) : limite_(limite), buf_(new char[tambuf]) {
     // Non-blocking open, so a pipe without writer cannot hang us before the
     // type check below.
     fd_ = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -22,8 +22,7 @@ std::string ruta;
 
 const std::string& fichero() {
     if (ruta.empty()) {
-        ruta = (std::filesystem::temp_directory_path() / ("fuzz_hex." + std::to_string(::getpid()) + ".hex"))
-                   .string();
+        ruta = (std::filesystem::temp_directory_path() / ("fuzz_hex." + std::to_string(::getpid()) + ".hex")).string();
         std::atexit([] { std::remove(ruta.c_str()); });
     }
     return ruta;
@@ -58,7 +57,8 @@ void idayvuelta(const Pic& p) {
         const int16_t v = extlinfic(linea, q);
         exige(v == veredicto::aceptado || (v == veredicto::fin && desde == texto.size()));
     }
-    for (int i = 0; i <= p.modelo.ultdir; ++i) exige(q.memprog[static_cast<size_t>(i)] == p.memprog[static_cast<size_t>(i)]);
+    for (int i = 0; i <= p.modelo.ultdir; ++i)
+        exige(q.memprog[static_cast<size_t>(i)] == p.memprog[static_cast<size_t>(i)]);
 }
 
 }  // namespace

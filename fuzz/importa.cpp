@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
             continue;
         }
         if (r.modelo < 0 || r.modelo >= static_cast<int>(picaro::modelos.size())) __builtin_trap();
-        const picaro::Ensamblado e =
-            picaro::ensambla(r.texto, picaro::modelos[static_cast<size_t>(r.modelo)].ultdir);
+        const picaro::Ensamblado e = picaro::ensambla(r.texto, picaro::modelos[static_cast<size_t>(r.modelo)].ultdir);
         if (!e.correcto() || e.memoria != r.memoria) __builtin_trap();
         break;
     }

@@ -25,9 +25,7 @@ void exige(bool condicion) {
     if (!condicion) __builtin_trap();
 }
 
-void escribe(const fs::path& p, const std::string& t) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << t;
-}
+void escribe(const fs::path& p, const std::string& t) { std::ofstream(p, std::ios::binary | std::ios::trunc) << t; }
 
 fs::path carpeta;
 

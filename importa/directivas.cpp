@@ -16,7 +16,8 @@ void Motor::llamamacro(const Macro& m, const Linea& l, const Sentencia& s) {
         falla(l, Error::argumentos);
         return;
     }
-    if (args.size() < m.parametros.size() || std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.empty(); })) {
+    if (args.size() < m.parametros.size() ||
+        std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.empty(); })) {
         falla(l, Error::faltanargs);
         return;
     }
@@ -178,7 +179,8 @@ void Motor::nombrescblock(const Linea& l, const std::string& codigo) {
         Salida& s = equs[k];
         s.coletiqueta = sangria;
         if (k == 0) {
-            s.comentario = evaluada ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario) : p.comentario;
+            s.comentario =
+                evaluada ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario) : p.comentario;
             s.colcomentario = d.comentario >= 0 ? d.comentario : 40;
         }
         sale(std::move(s));
@@ -197,16 +199,15 @@ std::vector<int> Motor::datos(const Linea& l, const std::vector<std::string>& o,
                 for (char ch : c) b.push_back(static_cast<unsigned char>(ch));
             } else {
                 for (size_t k = 0; k < c.size(); k += 2)
-                    w.push_back((static_cast<unsigned char>(c[k]) << 8) | (k + 1 < c.size() ? static_cast<unsigned char>(c[k + 1]) : 0));
+                    w.push_back((static_cast<unsigned char>(c[k]) << 8) |
+                                (k + 1 < c.size() ? static_cast<unsigned char>(c[k + 1]) : 0));
             }
             continue;
         }
         desplazamiento_ = static_cast<int32_t>(w.size() + b.size() / 2);
         const Valor v = valor(x, l);
-        if (bytes)
-            b.push_back(v.valor & 0xFF);
-        else
-            w.push_back(v.valor);
+        if (bytes) b.push_back(v.valor & 0xFF);
+        else w.push_back(v.valor);
     }
     for (size_t k = 0; k < b.size(); k += 2) w.push_back(b[k] << 8 | (k + 1 < b.size() ? b[k + 1] : 0));
     for (int& x : w) x &= 0xFFF;
@@ -287,16 +288,19 @@ void Motor::asigna(const Linea& l, const Sentencia& s, bool cambiado, Clase clas
     q.tipo = Salida::Tipo::sentencia;
     q.etiqueta = e;
     q.palabra = tieneminusculas(op) || op.find_first_of("=+-*/%&|^<>") != std::string::npos ? "equ" : "EQU";
-    if (!tieneminusculas(op) && op.find_first_of("=+-*/%&|^<>") != std::string::npos && !tieneminusculas(l.crudo)) q.palabra = "EQU";
+    if (!tieneminusculas(op) && op.find_first_of("=+-*/%&|^<>") != std::string::npos && !tieneminusculas(l.crudo))
+        q.palabra = "EQU";
     q.campos = {c};
     q.colpalabra = d.palabra;
     q.colcampos = d.campos;
-    q.comentario = evaluada ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario) : p.comentario;
+    q.comentario =
+        evaluada ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario) : p.comentario;
     q.colcomentario = d.comentario >= 0 ? d.comentario : 40;
     sale(std::move(q));
 }
 
-void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, const Sentencia& s, Dir d, bool cambiado) {
+void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, const Sentencia& s, Dir d,
+                      bool cambiado) {
     const std::vector<std::string> o = ops(s);
     const bool minus = tieneminusculas(s.palabra);
     // The directives that name a symbol take the label as that name.
@@ -311,10 +315,8 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
                 const size_t igual_ = x.find('=');
                 if (igual_ == std::string::npos) continue;
                 const std::string clave = recorta(x.substr(0, igual_)), v = recorta(x.substr(igual_ + 1));
-                if (igual(clave, "P"))
-                    procesador(l, v);
-                else if (igual(clave, "R"))
-                    radix(l, v);
+                if (igual(clave, "P")) procesador(l, v);
+                else if (igual(clave, "R")) radix(l, v);
             }
             sinpalabras(l, e);
             return;
@@ -327,9 +329,7 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
             radix(l, s.resto);
             sinpalabras(l, e);
             return;
-        case Dir::include:
-            incluye(l, s.resto);
-            return;
+        case Dir::include: incluye(l, s.resto); return;
         case Dir::equ:
         case Dir::set: {
             if (s.etiqueta.empty()) {
@@ -385,8 +385,9 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
                 q.colpalabra = dd.palabra;
                 q.colcampos = dd.campos;
                 if (k == 0) {
-                    q.comentario = evaluada || equs.size() > 1 ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario)
-                                                              : p.comentario;
+                    q.comentario = evaluada || equs.size() > 1
+                                       ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario)
+                                       : p.comentario;
                     q.colcomentario = dd.comentario >= 0 ? dd.comentario : 40;
                 }
                 sale(std::move(q));
@@ -459,7 +460,8 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
             q.campos[0].valor = c.valor & 0xFFFF;
             q.colpalabra = dd.palabra;
             q.colcampos = dd.campos;
-            q.comentario = evaluada ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario) : p.comentario;
+            q.comentario =
+                evaluada ? "; " + normaliza(p.codigo) + (p.comentario.empty() ? "" : " " + p.comentario) : p.comentario;
             q.colcomentario = dd.comentario >= 0 ? dd.comentario : 40;
             sale(std::move(q));
             if (et >= 0) {
@@ -633,10 +635,8 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
             sinpalabras(l, e);
             return;
         case Dir::endif:
-            if (conds_.empty())
-                falla(l, Error::endifsolo);
-            else
-                conds_.pop_back();
+            if (conds_.empty()) falla(l, Error::endifsolo);
+            else conds_.pop_back();
             sinpalabras(l, e);
             return;
         case Dir::while_: {
@@ -704,7 +704,8 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
             for (int k = 3; k >= 0; --k) idlocs_.push_back((v.valor >> (4 * k)) & 15);
             char h[40];
             std::snprintf(h, sizeof h, "identificación %X %X %X %X", static_cast<unsigned>(idlocs_[0]),
-                          static_cast<unsigned>(idlocs_[1]), static_cast<unsigned>(idlocs_[2]), static_cast<unsigned>(idlocs_[3]));
+                          static_cast<unsigned>(idlocs_[1]), static_cast<unsigned>(idlocs_[2]),
+                          static_cast<unsigned>(idlocs_[3]));
             comenta(l, h);
             return;
         }
@@ -715,9 +716,7 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
             return;
         }
         case Dir::messg:
-        case Dir::ignora:
-            sinpalabras(l, e);
-            return;
+        case Dir::ignora: sinpalabras(l, e); return;
         case Dir::relocatable:
             falla(l, Error::directiva, mayusculas(s.palabra));
             sinpalabras(l, e);

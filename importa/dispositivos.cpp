@@ -11,12 +11,23 @@ namespace {
 
 // The seven models and the revisions of each, which have the same core.
 constexpr std::array<Procesador, 17> procesadores{{
-    {"16C54", buscamodelo("16C54")},   {"16C54A", buscamodelo("16C54")},  {"16C54B", buscamodelo("16C54")},
-    {"16C54C", buscamodelo("16C54")},  {"16C55", buscamodelo("16C55")},   {"16C55A", buscamodelo("16C55")},
-    {"16C56", buscamodelo("16C56")},   {"16C56A", buscamodelo("16C56")},  {"16C57", buscamodelo("16C57")},
-    {"16C57C", buscamodelo("16C57")},  {"16C58", buscamodelo("16C58")},   {"16C58A", buscamodelo("16C58")},
-    {"16C58B", buscamodelo("16C58")},  {"12C508", buscamodelo("12C508")}, {"12C508A", buscamodelo("12C508")},
-    {"12C509", buscamodelo("12C509")}, {"12C509A", buscamodelo("12C509")},
+    {"16C54", buscamodelo("16C54")},
+    {"16C54A", buscamodelo("16C54")},
+    {"16C54B", buscamodelo("16C54")},
+    {"16C54C", buscamodelo("16C54")},
+    {"16C55", buscamodelo("16C55")},
+    {"16C55A", buscamodelo("16C55")},
+    {"16C56", buscamodelo("16C56")},
+    {"16C56A", buscamodelo("16C56")},
+    {"16C57", buscamodelo("16C57")},
+    {"16C57C", buscamodelo("16C57")},
+    {"16C58", buscamodelo("16C58")},
+    {"16C58A", buscamodelo("16C58")},
+    {"16C58B", buscamodelo("16C58")},
+    {"12C508", buscamodelo("12C508")},
+    {"12C508A", buscamodelo("12C508")},
+    {"12C509", buscamodelo("12C509")},
+    {"12C509A", buscamodelo("12C509")},
 }};
 
 // A configuration word with one field set and every other bit 1, as the
@@ -103,24 +114,30 @@ FicheroDispositivo generico() {
 
 const std::vector<FicheroDispositivo>& dispositivos() {
     static const std::vector<FicheroDispositivo> f = {
-        c5x("p16c54.inc", 0x1FF, false, 0, 1),  c5x("p16c54a.inc", 0x1FF, false, 2, 1),
-        c5x("p16c54c.inc", 0x1FF, false, 2, 9), c5x("p16c55.inc", 0x1FF, true, 0, 1),
-        c5x("p16c55a.inc", 0x1FF, true, 2, 9),  c5x("p16c56.inc", 0x3FF, false, 0, 1),
-        c5x("p16c56a.inc", 0x3FF, false, 2, 9), c5x("p16c57.inc", 0x7FF, true, 3, 1),
-        c5x("p16c57c.inc", 0x7FF, true, 3, 9),  c5x("p16c58.inc", 0x7FF, false, 3, 1),
-        c5x("p16c58a.inc", 0x7FF, false, 3, 1), c5x("p16c58b.inc", 0x7FF, false, 3, 9),
-        c50x("p12c508.inc", 0x1FF, 4),          c50x("p12c508a.inc", 0x1FF, 6),
-        c50x("p12c509.inc", 0x3FF, 4),          c50x("p12c509a.inc", 0x3FF, 6),
+        c5x("p16c54.inc", 0x1FF, false, 0, 1),
+        c5x("p16c54a.inc", 0x1FF, false, 2, 1),
+        c5x("p16c54c.inc", 0x1FF, false, 2, 9),
+        c5x("p16c55.inc", 0x1FF, true, 0, 1),
+        c5x("p16c55a.inc", 0x1FF, true, 2, 9),
+        c5x("p16c56.inc", 0x3FF, false, 0, 1),
+        c5x("p16c56a.inc", 0x3FF, false, 2, 9),
+        c5x("p16c57.inc", 0x7FF, true, 3, 1),
+        c5x("p16c57c.inc", 0x7FF, true, 3, 9),
+        c5x("p16c58.inc", 0x7FF, false, 3, 1),
+        c5x("p16c58a.inc", 0x7FF, false, 3, 1),
+        c5x("p16c58b.inc", 0x7FF, false, 3, 9),
+        c50x("p12c508.inc", 0x1FF, 4),
+        c50x("p12c508a.inc", 0x1FF, 6),
+        c50x("p12c509.inc", 0x3FF, 4),
+        c50x("p12c509a.inc", 0x3FF, 6),
         generico(),
     };
     return f;
 }
 
 const Procesador* buscaprocesador(std::string_view nombre) {
-    if (nombre.size() > 3 && igual(nombre.substr(0, 3), "PIC"))
-        nombre.remove_prefix(3);
-    else if (nombre.size() > 1 && (nombre[0] == 'p' || nombre[0] == 'P'))
-        nombre.remove_prefix(1);
+    if (nombre.size() > 3 && igual(nombre.substr(0, 3), "PIC")) nombre.remove_prefix(3);
+    else if (nombre.size() > 1 && (nombre[0] == 'p' || nombre[0] == 'P')) nombre.remove_prefix(1);
     for (const Procesador& p : procesadores)
         if (igual(p.nombre, nombre)) return &p;
     return nullptr;

@@ -117,7 +117,8 @@ std::vector<Token> tokens(std::string_view s, int radix) {
             const size_t j = ++i;
             while (i < s.size() && alfanum(s[i])) ++i;
             r.push_back(numero(enbase(s.substr(j, i - j), 10), s.substr(j - 1, i - j + 1), false));
-        } else if (letra(c) && i + 1 < s.size() && s[i + 1] == '\'' && std::string_view("hHdDbBoOqQaA").find(c) != std::string_view::npos) {
+        } else if (letra(c) && i + 1 < s.size() && s[i + 1] == '\'' &&
+                   std::string_view("hHdDbBoOqQaA").find(c) != std::string_view::npos) {
             const size_t j = i;
             i += 2;
             if (minuscula(c) == 'a') {
@@ -198,9 +199,7 @@ public:
     }
 
 private:
-    bool es(std::string_view op) const {
-        return i_ < t_.size() && t_[i_].tipo == Tipo::operador && t_[i_].texto == op;
-    }
+    bool es(std::string_view op) const { return i_ < t_.size() && t_[i_].tipo == Tipo::operador && t_[i_].texto == op; }
     bool esnombre(std::string_view n) const {
         return i_ < t_.size() && t_[i_].tipo == Tipo::nombre && igual(t_[i_].texto, n);
     }
@@ -236,7 +235,8 @@ private:
 
     bool operadorde(int n) const {
         static constexpr std::string_view ops[niveles][6] = {
-            {"||"}, {"&&"}, {"&", "|", "^"}, {"==", "!=", "<", ">", "<=", ">="}, {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"}};
+            {"||"},       {"&&"},     {"&", "|", "^"}, {"==", "!=", "<", ">", "<=", ">="},
+            {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"}};
         for (std::string_view op : ops[n])
             if (!op.empty() && es(op)) return true;
         return false;
@@ -264,7 +264,10 @@ private:
             const char op = t_[i_++].texto[0];
             const int32_t a = unario();
             const uint32_t ua = static_cast<uint32_t>(a);
-            v = op == '-' ? static_cast<int32_t>(0u - ua) : op == '~' ? static_cast<int32_t>(~ua) : op == '!' ? a == 0 : a;
+            v = op == '-'   ? static_cast<int32_t>(0u - ua)
+                : op == '~' ? static_cast<int32_t>(~ua)
+                : op == '!' ? a == 0
+                            : a;
         } else if (esnombre("HIGH") || esnombre("LOW") || esnombre("UPPER")) {
             const std::string f = t_[i_++].texto;
             const int32_t a = unario();

@@ -44,7 +44,7 @@ bool Motor::cuenta(const Linea& l, const std::vector<std::string>& o, size_t min
 }
 
 std::optional<Instr> Motor::codifica(const Instruccion& ins, const Linea& l, const std::string& palabra,
-                              const std::vector<std::string>& o, bool& evaluada) {
+                                     const std::vector<std::string>& o, bool& evaluada) {
     Instr r;
     r.mnemonico = palabra;
     switch (ins.operando) {
@@ -128,7 +128,9 @@ void Motor::especial(const Especial& e, const Linea& l, const Sentencia& s) {
     const std::vector<std::string> o = ops(s);
     bool evaluada = true;  // the comment shows which special instruction it was
     std::vector<Instr> v;
-    auto de = [&](Op op) { return std::string(minus ? minusculas(instruccion(op)->mnemonico) : instruccion(op)->mnemonico); };
+    auto de = [&](Op op) {
+        return std::string(minus ? minusculas(instruccion(op)->mnemonico) : instruccion(op)->mnemonico);
+    };
     auto fichero = [&](Op op, std::optional<Campo> d) {
         Instr r;
         r.mnemonico = de(op);

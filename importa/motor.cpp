@@ -204,8 +204,8 @@ Campo Motor::campo(const std::string& s, int mascara, bool& evaluada, const Line
     c.valor = v.valor & mascara;
     const Token* solo = v.solo;
     if (solo != nullptr && solo->tipo == Tipo::numero && solo->hex && v.valor == c.valor) return c;
-    if (solo != nullptr && solo->tipo == Tipo::nombre && solo->texto != "$" && v.valor == c.valor &&
-        pasada_ == 2 && espicaro(solo->texto)) {
+    if (solo != nullptr && solo->tipo == Tipo::nombre && solo->texto != "$" && v.valor == c.valor && pasada_ == 2 &&
+        espicaro(solo->texto)) {
         c.simbolo = id(solo->texto);
         r_.simbolos[static_cast<size_t>(c.simbolo)].usado = true;
         return c;
@@ -393,12 +393,9 @@ void Motor::comenta(const Linea& l, std::string_view nota) {
     if (pasada_ != 2) return;
     Salida s;
     const std::string c = recorta(l.crudo);
-    if (c.empty())
-        s.texto = "";
-    else if (l.crudo[0] == ';')
-        s.texto = l.crudo;
-    else
-        s.texto = (blanco(l.crudo[0]) ? ";" : "; ") + l.crudo;
+    if (c.empty()) s.texto = "";
+    else if (l.crudo[0] == ';') s.texto = l.crudo;
+    else s.texto = (blanco(l.crudo[0]) ? ";" : "; ") + l.crudo;
     if (!nota.empty()) s.texto += std::string("  ; ") + std::string(nota);
     sale(std::move(s));
 }
@@ -457,10 +454,8 @@ void Motor::linea(const std::vector<Linea>& ls, size_t& i) {
     }
     const Partes p = parte(texto);
     if (recorta(p.codigo).empty()) {
-        if (activo())
-            tal(l);
-        else
-            comenta(l);
+        if (activo()) tal(l);
+        else comenta(l);
         return;
     }
     Sentencia s = sentencia(p.codigo);
@@ -484,7 +479,8 @@ void Motor::linea(const std::vector<Linea>& ls, size_t& i) {
         return;
     }
     // #define and the IFDEF tests read the names as written.
-    const bool sinsustituir = nd && (dir == Dir::define || dir == Dir::undefine || dir == Dir::ifdef || dir == Dir::ifndef);
+    const bool sinsustituir =
+        nd && (dir == Dir::define || dir == Dir::undefine || dir == Dir::ifdef || dir == Dir::ifndef);
     std::string codigo = p.codigo;
     if (!sinsustituir) {
         codigo = definiciones(codigo);
@@ -547,14 +543,10 @@ bool Motor::esasignacion(const std::string& p) {
 
 void Motor::radix(const Linea& l, const std::string& v) {
     const std::string b = recorta(v);
-    if (igual(b, "HEX") || igual(b, "HEXADECIMAL"))
-        radix_ = 16;
-    else if (igual(b, "DEC") || igual(b, "DECIMAL"))
-        radix_ = 10;
-    else if (igual(b, "OCT") || igual(b, "OCTAL"))
-        radix_ = 8;
-    else
-        falla(l, Error::base, b);
+    if (igual(b, "HEX") || igual(b, "HEXADECIMAL")) radix_ = 16;
+    else if (igual(b, "DEC") || igual(b, "DECIMAL")) radix_ = 10;
+    else if (igual(b, "OCT") || igual(b, "OCTAL")) radix_ = 8;
+    else falla(l, Error::base, b);
 }
 
 void Motor::sinpalabras(const Linea& l, int etiqueta) {

@@ -262,7 +262,7 @@ private:
 
     LectorInclusion lee_;
     int modelodefecto_;
-    std::deque<Fichero> ficheros_;  // a deque: the lines of a file stay put while it includes others
+    std::deque<Fichero> ficheros_;       // a deque: the lines of a file stay put while it includes others
     std::map<std::string, int> leidos_;  // path of each include file read, its position in ficheros_
 
     int pasada_ = 1;

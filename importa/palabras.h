@@ -12,9 +12,45 @@ namespace picaro::imp {
 // instructions of the core.
 
 enum class Dir : unsigned char {
-    list, processor, radix, include, equ, set, constant, variable, define, undefine, cblock, endc, org, end,
-    fill, data, db, dt, res, macro, endm, local, exitm, if_, else_, endif, ifdef, ifndef, while_, endw,
-    banksel, pagesel, bankisel, config, idlocs, messg, error, ignora, relocatable,
+    list,
+    processor,
+    radix,
+    include,
+    equ,
+    set,
+    constant,
+    variable,
+    define,
+    undefine,
+    cblock,
+    endc,
+    org,
+    end,
+    fill,
+    data,
+    db,
+    dt,
+    res,
+    macro,
+    endm,
+    local,
+    exitm,
+    if_,
+    else_,
+    endif,
+    ifdef,
+    ifndef,
+    while_,
+    endw,
+    banksel,
+    pagesel,
+    bankisel,
+    config,
+    idlocs,
+    messg,
+    error,
+    ignora,
+    relocatable,
 };
 
 struct NombreDirectiva {
@@ -56,6 +92,7 @@ Instr instrde(int w, bool minus);
 bool tieneminusculas(std::string_view s);
 
 // The assignments of a name in column one.
-inline constexpr std::string_view asignaciones[] = {"<<=", ">>=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "++", "--", "="};
+inline constexpr std::string_view asignaciones[] = {
+    "<<=", ">>=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "++", "--", "="};
 
 }  // namespace picaro::imp

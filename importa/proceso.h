@@ -22,13 +22,13 @@ struct Campo {
 struct Salida {
     enum class Tipo : unsigned char { texto, sentencia, dispositivo };
     Tipo tipo = Tipo::texto;
-    std::string texto;      // texto: the whole line
-    int etiqueta = -1;      // sentencia: the symbol its label defines
-    std::string palabra;    // mnemonic or directive; empty for a label alone
+    std::string texto;    // texto: the whole line
+    int etiqueta = -1;    // sentencia: the symbol its label defines
+    std::string palabra;  // mnemonic or directive; empty for a label alone
     std::vector<Campo> campos;
     // Columns of the word, the operands and the comment, as in the source.
     int coletiqueta = 0, colpalabra = 0, colcampos = 0, colcomentario = 0;
-    std::string comentario;  // from its ';', or empty
+    std::string comentario;     // from its ';', or empty
     std::vector<int> simbolos;  // dispositivo: the device names defined here
 };
 

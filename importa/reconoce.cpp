@@ -14,11 +14,11 @@ namespace {
 // Words that only gpasm's language has in the place of a mnemonic: a source
 // in Picaro's own language that holds one does not assemble anyway.
 constexpr std::array<std::string_view, 38> directivas{
-    "LIST",     "NOLIST",   "PROCESSOR", "RADIX",      "INCLUDE",  "#INCLUDE", "__CONFIG", "__IDLOCS",
-    "__MAXRAM", "__BADRAM", "CBLOCK",    "ENDC",       "MACRO",    "ENDM",     "EXITM",    "LOCAL",
-    "#DEFINE",  "#UNDEFINE", "ERRORLEVEL", "BANKSEL",  "PAGESEL",  "BANKISEL", "IFDEF",    "IFNDEF",
-    "ENDIF",    "WHILE",    "ENDW",      "TITLE",      "SUBTITLE", "MESSG",    "CONSTANT", "VARIABLE",
-    "DT",       "EXPAND",   "NOEXPAND",  "#IFDEF",     "#IFNDEF",  "#ENDIF",
+    "LIST",     "NOLIST",    "PROCESSOR",  "RADIX",   "INCLUDE",  "#INCLUDE", "__CONFIG", "__IDLOCS",
+    "__MAXRAM", "__BADRAM",  "CBLOCK",     "ENDC",    "MACRO",    "ENDM",     "EXITM",    "LOCAL",
+    "#DEFINE",  "#UNDEFINE", "ERRORLEVEL", "BANKSEL", "PAGESEL",  "BANKISEL", "IFDEF",    "IFNDEF",
+    "ENDIF",    "WHILE",     "ENDW",       "TITLE",   "SUBTITLE", "MESSG",    "CONSTANT", "VARIABLE",
+    "DT",       "EXPAND",    "NOEXPAND",   "#IFDEF",  "#IFNDEF",  "#ENDIF",
 };
 
 bool directiva(const std::string& palabra) {
@@ -35,7 +35,8 @@ bool numerogpasm(std::string_view s) {
         const bool inicio = i == 0 || !imp::denombre(s[i - 1]);
         if (!inicio) continue;
         const char c = s[i];
-        if (c == '0' && i + 2 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X') && std::isxdigit(static_cast<unsigned char>(s[i + 2])))
+        if (c == '0' && i + 2 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X') &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2])))
             return true;
         if (std::string_view("HhDdBbOoAa").find(c) != std::string_view::npos && i + 2 < s.size() && s[i + 1] == '\'')
             return true;

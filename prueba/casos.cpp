@@ -73,8 +73,9 @@ std::string datorechazado(const Pic& p, const Espera& e) {
             return {};
         case Dato::tris:
         case Dato::gpio:
-            if (p.modelo.serie5x) return cita(e.nombre) + " es de los 12C50x: en el " + nombremodelo(buscamodelo(p.modelo.nombre)) +
-                                  " diga TRISB o PINESB";
+            if (p.modelo.serie5x)
+                return cita(e.nombre) + " es de los 12C50x: en el " + nombremodelo(buscamodelo(p.modelo.nombre)) +
+                       " diga TRISB o PINESB";
             return {};
         default: return {};
     }
@@ -163,8 +164,7 @@ private:
             for (const Mensaje& m : c.mensajes) {
                 if (m.texto.starts_with("Error en lectura"))
                     problemas_.push_back({l_.programa, l_.programa, 0, m.texto, true});
-                else
-                    problemas_.push_back({l_.programa, l_.programa, 0, m.texto, false, true});
+                else problemas_.push_back({l_.programa, l_.programa, 0, m.texto, false, true});
             }
             estado_ = std::max(estado_, 1);
             return false;
@@ -188,8 +188,8 @@ private:
     std::optional<int> direccion(int d, const std::string& escrito, int64_t linea) {
         if (d >= 0 && d <= pic_.modelo.ultdir) return d;
         problema(nombre_, linea,
-                 cita(escrito) + " está fuera de la memoria del " + nombremodelo(buscamodelo(pic_.modelo.nombre)) + " (000 a " +
-                     textovalor(Dato::pc, pic_.modelo.ultdir) + ")");
+                 cita(escrito) + " está fuera de la memoria del " + nombremodelo(buscamodelo(pic_.modelo.nombre)) +
+                     " (000 a " + textovalor(Dato::pc, pic_.modelo.ultdir) + ")");
         return std::nullopt;
     }
 
@@ -264,9 +264,9 @@ private:
                                 return false;
                             }
                             if (x.dato != Dato::pc) continue;
-                            const auto d = x.etiqueta.empty()
-                                               ? direccion(static_cast<int>(x.valor), textovalor(Dato::pc, x.valor), p.linea)
-                                               : etiqueta(x.etiqueta, p.linea);
+                            const auto d = x.etiqueta.empty() ? direccion(static_cast<int>(x.valor),
+                                                                          textovalor(Dato::pc, x.valor), p.linea)
+                                                              : etiqueta(x.etiqueta, p.linea);
                             if (!d) return false;
                             x.valor = *d;
                         }
@@ -275,8 +275,8 @@ private:
             }
             if (!c.vcd.empty()) {
                 k.vcd = junto(carpeta_, c.vcd);
-                const char* que = mismaruta(k.vcd, ruta_)          ? "al propio fichero de pruebas"
-                                  : mismaruta(k.vcd, l_.programa)   ? "al programa"
+                const char* que = mismaruta(k.vcd, ruta_)                           ? "al propio fichero de pruebas"
+                                  : mismaruta(k.vcd, l_.programa)                   ? "al programa"
                                   : !estimulo.empty() && mismaruta(k.vcd, estimulo) ? "al estímulo"
                                                                                     : nullptr;
                 if (que) {
@@ -299,8 +299,8 @@ private:
             const std::string estimulo = junto(carpeta_, c.estimulo);
             for (const auto& [vcd, linea] : vcds)
                 if (mismaruta(vcd, estimulo)) {
-                    problema(nombre_, linea, "el fichero VCD sustituiría al estímulo de la línea " +
-                                                 std::to_string(c.lineaestimulo));
+                    problema(nombre_, linea,
+                             "el fichero VCD sustituiría al estímulo de la línea " + std::to_string(c.lineaestimulo));
                     return false;
                 }
         }
@@ -423,8 +423,8 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
             }
             case PasoCaso::Tipo::ejecuta: {
                 Meta meta;
-                const std::string destino = paso.hasta == Hasta::etiqueta ? paso.etiqueta
-                                                                          : textovalor(Dato::pc, paso.cuanto);
+                const std::string destino =
+                    paso.hasta == Hasta::etiqueta ? paso.etiqueta : textovalor(Dato::pc, paso.cuanto);
                 switch (paso.hasta) {
                     case Hasta::ciclos: meta.ciclo = mas(m.reloj(), paso.cuanto); break;
                     case Hasta::pasos: meta.pasos = paso.cuanto; break;
@@ -445,9 +445,8 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
                     case Detencion::limite:
                         if (sinmeta) break;
                         falla(paso.linea, "ejecuta",
-                              paso.hasta == Hasta::dormido
-                                  ? "el PIC no entró en modo SLEEP en " + ciclos(limite)
-                                  : "PC no llegó a " + destino + " en " + ciclos(limite));
+                              paso.hasta == Hasta::dormido ? "el PIC no entró en modo SLEEP en " + ciclos(limite)
+                                                           : "PC no llegó a " + destino + " en " + ciclos(limite));
                         break;
                     case Detencion::dormido:
                         if (sinmeta) {
@@ -473,9 +472,9 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
                 for (const Espera& e : paso.esperas) {
                     const int64_t valor = lee(p, e);
                     if (valor == e.valor) continue;
-                    std::string esperado = e.nombre + '=' + (e.etiqueta.empty() ? textovalor(e.dato, e.valor)
-                                                                                  : e.etiqueta + " (" +
-                                                                                        textovalor(e.dato, e.valor) + ")");
+                    std::string esperado = e.nombre + '=' +
+                                           (e.etiqueta.empty() ? textovalor(e.dato, e.valor)
+                                                               : e.etiqueta + " (" + textovalor(e.dato, e.valor) + ")");
                     falla(paso.linea, "espera", "se esperaba " + esperado + " y es " + textovalor(e.dato, valor));
                     break;
                 }

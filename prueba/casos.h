@@ -25,19 +25,19 @@ struct Problema {
 
 struct CasoListo {
     size_t indice = 0;  // in `casos` of the file
-    Ajustes ajustes;  // the file's, with the case's over them
+    Ajustes ajustes;    // the file's, with the case's over them
     bool relojexterno = false;
-    bool mclr = false;    // a 12C50x case that presses MCLR: GP3 is /MCLR
+    bool mclr = false;  // a 12C50x case that presses MCLR: GP3 is /MCLR
     std::vector<Evento> eventos;
-    std::string vcd;      // where its waveform goes, or empty
+    std::string vcd;  // where its waveform goes, or empty
 };
 
 // A test file read and checked, with its program loaded: ready to run.
 struct PruebasListas {
-    std::string nombre;   // the file as named
+    std::string nombre;  // the file as named
     Pruebas pruebas;
-    int modelo = 0;       // row of `modelos`
-    std::string programa; // its file as messages name it
+    int modelo = 0;        // row of `modelos`
+    std::string programa;  // its file as messages name it
     std::array<int16_t, 2048> memoria{};
     bool fuente = false;  // assembled: `simbolos` holds its labels
     std::vector<Simbolo> simbolos;

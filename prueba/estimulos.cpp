@@ -22,9 +22,8 @@ LineaEstimulo leelineaestimulo(std::string_view linea) {
     if (const auto c = leecuenta(ciclo)) {
         e.ciclo = *c;
     } else {
-        const bool cifras = !ciclo.empty() && std::all_of(ciclo.begin(), ciclo.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        });
+        const bool cifras =
+            !ciclo.empty() && std::all_of(ciclo.begin(), ciclo.end(), [](char c) { return c >= '0' && c <= '9'; });
         return mal(cifras ? "el ciclo es demasiado grande: " + cita(ciclo)
                           : "el ciclo no es un número decimal: " + cita(ciclo));
     }
@@ -43,8 +42,7 @@ LineaEstimulo leelineaestimulo(std::string_view linea) {
         const auto pin = leenombrepin(std::string_view(a).substr(0, igual));
         if (!pin) return mal("pin desconocido: " + cita(p[1].texto.substr(0, igual)));
         const std::string_view nivel = std::string_view(a).substr(igual + 1);
-        if (nivel != "0" && nivel != "1")
-            return mal("nivel no válido: " + cita(p[1].texto) + " (el nivel es 0 o 1)");
+        if (nivel != "0" && nivel != "1") return mal("nivel no válido: " + cita(p[1].texto) + " (el nivel es 0 o 1)");
         e.pin = *pin;
         e.nivel = nivel == "1";
     } else {
@@ -128,8 +126,7 @@ std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, c
     for (const Evento& ev : eventos) {
         if (primero && ev.linea >= primero->linea) continue;
         const std::string escrito{ev.pin.puerto, static_cast<char>('0' + ev.pin.bit)};
-        std::string m = ev.accion == Accion::pin ? pinrechazado(p, e, ev.pin, escrito)
-                                                 : botonrechazado(e, ev.accion);
+        std::string m = ev.accion == Accion::pin ? pinrechazado(p, e, ev.pin, escrito) : botonrechazado(e, ev.accion);
         if (m.empty()) continue;
         primero = &ev;
         mensaje = std::move(m);

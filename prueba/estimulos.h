@@ -48,10 +48,10 @@ Estimulos leeestimulos(std::string_view texto);
 // What the run around the stimuli allows: the checks that need the model
 // and the settings.
 struct Entorno {
-    bool watchdog = false;      // the watchdog is on (the WDT button is enabled)
-    bool relojexterno = false;  // 12C50x with the external clock: GP4 and GP5 are its pins
-    bool t0ckigenerada = false; // a T0CKI frequency is set: the T0CKI button is disabled
-    bool mclr = false;          // 12C50x with MCLR enabled: GP3 is /MCLR
+    bool watchdog = false;       // the watchdog is on (the WDT button is enabled)
+    bool relojexterno = false;   // 12C50x with the external clock: GP4 and GP5 are its pins
+    bool t0ckigenerada = false;  // a T0CKI frequency is set: the T0CKI button is disabled
+    bool mclr = false;           // 12C50x with MCLR enabled: GP3 is /MCLR
 };
 
 // The first event the model or the settings refuse, with its line.

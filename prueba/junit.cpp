@@ -76,10 +76,8 @@ std::string xml(std::string_view t) {
             case '\r': r += "&#13;"; break;
             default:
                 // Other control characters cannot appear in XML 1.0 at all.
-                if (static_cast<unsigned char>(c) < 0x20)
-                    r += "\xEF\xBF\xBD";
-                else
-                    r += c;
+                if (static_cast<unsigned char>(c) < 0x20) r += "\xEF\xBF\xBD";
+                else r += c;
         }
     }
     return r;

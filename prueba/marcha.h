@@ -27,7 +27,7 @@ struct Meta {
     // PC is here, as at a breakpoint: at once, unless the last run stopped
     // there and no step or action came since.
     int direccion = -1;
-    bool dormido = false;    // the chip sleeps
+    bool dormido = false;  // the chip sleeps
 };
 
 enum class Detencion {
@@ -94,7 +94,7 @@ private:
     const volatile std::sig_atomic_t* interrupcion_ = nullptr;
     int64_t reloj_ = 0;
     int64_t pasos_ = 0;
-    int64_t vacios_ = 0;  // steps in a row that counted no cycle
+    int64_t vacios_ = 0;     // steps in a row that counted no cycle
     bool trasmeta_ = false;  // stopped at the goal's address, nothing done since
 };
 

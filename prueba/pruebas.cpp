@@ -16,12 +16,9 @@ bool decimal(std::string_view t) {
     if (t.empty() || t.size() > 20) return false;
     int puntos = 0, cifras = 0;
     for (char c : t) {
-        if (c == '.')
-            ++puntos;
-        else if (c >= '0' && c <= '9')
-            ++cifras;
-        else
-            return false;
+        if (c == '.') ++puntos;
+        else if (c >= '0' && c <= '9') ++cifras;
+        else return false;
     }
     return puntos <= 1 && cifras > 0;
 }
@@ -35,11 +32,12 @@ struct NombreDato {
     Dato dato;
 };
 constexpr NombreDato nombresdatos[] = {
-    {"W", Dato::w},           {"PC", Dato::pc},         {"STATUS", Dato::status}, {"FSR", Dato::fsr},
-    {"OPTION", Dato::option}, {"TMR0", Dato::tmr0},     {"PCL", Dato::pcl},       {"TRISA", Dato::trisa},
-    {"TRISB", Dato::trisb},   {"TRISC", Dato::trisc},   {"TRIS", Dato::tris},     {"PINESA", Dato::pinesa},
-    {"PINESB", Dato::pinesb}, {"PINESC", Dato::pinesc}, {"GPIO", Dato::gpio},     {"CICLOS", Dato::ciclos},
-    {"DORMIDO", Dato::dormido}, {"SLEEP", Dato::dormido},
+    {"W", Dato::w},           {"PC", Dato::pc},           {"STATUS", Dato::status},
+    {"FSR", Dato::fsr},       {"OPTION", Dato::option},   {"TMR0", Dato::tmr0},
+    {"PCL", Dato::pcl},       {"TRISA", Dato::trisa},     {"TRISB", Dato::trisb},
+    {"TRISC", Dato::trisc},   {"TRIS", Dato::tris},       {"PINESA", Dato::pinesa},
+    {"PINESB", Dato::pinesb}, {"PINESC", Dato::pinesc},   {"GPIO", Dato::gpio},
+    {"CICLOS", Dato::ciclos}, {"DORMIDO", Dato::dormido}, {"SLEEP", Dato::dormido},
 };
 
 // "Fxx" or "Bn:xx".
@@ -65,8 +63,7 @@ bool leefichero(const std::string& n, Espera& e) {
 // One NOMBRE=VALOR of espera; the reason when it is bad.
 std::optional<std::string> leeespera(const std::string& escrito, Espera& e) {
     const size_t igual = escrito.find('=');
-    if (igual == std::string::npos || igual == 0)
-        return "se espera NOMBRE=VALOR, como GP2=1 o W=3C: " + cita(escrito);
+    if (igual == std::string::npos || igual == 0) return "se espera NOMBRE=VALOR, como GP2=1 o W=3C: " + cita(escrito);
     const std::string nombre = mayusculas(std::string_view(escrito).substr(0, igual));
     const std::string valor = escrito.substr(igual + 1);
     e.nombre = escrito.substr(0, igual);
@@ -196,7 +193,8 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
             const std::string& t = w[i].texto;
             const size_t igual = t.find('=');
             const auto pin = leenombrepin(std::string_view(t).substr(0, igual == std::string::npos ? t.size() : igual));
-            if (!pin || igual == std::string::npos) return mal("pin no válido: " + cita(t) + " (por ejemplo A0=1, GP3=0)");
+            if (!pin || igual == std::string::npos)
+                return mal("pin no válido: " + cita(t) + " (por ejemplo A0=1, GP3=0)");
             const std::string nivel = t.substr(igual + 1);
             if (nivel != "0" && nivel != "1") return mal("nivel no válido: " + cita(t) + " (el nivel es 0 o 1)");
             paso.pines.emplace_back(*pin, nivel == "1");
@@ -205,16 +203,11 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
     } else if (palabra == "PULSA") {
         paso.tipo = PasoCaso::Tipo::pulsa;
         const std::string b = w.size() > 1 ? mayusculas(w[1].texto) : "";
-        if (b == "T0CKI")
-            paso.boton = Accion::t0cki;
-        else if (b == "MCLR")
-            paso.boton = Accion::mclr;
-        else if (b == "WDT")
-            paso.boton = Accion::wdt;
-        else if (b == "POR")
-            paso.boton = Accion::por;
-        else
-            return mal("pulsa va seguido de T0CKI, MCLR, WDT o POR");
+        if (b == "T0CKI") paso.boton = Accion::t0cki;
+        else if (b == "MCLR") paso.boton = Accion::mclr;
+        else if (b == "WDT") paso.boton = Accion::wdt;
+        else if (b == "POR") paso.boton = Accion::por;
+        else return mal("pulsa va seguido de T0CKI, MCLR, WDT o POR");
         if (w.size() > 2) return mal("sobra " + cita(w[2].texto));
     } else if (palabra == "EJECUTA") {
         paso.tipo = PasoCaso::Tipo::ejecuta;
@@ -235,12 +228,9 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
             }
         } else if (const auto n = leecuenta(a)) {
             paso.cuanto = *n;
-            if (b == "CICLOS" || b == "CICLO")
-                paso.hasta = Hasta::ciclos;
-            else if (b == "PASOS" || b == "PASO")
-                paso.hasta = Hasta::pasos;
-            else
-                return mal(forma);
+            if (b == "CICLOS" || b == "CICLO") paso.hasta = Hasta::ciclos;
+            else if (b == "PASOS" || b == "PASO") paso.hasta = Hasta::pasos;
+            else return mal(forma);
         } else {
             return mal(forma);
         }
@@ -307,8 +297,8 @@ bool LectorPruebas::linea(std::string_view texto) {
         return lineacaso(palabra, w);
     }
     if (encaso_) {
-        if (ejecutado_ && (palabra == "FRECUENCIA" || palabra == "FR" || palabra == "WATCHDOG" ||
-                           palabra == "LIMITE" || palabra == "LíMITE"))
+        if (ejecutado_ && (palabra == "FRECUENCIA" || palabra == "FR" || palabra == "WATCHDOG" || palabra == "LIMITE" ||
+                           palabra == "LíMITE"))
             return mal(w[0].texto + " va antes del primer ejecuta del caso");
         return ajuste(p_.casos.back().ajustes, palabra, w);
     }
@@ -318,10 +308,8 @@ bool LectorPruebas::linea(std::string_view texto) {
 const std::optional<ErrorLinea>& LectorPruebas::termina() {
     if (error_) return error_;
     n_ = 0;
-    if (p_.programa.empty())
-        mal("falta la línea programa FICHERO");
-    else if (p_.casos.empty())
-        mal("no hay ningún caso (caso \"nombre\")");
+    if (p_.programa.empty()) mal("falta la línea programa FICHERO");
+    else if (p_.casos.empty()) mal("no hay ningún caso (caso \"nombre\")");
     return error_;
 }
 

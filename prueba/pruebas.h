@@ -42,20 +42,36 @@ struct Ajustes {
 
 // What an expectation reads.
 enum class Dato : unsigned char {
-    pin, w, pc, status, fsr, option, tmr0, pcl, trisa, trisb, trisc, tris, pinesa, pinesb, pinesc, gpio,
+    pin,
+    w,
+    pc,
+    status,
+    fsr,
+    option,
+    tmr0,
+    pcl,
+    trisa,
+    trisb,
+    trisc,
+    tris,
+    pinesa,
+    pinesb,
+    pinesc,
+    gpio,
     fichero,  // Fxx: a file 00..1F as the program sees it now
     banco,    // Bn:xx: file 10..1F of bank n
-    ciclos, dormido,
+    ciclos,
+    dormido,
 };
 
 struct Espera {
     Dato dato = Dato::w;
-    NombrePin pin;          // Dato::pin
-    int direccion = 0;      // Dato::fichero, Dato::banco
-    int banco = 0;          // Dato::banco
-    std::string nombre;     // as written, for messages
-    int64_t valor = 0;      // expected; for PC, unless a label
-    std::string etiqueta;   // PC=ETIQUETA (upper case)
+    NombrePin pin;         // Dato::pin
+    int direccion = 0;     // Dato::fichero, Dato::banco
+    int banco = 0;         // Dato::banco
+    std::string nombre;    // as written, for messages
+    int64_t valor = 0;     // expected; for PC, unless a label
+    std::string etiqueta;  // PC=ETIQUETA (upper case)
 };
 
 enum class Hasta : unsigned char { ciclos, pasos, direccion, etiqueta, dormido };

@@ -15,7 +15,10 @@ public:
 
     bool abre(const std::string& ruta);
     // An open descriptor (standard output), which cierra leaves open.
-    void usa(int fd) { fd_ = fd; propio_ = false; }
+    void usa(int fd) {
+        fd_ = fd;
+        propio_ = false;
+    }
     bool escribe(std::string_view datos);
     bool cierra();
 

@@ -69,9 +69,9 @@ std::optional<int> leehex(std::string_view t) {
     int v = 0;
     for (char c : t) {
         const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                               : -1;
+                      : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                      : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                                                                  : -1;
         if (d < 0) return std::nullopt;
         v = v * 16 + d;
     }

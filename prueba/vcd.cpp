@@ -43,9 +43,8 @@ Escala escala(double freckhz) {
         long double ns;
     };
     static constexpr Unidad unidades[] = {
-        {"100 s", 1e11L}, {"10 s", 1e10L}, {"1 s", 1e9L},    {"100 ms", 1e8L}, {"10 ms", 1e7L},
-        {"1 ms", 1e6L},   {"100 us", 1e5L}, {"10 us", 1e4L}, {"1 us", 1e3L},    {"100 ns", 1e2L},
-        {"10 ns", 1e1L},  {"1 ns", 1},
+        {"100 s", 1e11L}, {"10 s", 1e10L}, {"1 s", 1e9L},  {"100 ms", 1e8L}, {"10 ms", 1e7L}, {"1 ms", 1e6L},
+        {"100 us", 1e5L}, {"10 us", 1e4L}, {"1 us", 1e3L}, {"100 ns", 1e2L}, {"10 ns", 1e1L}, {"1 ns", 1},
     };
     for (const Unidad& u : unidades) {
         const long double q = ns / u.ns;
@@ -108,7 +107,8 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
         int bits;
     };
     const Registro registros[] = {
-        {3, "W", 8}, {4, "PC", anchura(p.modelo.ultdir)}, {5, "STATUS", 8}, {6, "TMR0", 8}, {7, "OPTION", anchura(p.modelo.mascopt)},
+        {3, "W", 8},    {4, "PC", anchura(p.modelo.ultdir)},      {5, "STATUS", 8},
+        {6, "TMR0", 8}, {7, "OPTION", anchura(p.modelo.mascopt)},
     };
     for (const Registro& r : registros) {
         Senal& s = senales_[r.indice];
@@ -201,7 +201,8 @@ char* Vcd::escribetiempo(char* q, int64_t t) {
             ncifras_ += n;
         }
     } else {
-        ncifras_ = static_cast<int>(std::to_chars(cifras_.data(), cifras_.data() + cifras_.size(), t).ptr - cifras_.data());
+        ncifras_ =
+            static_cast<int>(std::to_chars(cifras_.data(), cifras_.data() + cifras_.size(), t).ptr - cifras_.data());
     }
     tiempoescrito_ = t;
     *q++ = '#';

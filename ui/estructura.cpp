@@ -43,14 +43,13 @@ void sinfila(QListWidget* l) {
 
 // While running: the time a batch of steps should take (the clock is read
 // once a batch), and the periods of event processing and of repainting.
-constexpr int64_t periodotanda = 1000;     // microseconds
+constexpr int64_t periodotanda = 1000;  // microseconds
 constexpr int64_t periodoeventos = 4000;
 constexpr int64_t periodopintura = 16000;
 constexpr int tandamaxima = 1 << 22;
 
 int64_t microsegundos() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -113,10 +112,8 @@ void Estructura::conecta(const Fila& f, QWidget* w) {
                     elegida_ = l;
                     filaelegida_ = fila;
                 }
-                if (std::holds_alternative<void (Simulador::*)(int, int)>(f.orden))
-                    lanza(f.orden, f.indice, fila);
-                else
-                    lanza(f.orden, fila);
+                if (std::holds_alternative<void (Simulador::*)(int, int)>(f.orden)) lanza(f.orden, f.indice, fila);
+                else lanza(f.orden, fila);
             });
             w->installEventFilter(this);
             l->viewport()->installEventFilter(this);
@@ -138,8 +135,7 @@ void Estructura::conecta(const Fila& f, QWidget* w) {
         case Tipo::valor:
             if (f.otra.index() != 0) w->installEventFilter(this);  // double click
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -237,20 +233,14 @@ void Estructura::nombraaccesibles() {
             case Tipo::indicador:
             case Tipo::pin:
             case Tipo::opcion:
-            case Tipo::marco:
-                w->setAccessibleName(texto.isEmpty() ? nombre : sinamp(texto));
-                break;
-            case Tipo::etiqueta:
-                w->setAccessibleName(texto);
-                break;
+            case Tipo::marco: w->setAccessibleName(texto.isEmpty() ? nombre : sinamp(texto)); break;
+            case Tipo::etiqueta: w->setAccessibleName(texto); break;
             case Tipo::valor:
             case Tipo::documento:
                 w->setAccessibleName(nombre);
                 w->setAccessibleDescription(static_cast<QLabel*>(w)->text());
                 break;
-            default:
-                w->setAccessibleName(nombre);
-                break;
+            default: w->setAccessibleName(nombre); break;
         }
         // Access keys click at once, as a press of the key does on the
         // chip's panel: the toolkit's animated click swallows keys that come
@@ -271,19 +261,15 @@ void Estructura::ordenfoco() {
 }
 
 void Estructura::ejecutar() {
-    if (esperando_)
-        pararpedido_ = true;
-    else
-        accion([&] { sim_.ejecutar(); });
+    if (esperando_) pararpedido_ = true;
+    else accion([&] { sim_.ejecutar(); });
 }
 
 void Estructura::atras() {
     const bool corre = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
     accion([&] {
-        if (corre)
-            sim_.atrascorre();
-        else
-            sim_.atras();
+        if (corre) sim_.atrascorre();
+        else sim_.atras();
     });
 }
 
@@ -299,10 +285,8 @@ void Estructura::accion(const std::function<void()>& f) {
 }
 
 void Estructura::vuelca() {
-    if (pendregen_)
-        pinta();
-    else if (pendcontroles_)
-        copiacontroles();
+    if (pendregen_) pinta();
+    else if (pendcontroles_) copiacontroles();
     if (pendsel_) {
         copiaseleccion();
         copiacontroles();
@@ -377,10 +361,8 @@ void Estructura::closeEvent(QCloseEvent* e) {
         cerrando_ = false;
         terminado_ = sigue;
     }
-    if (terminado_)
-        e->accept();
-    else
-        e->ignore();
+    if (terminado_) e->accept();
+    else e->ignore();
 }
 
 void Estructura::termina() {
@@ -469,8 +451,7 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
                     lanza(filade_.at(lst_)->orden);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return QWidget::eventFilter(objeto, e);
 }

@@ -46,8 +46,8 @@ public:
 
     // What the continuous run costs the window, for the benchmark.
     struct Cuentas {
-        long pinturas = 0;   // full copies of the state into the controls
-        long eventos = 0;    // calls of QCoreApplication::processEvents
+        long pinturas = 0;  // full copies of the state into the controls
+        long eventos = 0;   // calls of QCoreApplication::processEvents
     };
     const Cuentas& cuentas() const { return cuentas_; }
 
@@ -125,10 +125,10 @@ private:
 
     // Copying the state into the controls.
     bool corriendo() const;
-    void pinta();               // everything regen shows, now
-    void copiacontroles();      // captions, tooltips, enabling, ticks
+    void pinta();           // everything regen shows, now
+    void copiacontroles();  // captions, tooltips, enabling, ticks
     void copiaseleccion();
-    void vuelca();              // whatever was deferred during a run, now
+    void vuelca();  // whatever was deferred during a run, now
     void colocafilas(const Adaptacion& a);
     void colorbancos(int activo);
     void copiafila(const Fila& f, QWidget* w);
@@ -162,9 +162,9 @@ private:
     bool pendcontroles_ = false;
     bool pendsel_ = false;
     bool pendmarca_ = false;
-    int marcapend_ = -1;        // where the program-counter mark is to be
-    int tanda_ = 64;              // steps between two calls of procesaeventos
-    int64_t ultimatanda_ = 0;     // steady clock, microseconds
+    int marcapend_ = -1;       // where the program-counter mark is to be
+    int tanda_ = 64;           // steps between two calls of procesaeventos
+    int64_t ultimatanda_ = 0;  // steady clock, microseconds
     int64_t ultimoseventos_ = 0;
     int64_t ultimapintura_ = 0;
 

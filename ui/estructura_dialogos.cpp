@@ -1,15 +1,15 @@
 // Message boxes and file dialogs, or the answers a test gives instead.
 #include <QApplication>
-#include <QFileDialog>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
-#include <QLocale>
-#include <QSettings>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 #include "ui/ajustes.h"
@@ -74,8 +74,7 @@ protected:
             case QEvent::ContextMenu:
                 // Events reach a window before its widgets: the widget decides.
                 return o->isWidgetType() && o != libre_;
-            default:
-                return false;
+            default: return false;
         }
     }
 

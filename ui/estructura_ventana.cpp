@@ -204,18 +204,10 @@ void Estructura::copiafila(const Fila& f, QWidget* w) {
     const Control& k = c.*f.control;
     switch (f.tipo) {
         case Tipo::boton:
-        case Tipo::casilla:
-            copia(static_cast<QAbstractButton*>(w), k);
-            break;
-        case Tipo::caja:
-            copia(static_cast<QLineEdit*>(w), k);
-            break;
-        case Tipo::valor:
-            copia(static_cast<QLabel*>(w), k);
-            break;
-        case Tipo::documento:
-            copianombre(static_cast<QLabel*>(w), k);
-            break;
+        case Tipo::casilla: copia(static_cast<QAbstractButton*>(w), k); break;
+        case Tipo::caja: copia(static_cast<QLineEdit*>(w), k); break;
+        case Tipo::valor: copia(static_cast<QLabel*>(w), k); break;
+        case Tipo::documento: copianombre(static_cast<QLabel*>(w), k); break;
         case Tipo::combo: {
             auto* pic = static_cast<QComboBox*>(w);
             const int pos = pic->findText(qs(k.texto));
@@ -250,10 +242,8 @@ void Estructura::marcapc(int dir, bool borrar) {
     } else {
         marcapend_ = dir;
     }
-    if (corriendo())
-        pendmarca_ = true;
-    else
-        mapa_->ponmarca(marcapend_);
+    if (corriendo()) pendmarca_ = true;
+    else mapa_->ponmarca(marcapend_);
 }
 
 void Estructura::rehacelista() {
@@ -296,9 +286,7 @@ void Estructura::copiaseleccion() {
     mp_->scrollToItem(mp_->item(r));
 }
 
-int Estructura::filasseleccionadas() {
-    return static_cast<int>(mp_->selectionModel()->selectedIndexes().size());
-}
+int Estructura::filasseleccionadas() { return static_cast<int>(mp_->selectionModel()->selectedIndexes().size()); }
 
 void Estructura::adaptamodelo() {
     const Adaptacion a = adaptacion(sim_.pic());
@@ -334,7 +322,8 @@ void Estructura::adaptamodelo() {
 // The heights of whole rows, at the zoom.
 void Estructura::dimensionalistas() {
     const Adaptacion a = adaptacion(sim_.pic());
-    const std::pair<const char*, int> listas[] = {{"nombres", a.filasnombres}, {"nomre", a.filasnomre}, {"RE", a.filasnomre}};
+    const std::pair<const char*, int> listas[] = {
+        {"nombres", a.filasnombres}, {"nomre", a.filasnomre}, {"RE", a.filasnomre}};
     for (auto [n, filas] : listas) {
         QRect r = Tabla::busca(n)->sitio;
         r.setHeight(altolista(filas));

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
 #include <functional>
-#include <QPainterPath>
-#include <QPixmap>
 
 namespace picaro::iconos {
 

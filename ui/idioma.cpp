@@ -19,8 +19,8 @@ public:
     QString translate(const char* contexto, const char* texto, const char*, int) const override {
         if (std::strcmp(contexto, "QAbstractFileIconProvider") != 0) return {};
         const std::pair<const char*, const char*> palabras[] = {
-            {"Folder", "Carpeta"}, {"Drive", "Unidad"}, {"File", "Archivo"}, {"Shortcut", "Acceso directo"},
-            {"Unknown", "Desconocido"},
+            {"Folder", "Carpeta"},          {"Drive", "Unidad"},        {"File", "Archivo"},
+            {"Shortcut", "Acceso directo"}, {"Unknown", "Desconocido"},
         };
         for (auto [en, es] : palabras)
             if (std::strcmp(texto, en) == 0) return QString::fromUtf8(es);

@@ -19,10 +19,8 @@ void Mapa::pinta(const Pic& pic) {
     const int n = std::clamp<int>(pic.modelo.ultdir, 0, 2047) + 1;
     celdas_.assign(static_cast<size_t>(n), vacia);
     for (int a = 0; a < n; ++a) {
-        if (pic.marcasbreak[a] != 0)
-            celdas_[a] = parada;
-        else if (pic.memprog[a] != picaro::vacia)
-            celdas_[a] = usada;
+        if (pic.marcasbreak[a] != 0) celdas_[a] = parada;
+        else if (pic.memprog[a] != picaro::vacia) celdas_[a] = usada;
     }
     unidades_ = unidades(n - 1);
     marca_ = -1;
@@ -73,8 +71,7 @@ void Mapa::paintEvent(QPaintEvent*) {
 
 void Mapa::mousePressEvent(QMouseEvent* e) {
     // The middle of the pixel row under the pointer, in addresses.
-    if (alpulsar && height() > 0)
-        alpulsar((std::floor(e->position().y()) + 0.5) * unidades_ / height());
+    if (alpulsar && height() > 0) alpulsar((std::floor(e->position().y()) + 0.5) * unidades_ / height());
 }
 
 }  // namespace picaro

@@ -119,14 +119,9 @@ QLabel* etiqueta(QWidget* padre, const Fila& f, const QString& texto) {
     l->setAlignment(Qt::AlignCenter);
     switch (f.estilo) {
         case Estilo::normal:
-        case Estilo::negrita:
-            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            break;
-        case Estilo::centrado:
-            break;
-        case Estilo::cabecera:
-            l->setFrameStyle(QFrame::Box | QFrame::Plain);
-            break;
+        case Estilo::negrita: l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
+        case Estilo::centrado: break;
+        case Estilo::cabecera: l->setFrameStyle(QFrame::Box | QFrame::Plain); break;
         case Estilo::valor:
         case Estilo::cifras:
             l->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -172,15 +167,12 @@ QListWidget* lista(QWidget* padre, const Fila& f) {
             // Two or more selected rows make the breakpoint button beep.
             l->setSelectionMode(QAbstractItemView::ExtendedSelection);
             return l;
-        case Tipo::muestra:
-            pongris(l, QPalette::Base, QPalette::Text);
-            [[fallthrough]];
+        case Tipo::muestra: pongris(l, QPalette::Base, QPalette::Text); [[fallthrough]];
         case Tipo::pila:
             l->setEnabled(false);
             l->setFocusPolicy(Qt::NoFocus);
             break;
-        default:
-            break;
+        default: break;
     }
     // As many rows as the list's height holds, filled by the refresh or by
     // the model adaptation.
@@ -201,12 +193,10 @@ QPlainTextEdit* cajatexto(QWidget* padre) {
 
 QWidget* nuevo(const Fila& f, QWidget* padre, const QString& texto) {
     switch (f.tipo) {
-        case Tipo::marco:
-            return new QGroupBox(texto, padre);
+        case Tipo::marco: return new QGroupBox(texto, padre);
         case Tipo::etiqueta:
         case Tipo::valor:
-        case Tipo::documento:
-            return etiqueta(padre, f, texto);
+        case Tipo::documento: return etiqueta(padre, f, texto);
         case Tipo::boton: {
             auto* b = new QPushButton(texto, padre);
             b->setAutoDefault(false);
@@ -221,10 +211,8 @@ QWidget* nuevo(const Fila& f, QWidget* padre, const QString& texto) {
             return b;
         }
         case Tipo::casilla:
-        case Tipo::indicador:
-            return new QCheckBox(texto, padre);
-        case Tipo::pin:
-            return new Pin(padre);
+        case Tipo::indicador: return new QCheckBox(texto, padre);
+        case Tipo::pin: return new Pin(padre);
         case Tipo::opcion: {
             auto* o = new QRadioButton(texto, padre);
             o->setChecked(f.indice == 0);
@@ -251,8 +239,7 @@ QWidget* nuevo(const Fila& f, QWidget* padre, const QString& texto) {
         case Tipo::lista:
         case Tipo::valores:
         case Tipo::muestra:
-        case Tipo::pila:
-            return lista(padre, f);
+        case Tipo::pila: return lista(padre, f);
         case Tipo::combo: {
             auto* c = new QComboBox(padre);
             // Focus by click or Tab only: the toolkit gives a combo box the
@@ -263,17 +250,14 @@ QWidget* nuevo(const Fila& f, QWidget* padre, const QString& texto) {
             c->setCurrentText(texto);
             return c;
         }
-        case Tipo::mapa:
-            return new Mapa(padre);
+        case Tipo::mapa: return new Mapa(padre);
     }
     return nullptr;
 }
 
 }  // namespace
 
-std::string textoinicial(const Fila& f, const Controles& c) {
-    return f.control ? (c.*f.control).texto : f.texto;
-}
+std::string textoinicial(const Fila& f, const Controles& c) { return f.control ? (c.*f.control).texto : f.texto; }
 
 QWidget* crea(const Fila& f, QWidget* padre, const Controles& c) {
     QWidget* w = nuevo(f, padre, qs(textoinicial(f, c)));
@@ -303,22 +287,16 @@ QFont fuente(const Fila& f, const Controles& c, double z) {
             if (!texto.isEmpty()) ajusta(r, texto, ancho - 2, z);
             if (f.estilo == Estilo::cabecera || f.estilo == Estilo::negrita) r.setBold(true);
             return r;
-        case Tipo::boton:
-            ajusta(r, sinamp(texto), ancho - 8, z);
-            return r;
-        case Tipo::botonicono:
-            ajusta(r, sinamp(texto), ancho - 6, z);
-            return r;
+        case Tipo::boton: ajusta(r, sinamp(texto), ancho - 8, z); return r;
+        case Tipo::botonicono: ajusta(r, sinamp(texto), ancho - 6, z); return r;
         case Tipo::caja:
         case Tipo::texto:
         case Tipo::listado:
         case Tipo::lista:
         case Tipo::valores:
         case Tipo::muestra:
-        case Tipo::pila:
-            return fuentefija(z);
-        default:
-            return r;
+        case Tipo::pila: return fuentefija(z);
+        default: return r;
     }
 }
 
@@ -402,12 +380,9 @@ void pontexto(QLineEdit* e, const QString& texto) {
     if (e->text() != texto) e->setText(texto);
 }
 
-Delegado::Delegado(QObject* padre, std::vector<int> tabs)
-    : QStyledItemDelegate(padre), tabs_(std::move(tabs)) {}
+Delegado::Delegado(QObject* padre, std::vector<int> tabs) : QStyledItemDelegate(padre), tabs_(std::move(tabs)) {}
 
-QSize Delegado::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return QSize(10, alto_);
-}
+QSize Delegado::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return QSize(10, alto_); }
 
 void Delegado::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const {
     const QWidget* w = op.widget;

@@ -57,9 +57,9 @@ void tabulasource(QPlainTextEdit* caja);
 // break of messages) and Qt.
 QString qs(const std::string& s);
 std::string ss(const QString& s);
-QString qlineas(const std::string& s);    // CR LF -> LF
-std::string slineas(const QString& s);    // LF -> CR LF
-QString sinamp(const QString& s);         // caption without its access-key mark
+QString qlineas(const std::string& s);  // CR LF -> LF
+std::string slineas(const QString& s);  // LF -> CR LF
+QString sinamp(const QString& s);       // caption without its access-key mark
 // A filter list "desc|pattern|desc|pattern" as the file dialog's filters. The
 // pattern "*.*" becomes "*": on this system a name needs no dot.
 QStringList filtros(const std::string& lista);

@@ -83,15 +83,22 @@ std::vector<Accion> accionesazar(std::mt19937& azar, int n, bool largas) {
         const unsigned r = azar();
         Accion x{Accion::uno};
         switch (r % 40) {
-            case 0: x = {Accion::pin, static_cast<int>(azar() % 3), static_cast<int>(azar() % 8), static_cast<int>(azar() % 2)}; break;
+            case 0:
+                x = {Accion::pin, static_cast<int>(azar() % 3), static_cast<int>(azar() % 8),
+                     static_cast<int>(azar() % 2)};
+                break;
             case 1: x = {Accion::tocki}; break;
             case 2: x = {Accion::mclr}; break;
             case 3: x = {Accion::wdt}; break;
-            case 4: if (r % 7 == 0) x = {Accion::por}; break;
+            case 4:
+                if (r % 7 == 0) x = {Accion::por};
+                break;
             case 5: x = {Accion::fr, static_cast<int>(std::array{0, 1000, 250000}[azar() % 3])}; break;
             case 6: x = {Accion::ciclos}; break;
             case 7: x = {Accion::brk, static_cast<int>(azar() % 2048)}; break;
-            case 8: case 9: case 10: x = {Accion::tanda, static_cast<int>(1 + azar() % (largas ? 90000 : 300))}; break;
+            case 8:
+            case 9:
+            case 10: x = {Accion::tanda, static_cast<int>(1 + azar() % (largas ? 90000 : 300))}; break;
             default: break;
         }
         l.push_back(x);
@@ -155,8 +162,7 @@ TEST(Atras, VolverKPasosDejaLaMaquinaComoNMenosKPasos) {
                     for (const Accion& y : acciones) x.haz(y, INT64_MAX);
                     if (k <= 3)
                         for (int64_t i = 0; i < k; ++i) x.s.atras();
-                    else
-                        x.s.vuelve(n - k);
+                    else x.s.vuelve(n - k);
                     Maquina b(modelo, watchdog, memoria);
                     for (const Accion& y : acciones)
                         if (!b.haz(y, n - k)) break;

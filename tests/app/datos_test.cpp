@@ -9,7 +9,8 @@ namespace {
 using Datos = ConSimulador;
 
 TEST_F(Datos, NombresDeLosRegistrosDeFichero) {
-    const char* n5x[] = {"", "TMR0", "PCL", "STATUS", "FSR", "PA", "PB", "PC", "08", "09", "0A", "0B", "0C", "0D", "0E", "0F"};
+    const char* n5x[] = {"",   "TMR0", "PCL", "STATUS", "FSR", "PA", "PB", "PC",
+                         "08", "09",   "0A",  "0B",     "0C",  "0D", "0E", "0F"};
     for (int r = 1; r < 16; ++r) {
         s.mdpclick(r);
         EXPECT_EQ(c.dirdat.texto, n5x[r]) << r;
@@ -48,26 +49,45 @@ TEST_F(Datos, LimitesPorModeloYRegistro) {
         const char* texto;
         bool vale;
     } casos[] = {
-        {"16C57", "PA", pa, "F", true},          {"16C57", "PA", pa, "10", false},
-        {"12C508", "OSCCAL", pa, "70", true},    {"12C508", "OSCCAL", pa, "FC", true},
-        {"12C508", "OSCCAL", pa, "71", false},   {"12C508", "OSCCAL", pa, "FD", false},
-        {"16C54", "PC", pc, "1FF", true},        {"16C54", "PC", pc, "200", false},
-        {"16C57", "PC", pc, "7FF", true},        {"16C57", "PC", pc, "800", false},
-        {"16C54", "TRISA", tris3, "F", true},    {"16C54", "TRISA", tris3, "10", false},
-        {"12C508", "TRIS", tris3, "3F", true},   {"12C508", "TRIS", tris3, "40", false},
-        {"16C57", "TRISB", trisb, "FF", true},   {"16C57", "TRISB", trisb, "100", false},
-        {"16C54", "FSR", fsr, "1F", true},       {"16C54", "FSR", fsr, "20", false},
-        {"12C509", "FSR", fsr, "3F", true},      {"12C509", "FSR", fsr, "40", false},
-        {"16C57", "FSR", fsr, "7F", true},       {"16C57", "FSR", fsr, "80", false},
-        {"16C57", "OPTION", opt, "3F", true},    {"16C57", "OPTION", opt, "40", false},
-        {"12C508", "OPTION", opt, "FF", true},   {"12C508", "OPTION", opt, "100", false},
+        {"16C57", "PA", pa, "F", true},
+        {"16C57", "PA", pa, "10", false},
+        {"12C508", "OSCCAL", pa, "70", true},
+        {"12C508", "OSCCAL", pa, "FC", true},
+        {"12C508", "OSCCAL", pa, "71", false},
+        {"12C508", "OSCCAL", pa, "FD", false},
+        {"16C54", "PC", pc, "1FF", true},
+        {"16C54", "PC", pc, "200", false},
+        {"16C57", "PC", pc, "7FF", true},
+        {"16C57", "PC", pc, "800", false},
+        {"16C54", "TRISA", tris3, "F", true},
+        {"16C54", "TRISA", tris3, "10", false},
+        {"12C508", "TRIS", tris3, "3F", true},
+        {"12C508", "TRIS", tris3, "40", false},
+        {"16C57", "TRISB", trisb, "FF", true},
+        {"16C57", "TRISB", trisb, "100", false},
+        {"16C54", "FSR", fsr, "1F", true},
+        {"16C54", "FSR", fsr, "20", false},
+        {"12C509", "FSR", fsr, "3F", true},
+        {"12C509", "FSR", fsr, "40", false},
+        {"16C57", "FSR", fsr, "7F", true},
+        {"16C57", "FSR", fsr, "80", false},
+        {"16C57", "OPTION", opt, "3F", true},
+        {"16C57", "OPTION", opt, "40", false},
+        {"12C508", "OPTION", opt, "FF", true},
+        {"12C508", "OPTION", opt, "100", false},
         // Registers without a limit of their own still hold only a byte.
-        {"16C57", "W", w, "FF", true},           {"16C57", "W", w, "100", false},
-        {"16C57", "14.0", ram, "0a", true},       {"16C57", "14.0", ram, "FFFF", false},
-        {"16C57", "14.0", ram, "8000", false},    {"16C57", "14.0", ram, "12345", false},
-        {"16C54", "PC", pc, "FFFF", false},      {"16C54", "PC", pc, "00000001FF", true},  // leading zeros are no overflow
-        {"16C57", "W", w, "G", false},           {"16C57", "W", w, "", false},
-        {"16C57", "W", w, " 1", false},         {"16C54", "PC", pc, "100001FF", false},
+        {"16C57", "W", w, "FF", true},
+        {"16C57", "W", w, "100", false},
+        {"16C57", "14.0", ram, "0a", true},
+        {"16C57", "14.0", ram, "FFFF", false},
+        {"16C57", "14.0", ram, "8000", false},
+        {"16C57", "14.0", ram, "12345", false},
+        {"16C54", "PC", pc, "FFFF", false},
+        {"16C54", "PC", pc, "00000001FF", true},  // leading zeros are no overflow
+        {"16C57", "W", w, "G", false},
+        {"16C57", "W", w, "", false},
+        {"16C57", "W", w, " 1", false},
+        {"16C54", "PC", pc, "100001FF", false},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::string(k.modelo) + " " + k.registro + " " + k.texto);

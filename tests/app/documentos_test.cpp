@@ -15,9 +15,9 @@
 #include "app/ventana_falsa.h"
 #include "disasm/listado.h"
 #include "files/carpeta_temporal.h"
-#include "files/sin_privilegios.h"
 #include "files/fuente.h"
 #include "files/hex.h"
+#include "files/sin_privilegios.h"
 
 namespace picaro {
 namespace {
@@ -222,8 +222,7 @@ TEST_F(Documentos, NoOSiSiguenConLaOrden) {
         {"fin", &Simulador::fin, true, [&] { return v.terminado; }},
         {"borrarasm", &Simulador::borrarasm, false, [&] { return v.textofuente.empty(); }},
         {"cargarasm", &Simulador::cargarasm, false, [&] { return v.abiertos.size() == 1; }},
-        {"desensamblar", &Simulador::desensamblar, false,
-         [&] { return v.textofuente == fuenteregenerada(pic()); }},
+        {"desensamblar", &Simulador::desensamblar, false, [&] { return v.textofuente == fuenteregenerada(pic()); }},
     };
     struct Salida {
         const char* nombre;
@@ -241,10 +240,8 @@ TEST_F(Documentos, NoOSiSiguenConLaOrden) {
             SCOPED_TRACE(std::string(o.nombre) + ", " + s.nombre);
             const std::string ruta = s.fichero.empty() ? "" : dir / (o.nombre + s.fichero);
             fs::remove(ruta);
-            if (o.hex)
-                modificahex();
-            else
-                modificaasm("movlw 01");
+            if (o.hex) modificahex();
+            else modificaasm("movlw 01");
             olvida();
             v.terminado = false;
             v.respuestas = {s.respuesta, Respuesta::no};  // No to any later question
@@ -570,11 +567,8 @@ TEST_F(Documentos, LaFuenteGuardadaSeLeeIgual) {
 // byte, whatever its line ends; a changed text is written with CR LF.
 TEST_F(Documentos, UnaFuenteLeidaSinCambiosSeGuardaIgual) {
     const std::string contenidos[] = {
-        "        MOVLW 05\r\n        END\r\n",
-        "        MOVLW 05\r\n        END",
-        "        MOVLW 05\n        END\n",
-        "\xEF\xBB\xBF        MOVLW 05\r\n",
-        "        MOVLW 05\r        NOP\n\n",
+        "        MOVLW 05\r\n        END\r\n", "        MOVLW 05\r\n        END",   "        MOVLW 05\n        END\n",
+        "\xEF\xBB\xBF        MOVLW 05\r\n",    "        MOVLW 05\r        NOP\n\n",
     };
     for (const std::string& contenido : contenidos) {
         SCOPED_TRACE(contenido);
@@ -742,8 +736,10 @@ TEST_F(Documentos, FicherosQueNoSePuedenLeer) {
     escribe(dir / "vacio.hex", "");
     escribe(dir / "vacio.asm", "");
     const std::pair<std::string, std::string> casos[] = {
-        {"falta.hex", "no existe"}, {"vacio.hex", "está vacío"},
-        {"falta.asm", "no existe"}, {"vacio.asm", "está vacío"},
+        {"falta.hex", "no existe"},
+        {"vacio.hex", "está vacío"},
+        {"falta.asm", "no existe"},
+        {"vacio.asm", "está vacío"},
     };
     for (const auto& [nombre, motivo] : casos) {
         SCOPED_TRACE(nombre);
@@ -751,10 +747,8 @@ TEST_F(Documentos, FicherosQueNoSePuedenLeer) {
         v.textofuente = "previo";
         olvida();
         v.rutasabrir = {dir / nombre};
-        if (hex)
-            sim.cargar();
-        else
-            sim.cargarasm();
+        if (hex) sim.cargar();
+        else sim.cargarasm();
         EXPECT_EQ(textos(), std::vector<std::string>{"Error en lectura (" + motivo + ")"});
         EXPECT_FALSE(v.mensajes[0].derecha);
         const Control& etiqueta = hex ? sim.controles().FILHEX : sim.controles().FILASM;
@@ -796,7 +790,7 @@ TEST_F(Documentos, CargarOBorrarDuranteUnaEjecucion) {
         v.eventos = 0;
         v.alprocesar = [&] {
             if (v.eventos == 50) c.orden();
-            if (v.eventos == 200) sim.ejecutar();       // the stop click
+            if (v.eventos == 200) sim.ejecutar();             // the stop click
             if (v.eventos > 10000) pic().ejecutando = false;  // a failing test must end
         };
         sim.ejecutar();
@@ -846,7 +840,13 @@ TEST_F(Documentos, ElResultadoDeLaUltimaCarga) {
     };
     const Caso casos[] = {
         {"bien.hex", false, FinCarga::codigofin, {}, false, 0, -1},
-        {"mal.hex", false, FinCarga::error, {"Error en fichero como.hex.\rCódigo de operación no valido."}, false, 1, 0},
+        {"mal.hex",
+         false,
+         FinCarga::error,
+         {"Error en fichero como.hex.\rCódigo de operación no valido."},
+         false,
+         1,
+         0},
         {"corto.hex", false, FinCarga::error, {"Error en lectura (registro sin checksum, línea 1)"}, true, 1, 0},
         {"falta.hex", false, FinCarga::error, {"Error en lectura (no existe)"}, true, 0, -1},
         {"f.asm", true, FinCarga::codigofin, {}, false, 0, -1},
@@ -855,10 +855,8 @@ TEST_F(Documentos, ElResultadoDeLaUltimaCarga) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.fichero);
         sim.borrar();
-        if (c.fuente)
-            sim.abrefuente(dir / c.fichero);
-        else
-            sim.abrehex(dir / c.fichero, "como.hex");
+        if (c.fuente) sim.abrefuente(dir / c.fichero);
+        else sim.abrehex(dir / c.fichero, "como.hex");
         const ResultadoCarga& r = sim.ultimacarga();
         EXPECT_EQ(r.veredicto, c.veredicto);
         std::vector<std::string> textos;

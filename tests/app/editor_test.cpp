@@ -12,8 +12,8 @@ using Editor = ConSimulador;
 
 TEST_F(Editor, LaInstruccionSeCodificaAlEscribirla) {
     const std::pair<const char*, const char*> casos[] = {
-        {"MOVLW 5", "C05"}, {"movlw 5", "C05"}, {"MOVLW", "???"}, {"", "???"},
-        {"GOTO 1FF", "BFF"}, {"XYZ", "???"}, {"BSF STATUS,Z", "543"},
+        {"MOVLW 5", "C05"},  {"movlw 5", "C05"}, {"MOVLW", "???"},        {"", "???"},
+        {"GOTO 1FF", "BFF"}, {"XYZ", "???"},     {"BSF STATUS,Z", "543"},
     };
     for (const auto& [texto, codigo] : casos) {
         s.poneins("NOP");
@@ -74,9 +74,9 @@ TEST_F(Editor, TextosDeDirec) {
         int fila;           // -1: the buttons go off and the row stays
         const char* queda;  // text of `direc` afterwards
     } casos[] = {
-        {"16C57", "01a", 0x1A, "01A"}, {"16C57", "1G0", 0x001, "001"}, {"16C57", "7FF", 0x7FF, "7FF"},
-        {"16C57", "1", -1, "1"},       {"16C57", "12", -1, "12"},      {"16C57", "0123", -1, "0123"},
-        {"16C57", "", -1, ""},         {"16C54", "7FF", -1, "7FF"},    {"16C54", "200", -1, "200"},
+        {"16C57", "01a", 0x1A, "01A"},  {"16C57", "1G0", 0x001, "001"}, {"16C57", "7FF", 0x7FF, "7FF"},
+        {"16C57", "1", -1, "1"},        {"16C57", "12", -1, "12"},      {"16C57", "0123", -1, "0123"},
+        {"16C57", "", -1, ""},          {"16C54", "7FF", -1, "7FF"},    {"16C54", "200", -1, "200"},
         {"16C54", "1FF", 0x1FF, "1FF"}, {"16C57", "0ñ", -1, "0ñ"},      {"16C57", "1ñ2", 0x001, "001"},
         {"16C57", "FFFF", -1, "FFFF"},
     };

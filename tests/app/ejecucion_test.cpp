@@ -60,9 +60,9 @@ TEST_F(Ejecucion, ElPasoVaciaLaInstruccionYElCodigo) {
 
 TEST_F(Ejecucion, ElPrimerPasoBloqueaLaConfiguracionYCorrigeFREC) {
     const std::pair<const char*, const char*> casos[] = {
-        {"10", "4000"},      {"30000", "4000"},   {"32", "32"},       {"20000", "20000"},
-        {"31.4", "4000"},    {"31.6", "31.6"},    {"20000.5", "20000.5"},  // halves to even
-        {"20001", "4000"},   {"", "4000"},        {"abc", "4000"},    {"8000x", "8000x"},
+        {"10", "4000"},    {"30000", "4000"}, {"32", "32"},           {"20000", "20000"},
+        {"31.4", "4000"},  {"31.6", "31.6"},  {"20000.5", "20000.5"},  // halves to even
+        {"20001", "4000"}, {"", "4000"},      {"abc", "4000"},        {"8000x", "8000x"},
     };
     for (const auto& [escrito, queda] : casos) {
         SCOPED_TRACE(escrito);

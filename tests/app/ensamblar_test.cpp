@@ -6,9 +6,9 @@
 
 #include "app/simulador.h"
 #include "app/ventana_falsa.h"
-#include "files/carpeta_temporal.h"
 #include "asm/ensamblador.h"
 #include "disasm/listado.h"
+#include "files/carpeta_temporal.h"
 
 namespace picaro {
 namespace {

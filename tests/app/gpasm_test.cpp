@@ -61,7 +61,8 @@ TEST_F(CargarGpasm, SiConvierteEnUnDocumentoNuevo) {
     carga("parpadeo.asm", parpadeo, Respuesta::si);
     EXPECT_EQ(textos(), std::vector<std::string>{pregunta});
     EXPECT_EQ(v.mensajes[0].botones, Botones::sino);
-    EXPECT_NE(v.textofuente.find("inicio: movlw 4                         ; inicio movlw B'00000100'\r\n"), std::string::npos)
+    EXPECT_NE(v.textofuente.find("inicio: movlw 4                         ; inicio movlw B'00000100'\r\n"),
+              std::string::npos)
         << v.textofuente;
     EXPECT_FALSE(v.textofuente.ends_with("\n"));
     EXPECT_EQ(sim.fichasm(), "");
@@ -110,8 +111,9 @@ TEST_F(CargarGpasm, UnaFuentePropiaNoPregunta) {
 TEST_F(CargarGpasm, LoQueNoSeConvierteSeDice) {
     const std::string malo = "\tlist p=16c54\n\tmovlw 0x10\n\tgoto nada\n\treturn\n\tend\n";
     carga("malo.asm", malo, Respuesta::si);
-    EXPECT_EQ(textos(), (std::vector<std::string>{pregunta, "No se puede convertir:\rmalo.asm:3: Símbolo no definido: nada.\r"
-                                                                 "malo.asm:4: Instrucción desconocida: return."}));
+    EXPECT_EQ(textos(), (std::vector<std::string>{pregunta,
+                                                  "No se puede convertir:\rmalo.asm:3: Símbolo no definido: nada.\r"
+                                                  "malo.asm:4: Instrucción desconocida: return."}));
     EXPECT_EQ(v.textofuente, caja(malo));
     EXPECT_NE(sim.fichasm(), "");
     EXPECT_FALSE(sim.modasm());
@@ -121,7 +123,8 @@ TEST_F(CargarGpasm, LoQueNoSeConvierteSeDice) {
 // no MCLR or clock boxes to tick.
 TEST_F(CargarGpasm, LosIncluidosYLaConfiguracionDel16C5x) {
     escribe(dir / "comun.inc", "LED\tequ 0x06\n");
-    carga("led.asm", "\tprocessor 16c54\n\tinclude \"comun.inc\"\n\t__config 0xFFF\n\tbsf LED,0\n\tend\n", Respuesta::si);
+    carga("led.asm", "\tprocessor 16c54\n\tinclude \"comun.inc\"\n\t__config 0xFFF\n\tbsf LED,0\n\tend\n",
+          Respuesta::si);
     EXPECT_EQ(textos(), std::vector<std::string>{pregunta});
     EXPECT_EQ(sim.pic().modelo.nombre, "16C54");
     EXPECT_TRUE(c().WATCHDOG.marcado);
@@ -137,8 +140,9 @@ TEST_F(CargarGpasm, ElModeloBloqueadoSeDice) {
     sim.eje1();
     ASSERT_FALSE(c().PIC.habilitado);
     carga("parpadeo.asm", parpadeo, Respuesta::si);
-    EXPECT_EQ(textos(), (std::vector<std::string>{
-                            pregunta, "El programa es para el 12C508.\rEl modelo se puede cambiar tras un reset de encendido."}));
+    EXPECT_EQ(textos(),
+              (std::vector<std::string>{
+                  pregunta, "El programa es para el 12C508.\rEl modelo se puede cambiar tras un reset de encendido."}));
     EXPECT_EQ(sim.pic().modelo.nombre, "16C57");
     EXPECT_TRUE(sim.modasm());
 }

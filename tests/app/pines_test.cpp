@@ -50,7 +50,7 @@ TEST_F(Pines, DespertarPorCambioEnGPIO) {
         int16_t option;
         bool despierta;
     } casos[] = {
-        {0, 0x00, true}, {1, 0x00, true}, {3, 0x00, true}, {2, 0x00, false},
+        {0, 0x00, true},  {1, 0x00, true},  {3, 0x00, true},  {2, 0x00, false},
         {4, 0x00, false}, {5, 0x00, false}, {0, 0x80, false}, {3, 0x80, false},
     };
     for (const Caso& k : casos) {

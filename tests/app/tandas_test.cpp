@@ -22,10 +22,10 @@ std::string volcado(const Pic& p) {
     for (const auto& b : p.regbanco) lista("B", b);
     lista("E", p.regesp);
     lista("PILA", p.pila);
-    o << "pd " << p.valpd << " to " << p.valto << " gpwuf " << p.valgpwuf << " dormido " << p.dormido
-      << " primer " << p.primerciclo << "\nciclos " << p.contciclos << " wdt " << p.contwdt << " periodo "
-      << p.periodowdt << " pre " << p.contpre << " fase " << p.contfase << " flanco " << p.ciclosflanco
-      << "\npines " << p.pinesa << ' ' << p.pinesb << ' ' << p.pinesc << " marca " << p.dirmarca << '\n';
+    o << "pd " << p.valpd << " to " << p.valto << " gpwuf " << p.valgpwuf << " dormido " << p.dormido << " primer "
+      << p.primerciclo << "\nciclos " << p.contciclos << " wdt " << p.contwdt << " periodo " << p.periodowdt << " pre "
+      << p.contpre << " fase " << p.contfase << " flanco " << p.ciclosflanco << "\npines " << p.pinesa << ' '
+      << p.pinesb << ' ' << p.pinesc << " marca " << p.dirmarca << '\n';
     return o.str();
 }
 
@@ -36,9 +36,9 @@ std::string volcado(const Pantalla& t) {
         for (const auto& x : b) o << x << ' ';
     for (const auto& x : t.RE) o << x << ' ';
     o << t.PIL[0] << ' ' << t.PIL[1] << ' ' << t.INDF << ' ' << t.STATUS << ' ' << t.OPT << ' ' << t.DIRFSR << ' '
-      << t.PAGFSR << ' ' << t.BPA << ' ' << t.BPB << ' ' << t.BPC << ' ' << t.TRISA << ' ' << t.TRISB << ' '
-      << t.TRISC << ' ' << t.ciclos << ' ' << t.contawdt << ' ' << t.divtim << ' ' << t.SENTIM << ' '
-      << t.bancoactivo << ' ' << t.dormido;
+      << t.PAGFSR << ' ' << t.BPA << ' ' << t.BPB << ' ' << t.BPC << ' ' << t.TRISA << ' ' << t.TRISB << ' ' << t.TRISC
+      << ' ' << t.ciclos << ' ' << t.contawdt << ' ' << t.divtim << ' ' << t.SENTIM << ' ' << t.bancoactivo << ' '
+      << t.dormido;
     for (bool b : t.PAmarcado) o << b;
     for (bool b : t.PBmarcado) o << b;
     for (bool b : t.PCmarcado) o << b;
@@ -103,7 +103,9 @@ TEST(Tandas, LosPasosEnTandaDejanElChipYLaPantallaComoUnoAUno) {
                 const unsigned r = azar();
                 switch (r % 16) {
                     case 0: w = vacia; break;
-                    case 1: w = static_cast<int16_t>(std::array{0x002, 0x005, 0x006, 0x007}[(r >> 4) % 4]); break;  // OPTION, TRIS
+                    case 1:
+                        w = static_cast<int16_t>(std::array{0x002, 0x005, 0x006, 0x007}[(r >> 4) % 4]);
+                        break;  // OPTION, TRIS
                     case 2: w = static_cast<int16_t>((r >> 4) % 97 == 0 ? 0x003 : 0x004); break;
                     default: {
                         w = static_cast<int16_t>((r >> 8) & 0xFFF);

@@ -122,12 +122,9 @@ TEST_F(Temporizador, TextosSegunOPTION) {
         const char *sentim, *divtim, *wdt;
         bool fr, pb2;
     } casos[] = {
-        {0xFF, "Ext. Des.", "1", "WDT / 128", true, false},
-        {0xEF, "Ext. Asc.", "1", "WDT / 128", true, false},
-        {0x07, "F/4", "256", "WDT / 1", false, true},
-        {0x08, "F/4", "1", "WDT / 1", false, true},
-        {0x0D, "F/4", "1", "WDT / 32", false, true},
-        {0x21, "Ext. Asc.", "4", "WDT / 1", true, false},
+        {0xFF, "Ext. Des.", "1", "WDT / 128", true, false}, {0xEF, "Ext. Asc.", "1", "WDT / 128", true, false},
+        {0x07, "F/4", "256", "WDT / 1", false, true},       {0x08, "F/4", "1", "WDT / 1", false, true},
+        {0x0D, "F/4", "1", "WDT / 32", false, true},        {0x21, "Ext. Asc.", "4", "WDT / 1", true, false},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.option);

@@ -27,9 +27,9 @@ public:
     std::vector<std::string> llamadas;  // names of the calls, in order
 
     int regens = 0, mapas = 0, listas = 0, pitidos = 0, eventos = 0;
-    std::vector<int> filas;              // rows refreshed one by one
+    std::vector<int> filas;                    // rows refreshed one by one
     std::vector<std::pair<int, bool>> marcas;  // PC marks drawn / erased
-    int seleccionadas = 1;               // what filasseleccionadas answers
+    int seleccionadas = 1;                     // what filasseleccionadas answers
     bool terminado = false;
     std::string textofuente, textolistado;
     int selinicio = 0, sellongitud = 0;
@@ -39,9 +39,15 @@ public:
     std::function<void()> alprocesar;
 
     void regen() override { ++regens; }
-    void pintamapa() override { ++mapas; llamadas.push_back("pintamapa"); }
+    void pintamapa() override {
+        ++mapas;
+        llamadas.push_back("pintamapa");
+    }
     void marcapc(int dir, bool borrar) override { marcas.emplace_back(dir, borrar); }
-    void rehacelista() override { ++listas; llamadas.push_back("rehacelista"); }
+    void rehacelista() override {
+        ++listas;
+        llamadas.push_back("rehacelista");
+    }
     void rehacefila(int dir) override { filas.push_back(dir); }
     int filasseleccionadas() override { return seleccionadas; }
     void adaptamodelo() override { llamadas.push_back("adaptamodelo"); }

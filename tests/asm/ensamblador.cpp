@@ -26,24 +26,27 @@ std::string listado(std::initializer_list<std::string> codigo, std::initializer_
 
 TEST(Ensamblador, elProgramaDeEjemploYSuListado) {
     const Ensamblado r = ensambla(fuente({
-        "; demo",
-        "start:  movlw 0A   ;load",
-        "        movwf 0C",
-        "loop:",
-        "COUNT: EQU 0C",
-        "        goto start",
-        "        end",
-    }), 0x7FF);
+                                      "; demo",
+                                      "start:  movlw 0A   ;load",
+                                      "        movwf 0C",
+                                      "loop:",
+                                      "COUNT: EQU 0C",
+                                      "        goto start",
+                                      "        end",
+                                  }),
+                                  0x7FF);
     ASSERT_TRUE(r.correcto()) << r.error->mensaje;
-    EXPECT_EQ(r.listado, listado({
-        "\t; demo",
-        "000  C0A\tstart:\tmovlw\t0A\t;load",
-        "001  02C\t\tmovwf\t0C",
-        "002  \tloop:\t\t",
-        "\tCOUNT:\tEQU\t0C",
-        "002  A00\t\tgoto\tstart",
-        "\t\tend\t",
-    }, {"\tSTART\t= 000", "\tLOOP\t= 002", "\tCOUNT\t= 00C"}));
+    EXPECT_EQ(r.listado, listado(
+                             {
+                                 "\t; demo",
+                                 "000  C0A\tstart:\tmovlw\t0A\t;load",
+                                 "001  02C\t\tmovwf\t0C",
+                                 "002  \tloop:\t\t",
+                                 "\tCOUNT:\tEQU\t0C",
+                                 "002  A00\t\tgoto\tstart",
+                                 "\t\tend\t",
+                             },
+                             {"\tSTART\t= 000", "\tLOOP\t= 002", "\tCOUNT\t= 00C"}));
     EXPECT_EQ(r.memoria[0], 0xC0A);
     EXPECT_EQ(r.memoria[1], 0x02C);
     EXPECT_EQ(r.memoria[2], 0xA00);
@@ -69,15 +72,18 @@ TEST(Ensamblador, fuenteVaciaYFuenteSinCrLfFinal) {
 TEST(Ensamblador, textoNoAsciiSePreservaEnElListado) {
     const Ensamblado r = ensambla(fuente({"bucle_año: nop ; café", "  ; Ñu: ¿qué?", "goto bucle_año"}), 0x1FF);
     ASSERT_TRUE(r.correcto()) << r.error->mensaje;
-    EXPECT_EQ(r.listado, listado({"000  000\tbucle_año:\tnop\t\t; café", "\t; Ñu: ¿qué?", "001  A00\t\tgoto\tbucle_año"},
-                                 {"\tBUCLE_AñO\t= 000"}));
+    EXPECT_EQ(r.listado,
+              listado({"000  000\tbucle_año:\tnop\t\t; café", "\t; Ñu: ¿qué?", "001  A00\t\tgoto\tbucle_año"},
+                      {"\tBUCLE_AñO\t= 000"}));
 }
 
 TEST(Ensamblador, listadoDeComentariosConDosPuntosYLineasTrasEnd) {
-    const Ensamblado r = ensambla(fuente({"NOP ;see: below", "BIG: EQU 12345", "  END  ", "X:  clrf  5  ", "   "}), 0x1FF);
+    const Ensamblado r =
+        ensambla(fuente({"NOP ;see: below", "BIG: EQU 12345", "  END  ", "X:  clrf  5  ", "   "}), 0x1FF);
     ASSERT_TRUE(r.correcto()) << r.error->mensaje;
-    EXPECT_EQ(r.listado, listado({"000  000\t\tNOP\t\t;see: below", "\tBIG:\tEQU\t12345", "\t\tEND\t", "\tX:\tclrf\t5", "\t"},
-                                 {"\tBIG\t= 345", "\tX\t= 001"}));
+    EXPECT_EQ(r.listado,
+              listado({"000  000\t\tNOP\t\t;see: below", "\tBIG:\tEQU\t12345", "\t\tEND\t", "\tX:\tclrf\t5", "\t"},
+                      {"\tBIG\t= 345", "\tX\t= 001"}));
 }
 
 struct Codigo {
@@ -94,19 +100,23 @@ struct CasoBueno {
 TEST(Ensamblador, programasQueEnsamblan) {
     const CasoBueno casos[] = {
         {"forward reference", fuente({"GOTO LATER", "NOP", "LATER: CLRW"}), {{0, 0xA02}, {1, 0}, {2, 0x040}}},
-        {"EQU names", fuente({"STATUS: EQU 3", "Z: EQU 2", "MOVWF STATUS", "BSF STATUS,Z", "ADDWF STATUS,W"}),
+        {"EQU names",
+         fuente({"STATUS: EQU 3", "Z: EQU 2", "MOVWF STATUS", "BSF STATUS,Z", "ADDWF STATUS,W"}),
          {{0, 0x023}, {1, 0x543}, {2, 0x1C3}}},
         {"FF is a number without symbols", fuente({"MOVLW FF"}), {{0, 0xCFF}}},
         {"dangling comma with symbols", fuente({"X: ADDWF 0C,"}), {{0, 0x1EC}}},
         {"ORG overwrites silently", fuente({"NOP", "CLRW", "CLRW", "ORG 1", "SLEEP"}), {{0, 0}, {1, 3}, {2, 0x040}}},
-        {"labelled ORG takes the counter before it", fuente({"A: NOP", "B: ORG 10", "C: CLRW", "GOTO B", "GOTO C"}),
+        {"labelled ORG takes the counter before it",
+         fuente({"A: NOP", "B: ORG 10", "C: CLRW", "GOTO B", "GOTO C"}),
          {{0, 0}, {0x10, 0x040}, {0x11, 0xA01}, {0x12, 0xA10}}},
         {"nothing after END", fuente({"GOTO X", "END", "X: NOP", "CLRW"}), {{0, 0xA01}, {1, -1}, {2, -1}}},
         {"ORG past the end without code", fuente({"NOP", "ORG 200"}), {{0, 0}}},
         {"ORG to a label", fuente({"NOP", "HERE: NOP", "ORG HERE", "CLRW"}), {{0, 0}, {1, 0x040}, {2, -1}}},
         {"ORG to an EQU symbol, same in both passes",
-         fuente({"START: EQU 10", "ORG START", "X: NOP", "GOTO X"}), {{0x10, 0}, {0x11, 0xA10}}},
-        {"ORG to a letter number agrees with its labels", fuente({"X: NOP", "ORG FF", "Y: CLRW", "GOTO Y"}),
+         fuente({"START: EQU 10", "ORG START", "X: NOP", "GOTO X"}),
+         {{0x10, 0}, {0x11, 0xA10}}},
+        {"ORG to a letter number agrees with its labels",
+         fuente({"X: NOP", "ORG FF", "Y: CLRW", "GOTO Y"}),
          {{0, 0}, {0xFF, 0x040}, {0x100, 0xAFF}}},
         {"EQU of an earlier symbol", fuente({"A5: EQU 10", "B: EQU A5", "MOVLW B"}), {{0, 0xC10}}},
         {"label on a line of its own", fuente({"NOP", "L:", "L2:", "GOTO L2"}), {{1, 0xA01}}},

@@ -6,7 +6,10 @@ namespace picaro {
 namespace {
 
 TEST(Sentencias, iniciolineaCortaEnCrLfComoSiElTextoAcabaraEnUno) {
-    struct Caso { std::string fuente; std::vector<std::pair<size_t, size_t>> lineas; };
+    struct Caso {
+        std::string fuente;
+        std::vector<std::pair<size_t, size_t>> lineas;
+    };
     const Caso casos[] = {
         {"", {{0, 0}}},
         {"\r\n", {{0, 0}}},
@@ -26,17 +29,23 @@ TEST(Sentencias, iniciolineaCortaEnCrLfComoSiElTextoAcabaraEnUno) {
 }
 
 TEST(Sentencias, partelineaSeparaEtiquetaPalabraYOperandos) {
-    struct Caso { const char* linea; const char* etiqueta; const char* mnemonico; const char* op1; const char* op2; };
+    struct Caso {
+        const char* linea;
+        const char* etiqueta;
+        const char* mnemonico;
+        const char* op1;
+        const char* op2;
+    };
     const Caso casos[] = {
         {"start:  movlw 0A ;load", "START", "MOVLW", "0A", ""},
         {"LOOP:DECFSZ 0C,1", "LOOP", "DECFSZ", "0C", "1"},
         {"  MOVF 0C,", "", "MOVF", "0C", "*"},
         {"MOVF 0C , W", "", "MOVF", "0C", "W"},
-        {"x: a b , c,d", "X", "A", "B", "C,D"},      // only the first comma splits
+        {"x: a b , c,d", "X", "A", "B", "C,D"},       // only the first comma splits
         {"  loop 2 : nop", "LOOP 2", "NOP", "", ""},  // the colon may stand anywhere
         {"NOP ;see: below", "", "NOP", "", ""},
         {"X:", "X", "", "", ""},
-        {"MOVLW\t5", "", "MOVLW\t5", "", ""},         // a tab is no separator
+        {"MOVLW\t5", "", "MOVLW\t5", "", ""},  // a tab is no separator
         {"bcf 3,0 ; ñandú", "", "BCF", "3", "0"},
         {"etiqueta\xC3\xB1: nop", "ETIQUETA\xC3\xB1", "NOP", "", ""},  // only a-z change case
     };
@@ -54,17 +63,43 @@ TEST(Sentencias, partelineaSeparaEtiquetaPalabraYOperandos) {
 }
 
 TEST(Sentencias, formavalidaPideYProhibeCamposSegunLaPalabra) {
-    struct Caso { const char* linea; bool valida; };
+    struct Caso {
+        const char* linea;
+        bool valida;
+    };
     const Caso casos[] = {
-        {"COUNT: EQU 0C", true},   {"COUNT EQU 0C", false}, {"X: EQU", false},     {"X: EQU 1,2", false},
-        {"ORG 10", true},          {"X: ORG 10", true},     {"ORG", false},        {"ORG 1,2", false},
-        {"END", true},             {"X: END", false},       {"END 5", false},
-        {"NOP", true},             {"NOP 5", false},        {"CLRW 1,2", false},   {"X: SLEEP", true},
-        {"TRIS 6", true},          {"MOVWF", false},        {"CLRF 1,1", false},
-        {"ADDWF 0C", true},        {"ADDWF 0C,1", true},    {"ADDWF", false},      {"INCF 3,1,2", true},
-        {"BSF 3,1", true},         {"BSF 3", false},        {"BTFSS", false},
-        {"GOTO 5", true},          {"GOTO", false},         {"MOVLW 1,2", false},
-        {"X:", true},              {"FOO", false},          {"X: FOO 5", true},    {":", false},
+        {"COUNT: EQU 0C", true},
+        {"COUNT EQU 0C", false},
+        {"X: EQU", false},
+        {"X: EQU 1,2", false},
+        {"ORG 10", true},
+        {"X: ORG 10", true},
+        {"ORG", false},
+        {"ORG 1,2", false},
+        {"END", true},
+        {"X: END", false},
+        {"END 5", false},
+        {"NOP", true},
+        {"NOP 5", false},
+        {"CLRW 1,2", false},
+        {"X: SLEEP", true},
+        {"TRIS 6", true},
+        {"MOVWF", false},
+        {"CLRF 1,1", false},
+        {"ADDWF 0C", true},
+        {"ADDWF 0C,1", true},
+        {"ADDWF", false},
+        {"INCF 3,1,2", true},
+        {"BSF 3,1", true},
+        {"BSF 3", false},
+        {"BTFSS", false},
+        {"GOTO 5", true},
+        {"GOTO", false},
+        {"MOVLW 1,2", false},
+        {"X:", true},
+        {"FOO", false},
+        {"X: FOO 5", true},
+        {":", false},
         {"movwf 5", true},
     };
     for (const Caso& c : casos) {

@@ -33,8 +33,7 @@ protected:
 
     void SetUp() override {
         const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
-        tmp = fs::temp_directory_path() /
-              ("picaro_cli_" + std::string(t->name()) + "_" + std::to_string(getpid()));
+        tmp = fs::temp_directory_path() / ("picaro_cli_" + std::string(t->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(tmp);
         fs::create_directories(tmp);
     }
@@ -64,26 +63,26 @@ TEST_F(Cli, AyudaYUsoIncorrecto) {
     EXPECT_NE(a.out.find("picaro-cli run FICHERO.hex|FUENTE.asm"), std::string::npos);
 
     const std::vector<std::vector<std::string>> malos = {
-        {},                                                  // no command
-        {"compila", dato("dos.asm")},                        // unknown command
-        {"asm"},                                             // no file
-        {"asm", dato("dos.asm"), "--traza"},                 // option of another command
-        {"run", dato("dos.hex"), "-n"},                      // missing value
-        {"run", dato("dos.hex"), "-n", "diez"},              // not a number
-        {"run", dato("dos.hex"), "-n", "5", "--ciclos", "9"},  // both limits
-        {"run", dato("dos.hex"), "--pin", "B8=1"},           // no such bit
-        {"run", dato("dos.hex"), "--pin", "D0=1"},           // no such port
-        {"run", dato("dos.hex"), "--pin", "GPIO6=1"},        // GPIO has six pins
-        {"run", dato("dos.hex"), "-m", "16C54", "--pin", "C0=1"},  // no port C
+        {},                                                         // no command
+        {"compila", dato("dos.asm")},                               // unknown command
+        {"asm"},                                                    // no file
+        {"asm", dato("dos.asm"), "--traza"},                        // option of another command
+        {"run", dato("dos.hex"), "-n"},                             // missing value
+        {"run", dato("dos.hex"), "-n", "diez"},                     // not a number
+        {"run", dato("dos.hex"), "-n", "5", "--ciclos", "9"},       // both limits
+        {"run", dato("dos.hex"), "--pin", "B8=1"},                  // no such bit
+        {"run", dato("dos.hex"), "--pin", "D0=1"},                  // no such port
+        {"run", dato("dos.hex"), "--pin", "GPIO6=1"},               // GPIO has six pins
+        {"run", dato("dos.hex"), "-m", "16C54", "--pin", "C0=1"},   // no port C
         {"run", dato("dos.hex"), "-m", "12C508", "--pin", "A0=1"},  // no port A
-        {"run", dato("dos.hex"), "-m", "16F84"},             // unknown model
-        {"run", dato("dos.hex"), "--frec", "4 MHz"},         // not a frequency
-        {"run", dato("dos.hex"), "--frec", "31.4"},          // the first step would make it 4000
+        {"run", dato("dos.hex"), "-m", "16F84"},                    // unknown model
+        {"run", dato("dos.hex"), "--frec", "4 MHz"},                // not a frequency
+        {"run", dato("dos.hex"), "--frec", "31.4"},                 // the first step would make it 4000
         {"run", dato("dos.hex"), "--frec", "20001"},
-        {"run", dato("dos.hex"), "--fr", "1000001"},         // the box would make it 1000000
+        {"run", dato("dos.hex"), "--fr", "1000001"},                                   // the box would make it 1000000
         {"run", dato("dos.hex"), "-m", "12C508", "--frec", "32", "--pin", "GPIO4=1"},  // an oscillator pin
-        {"hex84", dato("dos.hex")},                          // no output
-        {"dis", dato("dos.hex"), dato("vacio.hex")},         // two files
+        {"hex84", dato("dos.hex")},                                                    // no output
+        {"dis", dato("dos.hex"), dato("vacio.hex")},                                   // two files
     };
     for (const auto& m : malos) {
         const Salida s = corre(m);
@@ -275,14 +274,14 @@ TEST_F(Cli, RunConSennalEnT0ckiCuentaDesdeElPrimerPaso) {
     struct {
         const char *pasos, *frec, *tmr0;
     } casos[] = {
-        {"1", "4000", "00"},   {"499", "4000", "00"}, {"500", "4000", "01"}, {"1000", "4000", "02"},
-        {"999", "8000", "00"}, {"1000", "8000", "01"},
+        {"1", "4000", "00"},    {"499", "4000", "00"}, {"500", "4000", "01"},
+        {"1000", "4000", "02"}, {"999", "8000", "00"}, {"1000", "8000", "01"},
     };
     for (const auto& k : casos)
         for (bool traza : {false, true}) {
             SCOPED_TRACE(std::string(k.pasos) + " pasos a " + k.frec + (traza ? " con traza" : ""));
-            std::vector<std::string> args{"run", (tmp / "bucle.hex").string(), "-n",   k.pasos,
-                                          "--fr", "1000",                     "--frec", k.frec};
+            std::vector<std::string> args{"run", (tmp / "bucle.hex").string(), "-n", k.pasos, "--fr", "1000", "--frec",
+                                          k.frec};
             if (traza) args.push_back("--traza");
             const Salida s = corre(args);
             ASSERT_EQ(s.estado, 0) << s.err;
@@ -318,7 +317,8 @@ TEST_F(Cli, RunSigueElWatchdogDeLaPalabraDeConfiguracion) {
     };
     for (const auto& c : casos) {
         std::ofstream(tmp / "config.hex", std::ios::binary) << bucle << c.config << ":00000001FF\r\n";
-        std::vector<std::string> args{"run", (tmp / "config.hex").string(), "-m", "16C54", "--frec", "32", "--ciclos", "20000"};
+        std::vector<std::string> args{"run",  (tmp / "config.hex").string(), "-m", "16C54", "--frec", "32", "--ciclos",
+                                      "20000"};
         if (c.wdt) args.push_back("--wdt");
         const Salida s = corre(args);
         EXPECT_EQ(s.estado, 0) << c.config;
@@ -329,8 +329,9 @@ TEST_F(Cli, RunSigueElWatchdogDeLaPalabraDeConfiguracion) {
     std::ofstream(tmp / "rc.hex", std::ios::binary) << bucle << ":021FFE00FF0FD3\r\n:00000001FF\r\n";
     const Salida rc = corre({"run", (tmp / "rc.hex").string(), "-m", "12C508", "--pin", "GP4=1"});
     EXPECT_EQ(rc.estado, 2);
-    EXPECT_EQ(rc.err, "picaro-cli: con el reloj externo de la palabra de configuración, el pin GP4=1 del 12C508 es del "
-                      "oscilador\n");
+    EXPECT_EQ(rc.err,
+              "picaro-cli: con el reloj externo de la palabra de configuración, el pin GP4=1 del 12C508 es del "
+              "oscilador\n");
 }
 
 // Untraced, the steps go in batches that skip the window's side: the final
@@ -353,8 +354,8 @@ TEST_F(Cli, RunSinTrazaAcabaComoConTraza) {
 }
 
 TEST_F(Cli, RunConPinesDeEntrada) {
-    const Salida s = corre({"run", dato("pines.asm"), "-m", "16C54", "-n", "5", "--pin", "B0=1", "--pin", "b7=1",
-                            "--pin", "A3=1"});
+    const Salida s =
+        corre({"run", dato("pines.asm"), "-m", "16C54", "-n", "5", "--pin", "B0=1", "--pin", "b7=1", "--pin", "A3=1"});
     EXPECT_EQ(s.estado, 0) << s.err;
     EXPECT_NE(s.out.find("PINESA=08 PINESB=81 PINESC=00"), std::string::npos) << s.out;
     EXPECT_NE(s.out.find("\nB0: 81 08 "), std::string::npos) << s.out;

@@ -36,7 +36,7 @@ const char* const dormilon =
 // The value of a field of the state lines ("STATUS=18" gives "18").
 std::string campo(const std::string& salida, const std::string& nombre) {
     const size_t i = salida.find(" " + nombre + "=") != std::string::npos ? salida.find(" " + nombre + "=") + 1
-                                                                           : salida.find(nombre + "=");
+                                                                          : salida.find(nombre + "=");
     if (i == std::string::npos) return "?";
     const size_t desde = i + nombre.size() + 1;
     return salida.substr(desde, salida.find_first_of(" \n", desde) - desde);
@@ -90,10 +90,8 @@ TEST_F(Estimulos, LosSucesosLleganASuCicloYDespiertanAlPic) {
         EXPECT_EQ(campo(r.out, "STATUS"), c.status) << r.out;
         EXPECT_EQ(campo(r.out, "PINESB"), c.pinesb) << r.out;
         EXPECT_EQ(campo(r.out, "SLEEP"), c.sleep) << r.out;
-        if (*c.err == 0)
-            EXPECT_EQ(r.err, "");
-        else
-            EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+        if (*c.err == 0) EXPECT_EQ(r.err, "");
+        else EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
     }
 }
 

@@ -70,7 +70,11 @@ TEST_F(Flujos, GuionEsLaEntradaOLaSalidaEstandar) {
     } casos[] = {
         {{"asm", "-"}, fuente, 0, hexdos, ""},  // a filter: the HEX on standard output
         {{"asm", "p.asm", "-o", "-"}, {}, 0, hexdos, ""},
-        {{"dis", "-", "-m", "16C54", "--fuente"}, hexdos, 0, "          ORG 000\n          MOVLW 05\n          MOVWF 05\n", ""},
+        {{"dis", "-", "-m", "16C54", "--fuente"},
+         hexdos,
+         0,
+         "          ORG 000\n          MOVLW 05\n          MOVWF 05\n",
+         ""},
         {{"hex84", "-", "-o", "-"}, hexdos, 0, ":040000000530850042\r\n:00000001FF\r\n", ""},
         {{"asm", "-"}, "", 1, "", "-: Error en lectura (está vacío)\n"},
         {{"asm", "-"}, "  foo\r\n", 1, "", "-:1: Instrucción incorrecta.\n"},
@@ -214,10 +218,11 @@ TEST_F(Flujos, AsmEscribeTodoONada) {
         args.insert(args.end(), c.salidas.begin(), c.salidas.end());
         std::string orden;
         for (const auto& a : args) orden += a + " ";
-        const Proceso r = c.salidas.back() == "-"
-                              ? prueba::ejecuta("/bin/sh", {"-c", "cd '" + dir.ruta().string() + "' && exec '" +
-                                                                      PICARO_CLI + "' asm p.asm -o a.hex -l - >/dev/full"})
-                              : cli(args);
+        const Proceso r =
+            c.salidas.back() == "-"
+                ? prueba::ejecuta("/bin/sh", {"-c", "cd '" + dir.ruta().string() + "' && exec '" + PICARO_CLI +
+                                                        "' asm p.asm -o a.hex -l - >/dev/full"})
+                : cli(args);
         EXPECT_EQ(r.estado, 1) << orden;
         EXPECT_EQ(r.err, c.err) << orden;
         EXPECT_EQ(prueba::lee(ruta("a.hex")), "viejo hex") << orden;
@@ -246,21 +251,30 @@ TEST_F(Flujos, MensajesQueDicenPorQue) {
         int estado;
         std::string err;  // the start of standard error
         std::string out;
-        bool todo;        // `out` is the whole of standard output, not its start
+        bool todo;  // `out` is the whole of standard output, not its start
     } casos[] = {
         {{"asm", "q.asm", "-o", "q.asm"}, 2, "picaro-cli: el fichero HEX sería la propia fuente: q.asm\n", "", true},
         {{"asm", "q.hex"}, 2, "picaro-cli: el fichero HEX sería la propia fuente: q.hex (use -o)\n", "", true},
         {{"asm", "q.asm", "-o", ""}, 2, "picaro-cli: Falta el nombre del fichero de -o\n", "", true},
         {{"asm", "q.asm", "-l", ""}, 2, "picaro-cli: Falta el nombre del fichero de -l\n", "", true},
         {{"dis", ""}, 2, "picaro-cli: Falta el nombre del fichero.\n", "", true},
-        {{"run", "vacio.hex", "--ciclos", "5"}, 0, "picaro-cli: no hay instrucciones que ejecutar tras 1 ciclo\n",
-         "PC=001 ", false},
+        {{"run", "vacio.hex", "--ciclos", "5"},
+         0,
+         "picaro-cli: no hay instrucciones que ejecutar tras 1 ciclo\n",
+         "PC=001 ",
+         false},
         {{"dis", "bom.hex", "-m", "16C54"}, 0, "", "000 \tC05\tMOVLW 05\n001 \t025\tMOVWF 05\n002 \t???\n", false},
-        {{"dis", "lejos.hex"}, 1, "lejos.hex: Error en lectura (registro más allá de la memoria de programa, línea 2)\n",
-         "000 \tC05\tMOVLW 05\n", false},
+        {{"dis", "lejos.hex"},
+         1,
+         "lejos.hex: Error en lectura (registro más allá de la memoria de programa, línea 2)\n",
+         "000 \tC05\tMOVLW 05\n",
+         false},
         // After a stop, the rows of what was read, not 2048 empty ones.
-        {{"dis", "formato.hex"}, 1, "Error en fichero formato.hex.\nFormato incorrecto.\n",
-         "000 \tC05\tMOVLW 05\n001 \t025\tMOVWF 05\n", true},
+        {{"dis", "formato.hex"},
+         1,
+         "Error en fichero formato.hex.\nFormato incorrecto.\n",
+         "000 \tC05\tMOVLW 05\n001 \t025\tMOVWF 05\n",
+         true},
         // The configuration word is no program word: the file loads whole.
         {{"dis", "config.hex", "-m", "16C54"}, 0, "", "000 \tC05\tMOVLW 05\n001 \t025\tMOVWF 05\n002 \t???\n", false},
         {{"dis", "otra.hex", "-m", "16C54"}, 1, "Error en fichero otra.hex.\nDirección no valida.\n", "", true},
@@ -307,7 +321,8 @@ TEST_F(Flujos, FuenteEnormeYMemoriaLimitada) {
     EXPECT_EQ(nombres(dir.ruta()), (std::vector<std::string>{"b.asm", "b.hex", "viejo.hex", "viejo.lst"}));
 
     // A HEX record of 40 MB: the reader stops as at any failure to read.
-    prueba::escribe(ruta("largo.hex"), ":04000000050C2500C6\r\n:" + std::string(40u << 20, '0') + "\r\n:00000001FF\r\n");
+    prueba::escribe(ruta("largo.hex"),
+                    ":04000000050C2500C6\r\n:" + std::string(40u << 20, '0') + "\r\n:00000001FF\r\n");
     const Proceso h = cli({"dis", "largo.hex"}, estrecho);
     EXPECT_EQ(h.estado, 1);
     EXPECT_EQ(h.err, "largo.hex: Error en lectura (no hay memoria suficiente)\n");

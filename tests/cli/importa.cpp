@@ -44,7 +44,8 @@ protected:
 
     void SetUp() override {
         const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
-        tmp = fs::temp_directory_path() / ("picaro_cli_importa_" + std::string(t->name()) + "_" + std::to_string(getpid()));
+        tmp = fs::temp_directory_path() /
+              ("picaro_cli_importa_" + std::string(t->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(tmp);
         fs::create_directories(tmp);
         escribe(tmp / "prog.asm", programa);
@@ -58,7 +59,8 @@ protected:
         escribe(tmp / "in", entrada);
         std::string orden = "cd '" + dir.string() + "' && " + PICARO_CLI;
         for (const auto& a : args) orden += " '" + a + "'";
-        orden += " <'" + (tmp / "in").string() + "' >'" + (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
+        orden +=
+            " <'" + (tmp / "in").string() + "' >'" + (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
         const int r = std::system(orden.c_str());
         return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, lee(tmp / "out"), lee(tmp / "err")};
     }
@@ -98,9 +100,11 @@ TEST_F(CliImporta, fuenteYSalidaEstandar) {
 
 TEST_F(CliImporta, elModeloSinProcesadorEnLaFuente) {
     escribe(tmp / "sin.asm", "\tpagesel 0x200\n");
-    EXPECT_EQ(corre({"importa", "sin.asm"}).out, "        bsf     3,5                     ; pagesel 0x200\n"
-                                                 "        bcf     3,6\n");
-    EXPECT_EQ(corre({"importa", "sin.asm", "-m", "16c56"}).out, "        bsf     3,5                     ; pagesel 0x200\n");
+    EXPECT_EQ(corre({"importa", "sin.asm"}).out,
+              "        bsf     3,5                     ; pagesel 0x200\n"
+              "        bcf     3,6\n");
+    EXPECT_EQ(corre({"importa", "sin.asm", "-m", "16c56"}).out,
+              "        bsf     3,5                     ; pagesel 0x200\n");
     // The processor of the source wins over -m.
     escribe(tmp / "con.asm", "\tlist p=16c54\n\tpagesel 0x200\n");
     EXPECT_EQ(corre({"importa", "con.asm", "-m", "16C57"}).out, ";\tlist p=16c54\n;\tpagesel 0x200\n");
@@ -152,7 +156,8 @@ TEST_F(CliImporta, usoIncorrecto) {
         EXPECT_NE(s.err, "") << c.back();
     }
     EXPECT_EQ(lee(tmp / "prog.asm"), programa);
-    EXPECT_NE(corre({"--help"}).out.find("  picaro-cli importa FUENTE.asm [-m MODELO] [-o SALIDA.asm]\n"), std::string::npos);
+    EXPECT_NE(corre({"--help"}).out.find("  picaro-cli importa FUENTE.asm [-m MODELO] [-o SALIDA.asm]\n"),
+              std::string::npos);
 }
 
 }  // namespace

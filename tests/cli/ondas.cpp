@@ -54,7 +54,8 @@ struct LineaTraza {
 };
 
 std::vector<LineaTraza> traza(const std::string& salida) {
-    static const std::regex forma(R"(^[0-9A-F]{3} [0-9A-F]{3} (.*) \| PC=([0-9A-F]{3}) W=([0-9A-F]{2}) STATUS=([0-9A-F]{2}) FSR=.. TMR0=.. CICLOS=(\d+)$)");
+    static const std::regex forma(
+        R"(^[0-9A-F]{3} [0-9A-F]{3} (.*) \| PC=([0-9A-F]{3}) W=([0-9A-F]{2}) STATUS=([0-9A-F]{2}) FSR=.. TMR0=.. CICLOS=(\d+)$)");
     std::vector<LineaTraza> r;
     std::istringstream in(salida);
     std::string l;
@@ -133,7 +134,8 @@ TEST_F(Ondas, LaEscalaDeTiempoSigueALaFrecuencia) {
     } casos[] = {{"20000", "100ns", 2}, {"32", "1us", 125}, {"10000", "100ns", 4}, {"1000", "1us", 4}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.frec);
-        const Proceso r = cli({"run", "p.asm", "-m", "16C57", "-n", "60", "--traza", "--frec", c.frec, "--vcd", "f.vcd"});
+        const Proceso r =
+            cli({"run", "p.asm", "-m", "16C57", "-n", "60", "--traza", "--frec", c.frec, "--vcd", "f.vcd"});
         ASSERT_EQ(r.estado, 0) << r.err;
         const std::vector<LineaTraza> t = traza(r.out);
         const prueba::Ondas o = prueba::porgtkwave(ruta("f.vcd"));

@@ -35,7 +35,7 @@ struct Ondas {
     std::vector<std::string> nombres;  // in order of declaration
     std::map<std::string, std::vector<std::pair<int64_t, int>>> cambios;
     std::map<std::string, std::vector<int64_t>> sucesos;  // event signals
-    int64_t final = 0;                                     // the last time
+    int64_t final = 0;                                    // the last time
 
     // The value of a one-bit signal at time t.
     int en(const std::string& n, int64_t t) const {
@@ -92,10 +92,8 @@ inline Ondas leeondas(const std::string& texto) {
         if (a == "$timescale") {
             std::string resto;
             std::getline(w, resto);
-            if (resto.find("$end") != std::string::npos)
-                o.escala = resto.substr(1, resto.find("$end") - 2);
-            else
-                entimescale = true;
+            if (resto.find("$end") != std::string::npos) o.escala = resto.substr(1, resto.find("$end") - 2);
+            else entimescale = true;
         } else if (a == "$var") {
             std::string tipo, ancho, id, nombre;
             w >> tipo >> ancho >> id >> nombre;
@@ -107,10 +105,8 @@ inline Ondas leeondas(const std::string& texto) {
             o.final = t;
         } else if ((a[0] == '0' || a[0] == '1') && ids.count(a.substr(1))) {
             const std::string id = a.substr(1);
-            if (evento[id])
-                o.sucesos[ids[id]].push_back(t);
-            else
-                o.cambios[ids[id]].emplace_back(t, a[0] - '0');
+            if (evento[id]) o.sucesos[ids[id]].push_back(t);
+            else o.cambios[ids[id]].emplace_back(t, a[0] - '0');
         }
     }
     return o;

@@ -28,13 +28,13 @@ struct Proceso {
 
 struct Como {
     std::optional<std::string> entrada;  // through a pipe; else /dev/null
-    std::string carpeta;                  // working directory
-    std::vector<std::string> entorno;     // NAME=value added to the environment
-    int esperams = 0;                     // the reader waits this long before reading
-    bool salidanobloqueante = false;      // the output pipe is left non-blocking
-    bool errornobloqueante = false;       // and the error pipe
-    size_t hastabytes = 0;                // the reader closes after this many bytes (0: reads all)
-    rlim_t limiteas = 0;                  // RLIMIT_AS of the child (0: none)
+    std::string carpeta;                 // working directory
+    std::vector<std::string> entorno;    // NAME=value added to the environment
+    int esperams = 0;                    // the reader waits this long before reading
+    bool salidanobloqueante = false;     // the output pipe is left non-blocking
+    bool errornobloqueante = false;      // and the error pipe
+    size_t hastabytes = 0;               // the reader closes after this many bytes (0: reads all)
+    rlim_t limiteas = 0;                 // RLIMIT_AS of the child (0: none)
     // Called with each piece of standard error as it arrives, while the child
     // runs; true ends the child (SIGKILL).
     std::function<bool(const std::string&)> alerror;

@@ -69,43 +69,41 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
         std::vector<std::string> lineas;  // of standard output
     } casos[] = {
         {"pulsar",
-         cabecera +
-             "caso \"el LED se enciende al pulsar\"\n"
-             "  pin GP3=0\n"
-             "  ejecuta 2000 ciclos\n"
-             "  espera GP2=1 dormido=0 TRIS=3B OPTION=1F\n"
-             "caso \"sin pulsar duerme\"\n"
-             "  pin GP3=1\n"
-             "  ejecuta hasta dormido\n"
-             "  espera GP2=0 PC=00A STATUS=10\n"
-             "  pin GP3=0                # una pulsación lo despierta\n"
-             "  espera dormido=0 PC=1FF STATUS=90\n"
-             "  ejecuta hasta INICIO\n"
-             "  ejecuta hasta LAZO\n"
-             "  ejecuta 10 pasos\n"
-             "  espera GP2=1\n",
+         cabecera + "caso \"el LED se enciende al pulsar\"\n"
+                    "  pin GP3=0\n"
+                    "  ejecuta 2000 ciclos\n"
+                    "  espera GP2=1 dormido=0 TRIS=3B OPTION=1F\n"
+                    "caso \"sin pulsar duerme\"\n"
+                    "  pin GP3=1\n"
+                    "  ejecuta hasta dormido\n"
+                    "  espera GP2=0 PC=00A STATUS=10\n"
+                    "  pin GP3=0                # una pulsación lo despierta\n"
+                    "  espera dormido=0 PC=1FF STATUS=90\n"
+                    "  ejecuta hasta INICIO\n"
+                    "  ejecuta hasta LAZO\n"
+                    "  ejecuta 10 pasos\n"
+                    "  espera GP2=1\n",
          0,
          {"ok el LED se enciende al pulsar", "ok sin pulsar duerme", "2 passed, 0 failed"}},
         {"falla",
-         cabecera +
-             "caso \"bien\"\n"
-             "  ejecuta 100 ciclos\n"
-             "  espera GP2=1\n"
-             "caso \"mal valor\"\n"
-             "  pin GP3=1\n"
-             "  ejecuta 100 ciclos\n"
-             "  espera GP2=1\n"
-             "  espera W=00\n"
-             "caso \"no llega\"\n"
-             "  limite 500\n"
-             "  ejecuta hasta APAGA\n"
-             "caso \"se duerme antes\"\n"
-             "  pin GP3=1\n"
-             "  ejecuta hasta LAZO\n"
-             "  ejecuta hasta LAZO\n"
-             "caso \"la etiqueta\"\n"
-             "  ejecuta 5 pasos\n"
-             "  espera PC=INICIO\n",
+         cabecera + "caso \"bien\"\n"
+                    "  ejecuta 100 ciclos\n"
+                    "  espera GP2=1\n"
+                    "caso \"mal valor\"\n"
+                    "  pin GP3=1\n"
+                    "  ejecuta 100 ciclos\n"
+                    "  espera GP2=1\n"
+                    "  espera W=00\n"
+                    "caso \"no llega\"\n"
+                    "  limite 500\n"
+                    "  ejecuta hasta APAGA\n"
+                    "caso \"se duerme antes\"\n"
+                    "  pin GP3=1\n"
+                    "  ejecuta hasta LAZO\n"
+                    "  ejecuta hasta LAZO\n"
+                    "caso \"la etiqueta\"\n"
+                    "  ejecuta 5 pasos\n"
+                    "  espera PC=INICIO\n",
          1,
          {"ok bien", "FALLA mal valor: falla.prueba:9: se esperaba GP2=1 y es 0",
           "FALLA no llega: falla.prueba:13: PC no llegó a APAGA en 500 ciclos",
@@ -113,30 +111,28 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
           "llegó a LAZO",
           "FALLA la etiqueta: falla.prueba:20: se esperaba PC=INICIO (000) y es 004", "1 passed, 4 failed"}},
         {"estimulo",
-         cabecera +
-             "caso \"pulsado a los 1000 ciclos\"\n"
-             "  estimulo pulsos.txt\n"
-             "  vcd pulsos.vcd\n"
-             "  pin GP3=1\n"
-             "  ejecuta hasta dormido\n"
-             "  espera GP2=0 ciclos=12\n"
-             "  ejecuta 500 ciclos        # dormido hasta el estímulo\n"
-             "  espera dormido=1\n"
-             "  ejecuta 1000 ciclos\n"
-             "  espera dormido=0 GP2=1\n",
+         cabecera + "caso \"pulsado a los 1000 ciclos\"\n"
+                    "  estimulo pulsos.txt\n"
+                    "  vcd pulsos.vcd\n"
+                    "  pin GP3=1\n"
+                    "  ejecuta hasta dormido\n"
+                    "  espera GP2=0 ciclos=12\n"
+                    "  ejecuta 500 ciclos        # dormido hasta el estímulo\n"
+                    "  espera dormido=1\n"
+                    "  ejecuta 1000 ciclos\n"
+                    "  espera dormido=0 GP2=1\n",
          0,
          {"ok pulsado a los 1000 ciclos", "1 passed, 0 failed"}},
         {"watchdog",
-         cabecera +
-             "watchdog si\n"
-             "caso \"el botón WDT lo despierta\"\n"
-             "  pin GP3=1\n"
-             "  ejecuta hasta dormido\n"
-             "  pulsa WDT\n"
-             "  espera dormido=0 STATUS=00 PC=1FF\n"
-             "caso \"sin watchdog\"\n"
-             "  watchdog no\n"
-             "  ejecuta 10 pasos\n",
+         cabecera + "watchdog si\n"
+                    "caso \"el botón WDT lo despierta\"\n"
+                    "  pin GP3=1\n"
+                    "  ejecuta hasta dormido\n"
+                    "  pulsa WDT\n"
+                    "  espera dormido=0 STATUS=00 PC=1FF\n"
+                    "caso \"sin watchdog\"\n"
+                    "  watchdog no\n"
+                    "  ejecuta 10 pasos\n",
          0,
          {"ok el botón WDT lo despierta", "ok sin watchdog", "2 passed, 0 failed"}},
         // Asleep, time passes past any range: the clock and the waveform's
@@ -214,10 +210,12 @@ TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {
         {cabecera + "caso x\n  estimulo no.txt\n", 2, "no.txt: Error en lectura (no existe)\n"},
         {cabecera + "caso x\n  estimulo malo.txt\n", 2, "malo.txt:2: falta la acción tras el ciclo\n"},
         {cabecera + "caso x\n  vcd parpadeo.asm\n", 2, "t.prueba:4: el fichero VCD sustituiría al programa\n"},
-        {cabecera + "caso x\n  vcd t.prueba\n", 2, "t.prueba:4: el fichero VCD sustituiría al propio fichero de pruebas\n"},
+        {cabecera + "caso x\n  vcd t.prueba\n", 2,
+         "t.prueba:4: el fichero VCD sustituiría al propio fichero de pruebas\n"},
         {cabecera + "caso x\n  vcd a.vcd\ncaso y\n  vcd ./a.vcd\n", 2,
          "t.prueba:6: otro caso ya escribe ese fichero VCD (línea 4)\n"},
-        {cabecera + "caso x\n  estimulo malo.txt\ncaso y\n  vcd malo.txt\n", 2, "malo.txt:2: falta la acción tras el ciclo\n"},
+        {cabecera + "caso x\n  estimulo malo.txt\ncaso y\n  vcd malo.txt\n", 2,
+         "malo.txt:2: falta la acción tras el ciclo\n"},
         {cabecera + "caso x\n  estimulo bien.txt\ncaso y\n  vcd bien.txt\n", 2,
          "t.prueba:6: el fichero VCD sustituiría al estímulo de la línea 4\n"},
         // The program: bad input rather than a bad test file.
@@ -252,7 +250,8 @@ TEST_F(Pruebas, VariosFicherosEntradaEstandarYElInforme) {
     prueba::escribe(ruta("sub/b.prueba"), cabecera + "caso dos\n  espera W=01\ncaso \"<tres & '>\"\n");
     const Proceso r = cli({"prueba", "a.prueba", "sub/b.prueba", "--junit", "r.xml"});
     EXPECT_EQ(r.estado, 1) << r.err;
-    EXPECT_EQ(r.out, "ok uno\nFALLA dos: sub/b.prueba:4: se esperaba W=01 y es 00\nok <tres & '>\n2 passed, 1 failed\n");
+    EXPECT_EQ(r.out,
+              "ok uno\nFALLA dos: sub/b.prueba:4: se esperaba W=01 y es 00\nok <tres & '>\n2 passed, 1 failed\n");
     EXPECT_EQ(xpath("r.xml", "count(/testsuites/testsuite)"), "2");
     EXPECT_EQ(xpath("r.xml", "string(/testsuites/@tests)"), "3");
     EXPECT_EQ(xpath("r.xml", "string(/testsuites/@failures)"), "1");
@@ -298,7 +297,8 @@ namespace {
 TEST(EjemploDelLeeme, PasaYEscribeSuFormaDeOnda) {
     prueba::CarpetaTemporal dir;
     const fs::path ejemplo = fs::path(PICARO_DATOS) / ".." / ".." / "docs" / "ejemplo";
-    for (const char* n : {"parpadeo.asm", "parpadeo.prueba", "pulsador.txt"}) fs::copy_file(ejemplo / n, dir.ruta() / n);
+    for (const char* n : {"parpadeo.asm", "parpadeo.prueba", "pulsador.txt"})
+        fs::copy_file(ejemplo / n, dir.ruta() / n);
     Como como;
     como.carpeta = dir.ruta().string();
     const Proceso r = prueba::ejecuta(PICARO_CLI, {"prueba", "parpadeo.prueba", "--junit", "informe.xml"}, como);

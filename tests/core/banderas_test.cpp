@@ -14,11 +14,8 @@ struct Lugar {
 };
 
 constexpr Lugar lugares[] = {
-    {"comun", 0x0A, 0x00, 0x0A},
-    {"banco1", 0x1A, 0x20, 0x1A},
-    {"banco3", 0x15, 0x60, 0x15},
-    {"indf_comun", 0x00, 0x0A, 0x0A},
-    {"indf_banco2", 0x00, 0x5A, 0x1A},
+    {"comun", 0x0A, 0x00, 0x0A},      {"banco1", 0x1A, 0x20, 0x1A},      {"banco3", 0x15, 0x60, 0x15},
+    {"indf_comun", 0x00, 0x0A, 0x0A}, {"indf_banco2", 0x00, 0x5A, 0x1A},
 };
 
 int16_t& celda(Pic& p, const Lugar& l) {
@@ -28,10 +25,10 @@ int16_t& celda(Pic& p, const Lugar& l) {
 
 struct Caso {
     const char* nombre;
-    int base;     // the word with d = 0 and f = 0
-    int w, v;     // W and the register before
-    int st, r;    // STATUS bits 2..0 (Z DC C) before; the result
-    int stfin;    // STATUS bits 2..0 after
+    int base;   // the word with d = 0 and f = 0
+    int w, v;   // W and the register before
+    int st, r;  // STATUS bits 2..0 (Z DC C) before; the result
+    int stfin;  // STATUS bits 2..0 after
 };
 
 constexpr Caso casos[] = {
@@ -193,7 +190,7 @@ TEST(Banderas, Literales) {
 TEST(Banderas, ElResultadoEnStatusGanaALasBanderas) {
     Pic p = chip();
     p.regfich[STATUS] = 0x18;
-    p.w() = 0xE7;                // 0x18 + 0xE7 = 0xFF: flags would be all clear
+    p.w() = 0xE7;                       // 0x18 + 0xE7 = 0xFF: flags would be all clear
     ejecuta(p, 0x1C0 | 0x20 | STATUS);  // ADDWF STATUS,F
     EXPECT_EQ(status(p), 0xFF);
     p.ponmascaras();

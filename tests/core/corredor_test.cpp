@@ -26,11 +26,10 @@ std::string volcado(const Pic& p) {
     for (const auto& b : p.regbanco) lista("B", b);
     lista("E", p.regesp);
     lista("PILA", p.pila);
-    o << "pd " << p.valpd << " to " << p.valto << " gpwuf " << p.valgpwuf << " dormido " << p.dormido
-      << " primer " << p.primerciclo << " trasbreak " << p.trasbreak << "\nciclos " << p.contciclos << " wdt "
-      << p.contwdt << " periodo " << p.periodowdt << " pre " << p.contpre << " fase " << p.contfase << " flanco "
-      << p.ciclosflanco << " frec " << p.frectocki << "\npines " << p.pinesa << ' ' << p.pinesb << ' ' << p.pinesc
-      << '\n';
+    o << "pd " << p.valpd << " to " << p.valto << " gpwuf " << p.valgpwuf << " dormido " << p.dormido << " primer "
+      << p.primerciclo << " trasbreak " << p.trasbreak << "\nciclos " << p.contciclos << " wdt " << p.contwdt
+      << " periodo " << p.periodowdt << " pre " << p.contpre << " fase " << p.contfase << " flanco " << p.ciclosflanco
+      << " frec " << p.frectocki << "\npines " << p.pinesa << ' ' << p.pinesb << ' ' << p.pinesc << '\n';
     return o.str();
 }
 
@@ -46,17 +45,19 @@ int16_t palabra(std::mt19937& azar, int ultdir, int dir) {
     const int k = static_cast<int>((r >> 8) & 0xFF);
     switch ((r >> 16) % 32) {
         case 0: return (r >> 21) % 8 == 0 ? vacia : static_cast<int16_t>(0x1000 | (r >> 21));
-        case 1: return static_cast<int16_t>(0x002);                        // OPTION
-        case 2: return static_cast<int16_t>(0x004);                        // CLRWDT
+        case 1: return static_cast<int16_t>(0x002);                                               // OPTION
+        case 2: return static_cast<int16_t>(0x004);                                               // CLRWDT
         case 3: return static_cast<int16_t>((r >> 21) % 8 == 0 ? 0x003 : 0x005 + (r >> 21) % 3);  // SLEEP, TRIS
-        case 4: return static_cast<int16_t>(0xC00 | (k & 0x3F));            // MOVLW: FSR values, OPTION values
+        case 4: return static_cast<int16_t>(0xC00 | (k & 0x3F));  // MOVLW: FSR values, OPTION values
         case 5: return static_cast<int16_t>(0x020 | ((r >> 21) % 3 == 0 ? 4 : (r >> 21) % 8));  // MOVWF 0..7
-        case 6: return static_cast<int16_t>(0x800 | k);                     // RETLW
-        case 7: return static_cast<int16_t>(0x900 | k);                     // CALL
+        case 6: return static_cast<int16_t>(0x800 | k);                                         // RETLW
+        case 7: return static_cast<int16_t>(0x900 | k);                                         // CALL
         case 8:
         case 9: return static_cast<int16_t>(0xA00 | ((r >> 8) % (ultdir + 1) & 0x1FF));  // GOTO
-        case 10: return static_cast<int16_t>(0x1C0 | 0x20 | 2);             // ADDWF PCL,F
-        case 11: return static_cast<int16_t>(0x400 | ((r >> 21) % 0x400 & 0x3E0) | (r % 2 == 0 ? 3 : 4));  // bits of STATUS, FSR
+        case 10: return static_cast<int16_t>(0x1C0 | 0x20 | 2);                          // ADDWF PCL,F
+        case 11:
+            return static_cast<int16_t>(0x400 | ((r >> 21) % 0x400 & 0x3E0) |
+                                        (r % 2 == 0 ? 3 : 4));  // bits of STATUS, FSR
         default: break;
     }
     // Any operation on a register, or a literal one.
@@ -234,25 +235,66 @@ TEST(Corredor, EstadosPuestosAMano) {
         bool watchdog;
     } casos[] = {
         // OPTION 0x00 (1:2) with the count already past the ratio, read by MOVF TMR0.
-        {"cuenta sobre la razón, reloj interno", "16C54", {0x201, 0x201, 0xA00},
-         [](Pic& p, Entorno&) { p.option() = 0x00; p.contpre = 200; }, false},
-        {"cuenta sobre la razón, T0CKI", "16C54", {0x201, 0x000, 0xA00},
-         [](Pic& p, Entorno& e) { p.option() = 0x20; p.contpre = 200; p.contfase = 7; ponfr(p, e, 250000); }, false},
-        {"fase pasada del periodo", "12C509", {0x201, 0xA00},
-         [](Pic& p, Entorno& e) { ponfr(p, e, 1000); p.option() = 0x28; p.contfase = 5000; }, false},
-        {"periodo largo", "16C57", {0x201, 0x2A8, 0xA00},
-         [](Pic& p, Entorno& e) { e.frec = 20000; ponfr(p, e, 1); p.option() = 0x20; }, false},
+        {"cuenta sobre la razón, reloj interno",
+         "16C54",
+         {0x201, 0x201, 0xA00},
+         [](Pic& p, Entorno&) {
+             p.option() = 0x00;
+             p.contpre = 200;
+         },
+         false},
+        {"cuenta sobre la razón, T0CKI",
+         "16C54",
+         {0x201, 0x000, 0xA00},
+         [](Pic& p, Entorno& e) {
+             p.option() = 0x20;
+             p.contpre = 200;
+             p.contfase = 7;
+             ponfr(p, e, 250000);
+         },
+         false},
+        {"fase pasada del periodo",
+         "12C509",
+         {0x201, 0xA00},
+         [](Pic& p, Entorno& e) {
+             ponfr(p, e, 1000);
+             p.option() = 0x28;
+             p.contfase = 5000;
+         },
+         false},
+        {"periodo largo",
+         "16C57",
+         {0x201, 0x2A8, 0xA00},
+         [](Pic& p, Entorno& e) {
+             e.frec = 20000;
+             ponfr(p, e, 1);
+             p.option() = 0x20;
+         },
+         false},
         // RETLW to a return address outside the model.
-        {"pila fuera del modelo", "16C54", {0x800, 0xA00},
-         [](Pic& p, Entorno&) { p.pila = {0x9FF, 0x7FE}; }, false},
-        {"cuenta de ciclos junto a su vuelta", "16C56", {0x2E8, 0xA00, 0xA00},
-         [](Pic& p, Entorno&) { p.contciclos = milmillones - 5; }, false},
-        {"cuenta de ciclos pasada de su vuelta", "16C56", {0x2E8, 0xA00, 0xA00},
-         [](Pic& p, Entorno&) { p.contciclos = 2 * milmillones + 1000; }, false},
-        {"cuenta del watchdog en su techo", "12C508", {0x2A8, 0xA00},
-         [](Pic& p, Entorno&) { p.contwdt = techociclos - 3; }, false},
-        {"watchdog a punto", "16C58", {0x2A8, 0xA00},
-         [](Pic& p, Entorno&) { p.contwdt = p.periodowdt - 6; }, true},
+        {"pila fuera del modelo",
+         "16C54",
+         {0x800, 0xA00},
+         [](Pic& p, Entorno&) {
+             p.pila = {0x9FF, 0x7FE};
+         },
+         false},
+        {"cuenta de ciclos junto a su vuelta",
+         "16C56",
+         {0x2E8, 0xA00, 0xA00},
+         [](Pic& p, Entorno&) { p.contciclos = milmillones - 5; },
+         false},
+        {"cuenta de ciclos pasada de su vuelta",
+         "16C56",
+         {0x2E8, 0xA00, 0xA00},
+         [](Pic& p, Entorno&) { p.contciclos = 2 * milmillones + 1000; },
+         false},
+        {"cuenta del watchdog en su techo",
+         "12C508",
+         {0x2A8, 0xA00},
+         [](Pic& p, Entorno&) { p.contwdt = techociclos - 3; },
+         false},
+        {"watchdog a punto", "16C58", {0x2A8, 0xA00}, [](Pic& p, Entorno&) { p.contwdt = p.periodowdt - 6; }, true},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nombre);

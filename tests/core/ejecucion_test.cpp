@@ -69,7 +69,11 @@ TEST(Paso, PalabrasQueNoSonInstruccionUnCicloSinEfecto) {
         EXPECT_EQ(p.pc(), 1);
         EXPECT_EQ(p.regfich[STATUS], antes.regfich[STATUS]);
         EXPECT_EQ(p.w(), 0x12);
-        EXPECT_EQ(p.regesp, [&] { auto r = antes.regesp; r[RPC] = 1; return r; }());
+        EXPECT_EQ(p.regesp, [&] {
+            auto r = antes.regesp;
+            r[RPC] = 1;
+            return r;
+        }());
     }
 }
 
@@ -79,9 +83,9 @@ TEST(Decodificacion, PalabrasFrontera) {
         Op op;
         int f, k;
     } casos[] = {
-        {0x000, Op::NOP, 0, 0},      {0x001, Op::Ninguna, 1, 1},  {0x002, Op::OPTION, 2, 2},
-        {0x005, Op::TRIS, 5, 5},     {0x006, Op::TRIS, 6, 6},     {0x007, Op::TRIS, 7, 7},
-        {0x008, Op::Ninguna, 8, 8},  {0x040, Op::CLRW, 0, 0x40},  {0x041, Op::Ninguna, 1, 0x41},
+        {0x000, Op::NOP, 0, 0},      {0x001, Op::Ninguna, 1, 1},   {0x002, Op::OPTION, 2, 2},
+        {0x005, Op::TRIS, 5, 5},     {0x006, Op::TRIS, 6, 6},      {0x007, Op::TRIS, 7, 7},
+        {0x008, Op::Ninguna, 8, 8},  {0x040, Op::CLRW, 0, 0x40},   {0x041, Op::Ninguna, 1, 0x41},
         {0x9FF, Op::CALL, 31, 0xFF}, {0xBFF, Op::GOTO, 31, 0x1FF}, {0xFFF, Op::XORLW, 31, 0xFF},
         {-1, Op::Ninguna, 0, 0},     {0x1000, Op::Ninguna, 0, 0},
     };
@@ -113,8 +117,8 @@ TEST(Saltos, GotoYCallUsanLaPagina) {
         const char* modelo;
         int status, palabra, destino;
     } casos[] = {
-        {"16C57", 0x20, CALL | 0x85, 0x285}, {"16C57", 0x20, GOTO | 0x185, 0x385},
-        {"16C57", 0x60, CALL | 0xFF, 0x6FF}, {"16C57", 0x60, GOTO | 0x1FF, 0x7FF},
+        {"16C57", 0x20, CALL | 0x85, 0x285},  {"16C57", 0x20, GOTO | 0x185, 0x385},
+        {"16C57", 0x60, CALL | 0xFF, 0x6FF},  {"16C57", 0x60, GOTO | 0x1FF, 0x7FF},
         {"16C57", 0x80, GOTO | 0x010, 0x010},  // PA2 takes no part
         {"16C56", 0x60, GOTO | 0x100, 0x300}, {"16C56", 0x40, CALL | 0x10, 0x010},
         {"16C54", 0x60, GOTO | 0x1FF, 0x1FF}, {"12C509", 0x20, CALL | 0x01, 0x201},
@@ -150,9 +154,9 @@ TEST(Saltos, CadaDestinoDeGotoYCall) {
 
 TEST(Pila, TresCallsPierdenLaMasAntiguaYLosRetornosDeMasRepitenLaCelda1) {
     Pic p = arrancado();
-    carga(p, 0x000, {CALL | 0x10});          // A
-    carga(p, 0x010, {CALL | 0x20});          // B
-    carga(p, 0x020, {CALL | 0x30});          // C
+    carga(p, 0x000, {CALL | 0x10});  // A
+    carga(p, 0x010, {CALL | 0x20});  // B
+    carga(p, 0x020, {CALL | 0x30});  // C
     carga(p, 0x030, {RETLW | 1});
     carga(p, 0x021, {RETLW | 2});
     carga(p, 0x011, {RETLW | 3});
@@ -197,8 +201,8 @@ TEST(Omisiones, DecfszEIncfsz) {
         const char* nombre;
         int palabra, v, r, pc, ciclos;
     } casos[] = {
-        {"DECFSZ 1", 0x2E8, 1, 0, 0x102, 2},   {"DECFSZ 0", 0x2E8, 0, 0xFF, 0x101, 1},
-        {"DECFSZ 5", 0x2E8, 5, 4, 0x101, 1},   {"INCFSZ FF", 0x3E8, 0xFF, 0, 0x102, 2},
+        {"DECFSZ 1", 0x2E8, 1, 0, 0x102, 2}, {"DECFSZ 0", 0x2E8, 0, 0xFF, 0x101, 1},
+        {"DECFSZ 5", 0x2E8, 5, 4, 0x101, 1}, {"INCFSZ FF", 0x3E8, 0xFF, 0, 0x102, 2},
         {"INCFSZ 0", 0x3E8, 0, 1, 0x101, 1},
     };
     for (const auto& k : casos) {
@@ -236,7 +240,7 @@ TEST(Omisiones, AlFinalDeLaMemoriaSigueEnCero) {
     EXPECT_EQ(p.pc(), 0);
     p.regfich[STATUS] = 0x1C;
     p.pc() = 511;
-    paso(p);                 // skip from 511 continues at 1
+    paso(p);  // skip from 511 continues at 1
     EXPECT_EQ(p.pc(), 1);
 }
 
@@ -302,10 +306,8 @@ TEST(Ciclos, ElContadorDaLaVueltaAlMilMillon) {
         int palabra;
         int32_t antes, despues;
     } casos[] = {
-        {"NOP llega justo", NOP, 999'999'999, 0},
-        {"NOP antes", NOP, 999'999'998, 999'999'999},
-        {"GOTO cruza", GOTO | 0x10, 999'999'999, 1},
-        {"MOVWF PCL cruza", 0x022, 999'999'999, 1},
+        {"NOP llega justo", NOP, 999'999'999, 0},        {"NOP antes", NOP, 999'999'998, 999'999'999},
+        {"GOTO cruza", GOTO | 0x10, 999'999'999, 1},     {"MOVWF PCL cruza", 0x022, 999'999'999, 1},
         {"DECFSZ PCL cruza dos", 0x2E2, 999'999'998, 1},
     };
     for (const auto& k : casos) {
@@ -328,13 +330,14 @@ TEST(Ciclos, ElContadorDaLaVueltaAlMilMillon) {
 TEST(Programa, BucleDeRetardo) {
     Pic p = arrancado();
     p.option() = 0x08;  // internal clock, ratio 1
-    carga(p, 0, {
-                    0xC05,  // 000 MOVLW 5
-                    0x028,  // 001 MOVWF 08
-                    0x2E8,  // 002 DECFSZ 08,F
-                    0xA02,  // 003 GOTO 002
-                    0x003,  // 004 SLEEP
-                });
+    carga(p, 0,
+          {
+              0xC05,  // 000 MOVLW 5
+              0x028,  // 001 MOVWF 08
+              0x2E8,  // 002 DECFSZ 08,F
+              0xA02,  // 003 GOTO 002
+              0x003,  // 004 SLEEP
+          });
     const int32_t inicio = p.contciclos;
     p.regfich[TMR0] = 0;
     for (int i = 0; i < 100 && !p.dormido; ++i) paso(p);

@@ -63,9 +63,9 @@ TEST(Pines, DespertarPorCambioDePin) {
         int option, bit;
         bool despierta;
     } casos[] = {
-        {"12C508", true, 0x7F, 0, true},  {"12C508", true, 0x7F, 1, true},
-        {"12C508", true, 0x7F, 3, true},  {"12C508", true, 0x7F, 2, false},
-        {"12C508", true, 0x7F, 4, false}, {"12C508", true, 0xFF, 0, false},  // /GPWU set
+        {"12C508", true, 0x7F, 0, true},   {"12C508", true, 0x7F, 1, true},
+        {"12C508", true, 0x7F, 3, true},   {"12C508", true, 0x7F, 2, false},
+        {"12C508", true, 0x7F, 4, false},  {"12C508", true, 0xFF, 0, false},  // /GPWU set
         {"12C508", false, 0x7F, 0, false}, {"12C509", true, 0x00, 1, true},
         {"16C57", true, 0x00, 0, false},
     };

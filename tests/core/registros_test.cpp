@@ -40,9 +40,9 @@ TEST(Direccionamiento, BancoPorModelo) {
         const char* modelo;
         int fsr, banco;
     } casos[] = {
-        {"16C57", 0x00, 0}, {"16C57", 0x3F, 1}, {"16C57", 0x50, 2}, {"16C57", 0x70, 3},
+        {"16C57", 0x00, 0}, {"16C57", 0x3F, 1},  {"16C57", 0x50, 2},  {"16C57", 0x70, 3},
         {"16C58", 0x60, 3}, {"12C509", 0x20, 1}, {"12C509", 0x60, 1}, {"12C508", 0x70, 0},
-        {"16C54", 0x70, 0}, {"16C55", 0xFF, 0}, {"16C56", 0x60, 0},
+        {"16C54", 0x70, 0}, {"16C55", 0xFF, 0},  {"16C56", 0x60, 0},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(std::string(k.modelo) + " FSR " + std::to_string(k.fsr));
@@ -57,11 +57,11 @@ TEST(Direccionamiento, PaginaPorModelo) {
         const char* modelo;
         int status, pagina;
     } casos[] = {
-        {"16C57", 0x00, 0},   {"16C57", 0x20, 512},  {"16C57", 0x40, 1024}, {"16C57", 0x60, 1536},
-        {"16C57", 0xE0, 1536}, {"16C57", 0x80, 0},   // PA2 takes no part
-        {"16C56", 0x20, 512}, {"16C56", 0x60, 512},  {"16C56", 0x40, 0},   // PA0 only
-        {"12C509", 0x20, 512}, {"12C509", 0x40, 0},
-        {"16C54", 0x60, 0},   {"16C55", 0x60, 0},    {"12C508", 0x20, 0},
+        {"16C57", 0x00, 0},    {"16C57", 0x20, 512},  {"16C57", 0x40, 1024},
+        {"16C57", 0x60, 1536}, {"16C57", 0xE0, 1536}, {"16C57", 0x80, 0},  // PA2 takes no part
+        {"16C56", 0x20, 512},  {"16C56", 0x60, 512},  {"16C56", 0x40, 0},  // PA0 only
+        {"12C509", 0x20, 512}, {"12C509", 0x40, 0},   {"16C54", 0x60, 0},
+        {"16C55", 0x60, 0},    {"12C508", 0x20, 0},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(std::string(k.modelo) + " STATUS " + std::to_string(k.status));
@@ -105,7 +105,7 @@ TEST(Direccionamiento, BitsDeFsrNoImplementadosLeenUno) {
     struct {
         const char* modelo;
         int leido;
-    } casos[] = {{"16C54", 0xE4}, {"16C55", 0xE4}, {"16C56", 0xE4}, {"12C508", 0xE4},
+    } casos[] = {{"16C54", 0xE4},  {"16C55", 0xE4}, {"16C56", 0xE4}, {"12C508", 0xE4},
                  {"12C509", 0xC4}, {"16C57", 0x84}, {"16C58", 0x84}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.modelo);
@@ -185,9 +185,9 @@ TEST(Direccionamiento, LecturaDePuertoPasaAlLatch) {
     EXPECT_EQ(p.w(), 1);
     EXPECT_EQ(p.regfich[6], 1);
 
-    p.pinesb = 0x80;           // RB7 input held high
+    p.pinesb = 0x80;  // RB7 input held high
     p.regfich[6] = 0x00;
-    ejecuta(p, 0x500 | 6);     // BSF PORTB,0
+    ejecuta(p, 0x500 | 6);  // BSF PORTB,0
     EXPECT_EQ(p.regfich[6], 0x81);
 }
 
@@ -195,8 +195,11 @@ TEST(Direccionamiento, EscribirPclSaltaYCuestaUnCicloSinTimer0) {
     struct {
         const char* modelo;
         int status, pc;
-    } casos[] = {{"16C57", 0x40, 0x410}, {"16C57", 0x60, 0x610}, {"16C56", 0x20, 0x210},
-                 {"16C54", 0x60, 0x010}, {"12C509", 0x20, 0x210}};
+    } casos[] = {{"16C57", 0x40, 0x410},
+                 {"16C57", 0x60, 0x610},
+                 {"16C56", 0x20, 0x210},
+                 {"16C54", 0x60, 0x010},
+                 {"12C509", 0x20, 0x210}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.modelo);
         Pic p = chip(k.modelo);
@@ -219,10 +222,8 @@ TEST(Direccionamiento, CadaEscrituraDePclCuesta) {
         int palabra, fsr, w, pc;
     } casos[] = {
         {"ADDWF PCL,F", 0x1E2, 0, 0x03, 0x0A4},  // PCL holds 0xA1 during the instruction
-        {"CLRF PCL", 0x062, 0, 0, 0x000},
-        {"BSF PCL,7", 0x5E2, 0, 0, 0x0A1},
-        {"BCF PCL,0", 0x402, 0, 0, 0x0A0},
-        {"MOVWF INDF -> PCL", 0x020, PCL, 0x33, 0x033},
+        {"CLRF PCL", 0x062, 0, 0, 0x000},       {"BSF PCL,7", 0x5E2, 0, 0, 0x0A1},
+        {"BCF PCL,0", 0x402, 0, 0, 0x0A0},      {"MOVWF INDF -> PCL", 0x020, PCL, 0x33, 0x033},
         {"INCF PCL,F", 0x2A2, 0, 0, 0x0A2},
     };
     for (const auto& k : casos) {
@@ -323,7 +324,7 @@ TEST(Bits, PonbitYValbit) {
     ponbit(v, 0, 1);
     EXPECT_EQ(v, 0x101);  // setting keeps the rest
     ponbit(v, 3, 0);
-    EXPECT_EQ(v, 0x01);   // clearing also drops bits above 7
+    EXPECT_EQ(v, 0x01);  // clearing also drops bits above 7
     EXPECT_EQ(valbit(0x80, 7), 1);
     EXPECT_EQ(valbit(0x80, 6), 0);
 }

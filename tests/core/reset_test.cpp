@@ -127,8 +127,8 @@ TEST(Reset, PowerOnPorModelo) {
         const char* modelo;
         int pc, option, trisa, trisb, f5;
     } casos[] = {
-        {"16C57", 0x7FF, 0x3F, 0x0F, 0xFF, 0x00}, {"16C56", 0x3FF, 0x3F, 0x0F, 0xFF, 0x00},
-        {"16C54", 0x1FF, 0x3F, 0x0F, 0xFF, 0x00}, {"12C509", 0x3FF, 0xFF, 0xFC, 0x3F, 0x70},
+        {"16C57", 0x7FF, 0x3F, 0x0F, 0xFF, 0x00},  {"16C56", 0x3FF, 0x3F, 0x0F, 0xFF, 0x00},
+        {"16C54", 0x1FF, 0x3F, 0x0F, 0xFF, 0x00},  {"12C509", 0x3FF, 0xFF, 0xFC, 0x3F, 0x70},
         {"12C508", 0x1FF, 0xFF, 0xFC, 0x3F, 0x70},
     };
     for (const auto& k : casos) {
@@ -168,7 +168,7 @@ TEST(Reset, Gpwuf) {
     EXPECT_TRUE(p.despiertaporpin(0));
     EXPECT_EQ(p.valgpwuf, 1);
     EXPECT_EQ(p.regfich[STATUS] & 0x98, 0x90);  // GPWUF, /TO = 1, /PD = 0
-    aplica(p, Causa::mclr);  // GPWUF unchanged
+    aplica(p, Causa::mclr);                     // GPWUF unchanged
     EXPECT_EQ(p.regfich[STATUS] & 0x80, 0x80);
     p.resetpic(1, 1, 0);
     EXPECT_EQ(p.regfich[STATUS], 0x18);

@@ -49,7 +49,7 @@ TEST(Timer0, CadaDivisorConCadaReloj) {
 TEST(Timer0, LosCiclosExtraCuentan) {
     Pic p = chip();
     p.memprog[p.modelo.ultdir] = 0xA00;  // GOTO 0
-    carga(p, 0, {0x900 | 0x10});  // CALL 10
+    carga(p, 0, {0x900 | 0x10});         // CALL 10
     carga(p, 0x10, {0x000, 0x000});
     paso(p);
     p.option() = 0x00;
@@ -173,11 +173,10 @@ TEST(Periodos, Watchdog) {
         int opt;
         int32_t periodo;
     } casos[] = {
-        {4000, 0x08, 18'000},      {4000, 0x0F, 2'304'000}, {4000, 0x00, 18'000},
-        {20000, 0x0F, 11'520'000}, {32, 0x09, 288},
-        {1, 0x08, 4},              // 4.5: the even neighbour
-        {3, 0x08, 14},             // 13.5
-        {1, 0x09, 9},              // 9.0
+        {4000, 0x08, 18'000}, {4000, 0x0F, 2'304'000}, {4000, 0x00, 18'000}, {20000, 0x0F, 11'520'000}, {32, 0x09, 288},
+        {1, 0x08, 4},   // 4.5: the even neighbour
+        {3, 0x08, 14},  // 13.5
+        {1, 0x09, 9},   // 9.0
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(std::to_string(k.frec) + " " + std::to_string(k.opt));
@@ -197,7 +196,7 @@ TEST(Periodos, T0cki) {
         double frec, fr;
         int32_t ciclos;
     } casos[] = {
-        {4000, 1000, 1000}, {4000, 1'000'000, 1}, {4000, 400'000, 2},  // 2.5 to even
+        {4000, 1000, 1000}, {4000, 1'000'000, 1},   {4000, 400'000, 2},  // 2.5 to even
         {4000, 3, 333'333}, {4000, 0.5, 2'000'000}, {32, 1'000'000, 0},
     };
     for (const auto& k : casos) {
@@ -223,9 +222,14 @@ TEST(Periodos, ValoresAbsurdos) {
         double frec, fr;
         int32_t wdt, flanco;
     } casos[] = {
-        {nan, 1000, 0, 0},      {-4000, 1000, 0, 0},         {1e12, 1, techociclos, techociclos},
-        {inf, 1000, techociclos, techociclos}, {4000, 1e-300, 2'304'000, techociclos},
-        {4000, -5, 2'304'000, 9}, {4000, nan, 2'304'000, 9}, {4000, inf, 2'304'000, 9},
+        {nan, 1000, 0, 0},
+        {-4000, 1000, 0, 0},
+        {1e12, 1, techociclos, techociclos},
+        {inf, 1000, techociclos, techociclos},
+        {4000, 1e-300, 2'304'000, techociclos},
+        {4000, -5, 2'304'000, 9},
+        {4000, nan, 2'304'000, 9},
+        {4000, inf, 2'304'000, 9},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(std::to_string(k.frec) + " " + std::to_string(k.fr));

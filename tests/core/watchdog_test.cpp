@@ -22,7 +22,7 @@ TEST(Watchdog, SoloDesbordaDespiertoYEnElPeriodo) {
 // /TO = 0, and the program starts again at the reset vector.
 TEST(Watchdog, DesbordamientoEnUnaEjecucion) {
     Pic p = chip();
-    p.memprog[p.modelo.ultdir] = 0xA00;      // GOTO 0
+    p.memprog[p.modelo.ultdir] = 0xA00;  // GOTO 0
     carga(p, 0, {0xC08, 0x002, 0xA02});  // MOVLW 08, OPTION, GOTO 2
     refresca(p, true);
     EXPECT_EQ(p.periodowdt, 2'304'000);

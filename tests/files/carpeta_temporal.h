@@ -18,8 +18,7 @@ public:
     }
     ~CarpetaTemporal() {
         std::error_code ec;
-        std::filesystem::permissions(ruta_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(ruta_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(ruta_, ec);
     }
     CarpetaTemporal(const CarpetaTemporal&) = delete;

@@ -86,7 +86,9 @@ TEST(Fuente, LaFormaDelFichero) {
 TEST(Fuente, LaMarcaDeOrdenNoEsTexto) {
     prueba::CarpetaTemporal dir;
     const std::string ruta = dir / "p.asm";
-    prueba::escribe(ruta, "\xEF\xBB\xBF" "inicio  MOVLW 05\r\n");
+    prueba::escribe(ruta,
+                    "\xEF\xBB\xBF"
+                    "inicio  MOVLW 05\r\n");
     EXPECT_EQ(cargaasm(ruta).texto, "inicio  MOVLW 05");
 }
 

@@ -11,8 +11,8 @@
 namespace picaro {
 namespace {
 
-using prueba::vacio;
 using prueba::celdas;
+using prueba::vacio;
 
 TEST(Extlinfic, Veredictos) {
     struct Caso {
@@ -51,7 +51,10 @@ TEST(Extlinfic, Veredictos) {
         {":", 2047, v::lectura, {}, "start code alone"},
         {":040FFE0001000200EC", 2047, v::lectura, {{2047, 0x001}}, "second word would be 2048"},
         {":100FFE00" + std::string(32, '0') + "F3", 2047, v::lectura, {{2047, 0}}, "full record at 2047"},
-        {":1000000000", 2047, v::checksum, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}},
+        {":1000000000",
+         2047,
+         v::checksum,
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}},
          "missing data reads as 0"},
     };
     for (const Caso& c : casos) {
@@ -94,7 +97,11 @@ TEST(Extlinfic, RegistrosFueraDeLaMemoriaDePrograma) {
         {":081000000200000002000400E0", 2047, v::aceptado, {}, {}, "ID locations of the 16C58"},
         {":0804000000000F001F000F00B7", 511, v::direccion, {}, {}, "a word of more than a nibble"},
         {":0604000000000F000F00D7", 511, v::direccion, {}, {}, "three words after the memory"},
-        {":0804000000000F000F000F00C7", 1023, v::aceptado, {{512, 0}, {513, 0xF}, {514, 0xF}, {515, 0xF}}, {},
+        {":0804000000000F000F000F00C7",
+         1023,
+         v::aceptado,
+         {{512, 0}, {513, 0xF}, {514, 0xF}, {515, 0xF}},
+         {},
          "the same record is program memory on the 16C56"},
     };
     for (const Caso& c : casos) {
@@ -121,9 +128,7 @@ protected:
         prueba::escribe(ruta, contenido);
         return carga(ruta, "c:\\pic\\prog.hex", p);
     }
-    static Mensaje motivo(const std::string& texto) {
-        return {"Error en fichero c:\\pic\\prog.hex.\r" + texto, true};
-    }
+    static Mensaje motivo(const std::string& texto) { return {"Error en fichero c:\\pic\\prog.hex.\r" + texto, true}; }
     prueba::CarpetaTemporal dir;
 };
 
@@ -150,20 +155,35 @@ TEST_F(Carga, Mensajes) {
         {d, {sinfin}, FinCarga::sincodigofin, dos, "no end record"},
         {malo + fin, {checksum}, FinCarga::codigofin, dos, "bad checksum, stored"},
         {malo + malo + fin, {checksum}, FinCarga::codigofin, dos, "checksum shown once"},
-        {":00000001FE\r\n" + d, {sinfin, checksum}, FinCarga::sincodigofin, dos,
+        {":00000001FE\r\n" + d,
+         {sinfin, checksum},
+         FinCarga::sincodigofin,
+         dos,
          "bad end record does not end the reading"},
         {d + "\r\n" + fin, {motivo("Formato incorrecto.")}, FinCarga::error, dos, "blank line"},
-        {malo + ":020000040001F9\r\n" + fin, {motivo("Formato incorrecto.")}, FinCarga::error, dos,
+        {malo + ":020000040001F9\r\n" + fin,
+         {motivo("Formato incorrecto.")},
+         FinCarga::error,
+         dos,
          "a stop hides the checksum error"},
-        {":040000000530850042\r\n" + fin, {motivo("Código de operación no valido.")}, FinCarga::error, {},
+        {":040000000530850042\r\n" + fin,
+         {motivo("Código de operación no valido.")},
+         FinCarga::error,
+         {},
          "a 16C84 export"},
-        {d + ":021000000000EE\r\n" + fin, {motivo("Dirección no valida.")}, FinCarga::error, dos,
-         "beyond 16C54"},
+        {d + ":021000000000EE\r\n" + fin, {motivo("Dirección no valida.")}, FinCarga::error, dos, "beyond 16C54"},
         {"", {{"Error en lectura (está vacío)", false}}, FinCarga::error, {}, "empty file"},
-        {d + ":00000000\r\n" + fin, {{"Error en lectura (registro sin checksum, línea 2)", false}}, FinCarga::error,
-         dos, "record without checksum"},
+        {d + ":00000000\r\n" + fin,
+         {{"Error en lectura (registro sin checksum, línea 2)", false}},
+         FinCarga::error,
+         dos,
+         "record without checksum"},
         {"\xEF\xBB\xBF" + d + fin, {}, FinCarga::codigofin, dos, "a byte-order mark before the first record"},
-        {d + "\xEF\xBB\xBF" + fin, {motivo("Formato incorrecto.")}, FinCarga::error, dos, "a mark elsewhere is no record"},
+        {d + "\xEF\xBB\xBF" + fin,
+         {motivo("Formato incorrecto.")},
+         FinCarga::error,
+         dos,
+         "a mark elsewhere is no record"},
         {std::string("\0\x01\xff:\r\n", 6), {motivo("Formato incorrecto.")}, FinCarga::error, {}, "binary"},
         {":" + std::string(3u << 20, '0') + "\r\n" + fin, {}, FinCarga::codigofin, {}, "a 3 MB record"},
     };
@@ -212,8 +232,8 @@ TEST_F(Carga, DiceQueRegistroDetuvoLaLectura) {
         int64_t linea;
         int direccion;
     } casos[] = {
-        {d + ":040FFE0001000200EC\r\n", 2047,
-         "Error en lectura (registro más allá de la memoria de programa, línea 2)", 2, 0xFFE},
+        {d + ":040FFE0001000200EC\r\n", 2047, "Error en lectura (registro más allá de la memoria de programa, línea 2)",
+         2, 0xFFE},
         {"\xEF\xBB\xBF:021FFC00F90FDB\r\n" + d, 511, "Error en fichero p.hex.\rDirección no valida.", 1, 0x1FFC},
         {d + d + "x\r\n", 511, "Error en fichero p.hex.\rFormato incorrecto.", 3, -1},
         {d + ":00000001FF\r\n", 511, "", 0, -1},

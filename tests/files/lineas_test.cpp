@@ -92,7 +92,7 @@ TEST(LectorLineas, FallosDeLectura) {
         {dir / "no", LectorLineas::maxlinea, {"<error>"}, "no existe"},
         {dir / "no/f.txt", LectorLineas::maxlinea, {"<error>"}, "no existe"},
         {dir.ruta().string(), LectorLineas::maxlinea, {"<error>"}, "es una carpeta"},
-        {fifo, LectorLineas::maxlinea, {"<error>"}, "es una tubería"},  // must not block either
+        {fifo, LectorLineas::maxlinea, {"<error>"}, "es una tubería"},            // must not block either
         {"/dev/zero", LectorLineas::maxlinea, {"<error>"}, "es un dispositivo"},  // nor read forever
         {dir / std::string(300, 'n'), LectorLineas::maxlinea, {"<error>"}, "nombre demasiado largo"},
     };

@@ -92,8 +92,8 @@ TEST(Errores, todosEnElOrdenEnQueSeEncuentran) {
 TEST(Errores, enUnFicheroIncluidoLoNombran) {
     Ficheros f;
     f.f["lib/rutinas.inc"] = "\tnop\n\tmovlw falta\n";
-    const Importacion r = importa("\tnop\n\tinclude \"rutinas.inc\"\n\tinclude \"otro.inc\"\n", "lib/main.asm",
-                                  modelo16C57, f.lector());
+    const Importacion r =
+        importa("\tnop\n\tinclude \"rutinas.inc\"\n\tinclude \"otro.inc\"\n", "lib/main.asm", modelo16C57, f.lector());
     ASSERT_EQ(r.errores.size(), 2u);
     EXPECT_EQ(r.errores[0].fichero, "lib/rutinas.inc");
     EXPECT_EQ(r.errores[0].linea, 2);

@@ -56,7 +56,8 @@ TEST(EsGpasm, PorSusLineas) {
         {"        movlw 0", false},
         {"        bsf 3,5", false},
     };
-    for (auto [linea, gpasm] : casos) EXPECT_EQ(esgpasm(std::string("        nop\r\n") + linea + "\r\n"), gpasm) << linea;
+    for (auto [linea, gpasm] : casos)
+        EXPECT_EQ(esgpasm(std::string("        nop\r\n") + linea + "\r\n"), gpasm) << linea;
 }
 
 // Every source of the gpasm corpus is recognised; no source in Picaro's own
@@ -73,7 +74,7 @@ TEST(EsGpasm, LosFicherosDelProyecto) {
             ++(esperado ? gpasm : propias);
         }
     for (const fs::path& carpeta : {datos / "cli", datos.parent_path().parent_path() / "fuzz" / "semillas" / "fuzz_asm",
-                                   datos.parent_path().parent_path() / "docs" / "ejemplo"})
+                                    datos.parent_path().parent_path() / "docs" / "ejemplo"})
         for (const auto& e : fs::directory_iterator(carpeta))
             if (e.path().extension() == ".asm") {
                 EXPECT_FALSE(esgpasm(lee(e.path()))) << e.path();

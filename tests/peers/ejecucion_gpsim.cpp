@@ -114,8 +114,7 @@ void anadeprograma(const fs::path& f, std::vector<Caso>& casos) {
         };
         if (auto v = valor("modelos")) {
             modelos = palabras(*v);
-            if (modelos == std::vector<std::string>{"todos"})
-                modelos = {"16C54", "16C55", "16C56", "12C508", "12C509"};
+            if (modelos == std::vector<std::string>{"todos"}) modelos = {"16C54", "16C55", "16C56", "12C508", "12C509"};
         } else if (auto v = valor("pasos")) {
             pasos = numero(*v);
         } else if (auto v = valor("variantes")) {
@@ -137,7 +136,8 @@ void anadeprograma(const fs::path& f, std::vector<Caso>& casos) {
     for (const auto& m : modelos)
         for (const auto& v : variantes)
             for (const int hz : tocki) {
-                std::string n = base + "_" + m + (v.empty() ? "" : "_" + v) + (hz == 0 ? "" : "_" + std::to_string(hz) + "Hz");
+                std::string n =
+                    base + "_" + m + (v.empty() ? "" : "_" + v) + (hz == 0 ? "" : "_" + std::to_string(hz) + "Hz");
                 for (char& c : n)
                     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                 std::optional<Diferencia> d = difiere;
@@ -198,8 +198,8 @@ Traza leepicaro(const std::string& texto, bool dosbancos) {
     std::smatch m;
     for (std::string l; std::getline(in, l);) {
         if (std::regex_match(l, m, paso)) {
-            t.pasos.push_back({hex(m[1]), m[2].str()[0] == '?' || m[2].str()[0] == '-' ? -1 : hex(m[2]), hex(m[3]), hex(m[4]), hex(m[5]), hex(m[6]), hex(m[7]),
-                               std::stoll(m[8])});
+            t.pasos.push_back({hex(m[1]), m[2].str()[0] == '?' || m[2].str()[0] == '-' ? -1 : hex(m[2]), hex(m[3]),
+                               hex(m[4]), hex(m[5]), hex(m[6]), hex(m[7]), std::stoll(m[8])});
         } else if (std::regex_match(l, m, fila)) {
             const auto v = palabras(m[2]);
             // gpsim's map: bank 0 at 10..1F, bank 1 at 30..3F (00..0F repeat at 20..2F).
@@ -257,8 +257,8 @@ bool escribepcl(int palabra) {
 
 // The registers of one step, by name, as they are to agree.
 std::map<std::string, int> campos(const Paso& p) {
-    return {{"DIR", p.dir},   {"PALABRA", p.palabra}, {"PC", p.pc},     {"W", p.w},
-            {"STATUS", p.status}, {"FSR", p.fsr},     {"TMR0", p.tmr0}, {"CICLOS", static_cast<int>(p.ciclos)}};
+    return {{"DIR", p.dir},       {"PALABRA", p.palabra}, {"PC", p.pc},     {"W", p.w},
+            {"STATUS", p.status}, {"FSR", p.fsr},         {"TMR0", p.tmr0}, {"CICLOS", static_cast<int>(p.ciclos)}};
 }
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
@@ -314,8 +314,7 @@ TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
             const int cae = periodo - 2, sube = std::max(1, cae - periodo / 2);
             o << "stimulus asynchronous_stimulus initial_state 0 start_cycle 0 period " << periodo << " { " << sube
               << ", 1, " << cae << ", 0 } name senal end\n"
-              << "node t0cki\nattach t0cki senal " << proc << "." << (modelo.serie5x ? "tocki" : "gpio2")
-              << "\n";
+              << "node t0cki\nattach t0cki senal " << proc << "." << (modelo.serie5x ? "tocki" : "gpio2") << "\n";
         }
         o << "reset\n";
         for (int i = 0; i < c.pasos; ++i) o << "step\nx\ncycles\n";
@@ -362,7 +361,8 @@ TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
         for (const auto& [k, v] : a) detalle += k + " " + std::to_string(v) + "/" + std::to_string(b.at(k)) + " ";
         if (c.difiere && paso == c.difiere->paso) {
             const char* quien = c.difiere->delpar ? "gpsim's fault: " : "difference by design: ";
-            EXPECT_NE(distintos.find(" " + c.difiere->campo), std::string::npos) << quien << detalle << "(Picaro/gpsim)";
+            EXPECT_NE(distintos.find(" " + c.difiere->campo), std::string::npos)
+                << quien << detalle << "(Picaro/gpsim)";
             EXPECT_EQ(a.at(c.difiere->campo), c.difiere->nuestro) << quien << detalle;
             return;  // the states have parted: nothing after is comparable
         }

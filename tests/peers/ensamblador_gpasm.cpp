@@ -96,8 +96,8 @@ TEST_P(EnsambladorGpasm, mismasPalabras) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, EnsambladorGpasm,
-                         ::testing::Values(Par{"instrucciones", 0x1FF}, Par{"simbolos", 0x7FF},
-                                           Par{"bloques", 0x7FF}, Par{"sinsimbolos", 0x1FF}),
+                         ::testing::Values(Par{"instrucciones", 0x1FF}, Par{"simbolos", 0x7FF}, Par{"bloques", 0x7FF},
+                                           Par{"sinsimbolos", 0x1FF}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

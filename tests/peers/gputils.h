@@ -29,8 +29,8 @@ inline std::optional<std::string> ejecuta(const std::string& orden) {
 
 // One data record written here, independently of the writer under test.
 inline std::string registro(int dirpalabra, const std::vector<int>& palabras) {
-    std::vector<int> bytes{static_cast<int>(2 * palabras.size()), (2 * dirpalabra >> 8) & 255,
-                           (2 * dirpalabra) & 255, 0};
+    std::vector<int> bytes{static_cast<int>(2 * palabras.size()), (2 * dirpalabra >> 8) & 255, (2 * dirpalabra) & 255,
+                           0};
     for (int w : palabras) {
         bytes.push_back(w & 255);
         bytes.push_back((w >> 8) & 255);
@@ -62,7 +62,7 @@ inline std::string hexcon(int base, const std::vector<int>& palabras) {
 struct Linea {
     int dir = 0;
     int palabra = 0;
-    std::string mnemonico;             // lower case, as printed
+    std::string mnemonico;               // lower case, as printed
     std::vector<std::string> operandos;  // as printed, blanks removed
 };
 

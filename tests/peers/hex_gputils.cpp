@@ -17,8 +17,8 @@
 namespace picaro {
 namespace {
 
-using prueba::vacio;
 using prueba::celdas;
+using prueba::vacio;
 
 // Program memory 0..ultdir with random instructions, every kind, and a few
 // empty runs.
@@ -29,7 +29,8 @@ Pic programa(int ultdir, unsigned semilla) {
     std::mt19937 azar(semilla);
     Pic p = vacio(ultdir);
     for (int dir = 0; dir <= ultdir; ++dir)
-        if (azar() % 16 != 0) p.memprog[static_cast<size_t>(dir)] = static_cast<int16_t>(instrucciones[azar() % instrucciones.size()]);
+        if (azar() % 16 != 0)
+            p.memprog[static_cast<size_t>(dir)] = static_cast<int16_t>(instrucciones[azar() % instrucciones.size()]);
     return p;
 }
 
@@ -64,8 +65,7 @@ std::optional<Ensamblado> gpasm(const prueba::CarpetaTemporal& dir, const std::s
 // gpasm's listing, our reader and the original memory agree.
 TEST(HexGpasm, LoQueGpasmEnsamblaSeCargaIgual) {
     if (!prueba::hay("gpasm")) GTEST_SKIP() << "gpasm (gputils) is not installed";
-    const std::pair<const char*, const char*> casos[] = {{"16c54", "16C54"}, {"16c57", "16C57"},
-                                                          {"12c509", "12C509"}};
+    const std::pair<const char*, const char*> casos[] = {{"16c54", "16C54"}, {"16c57", "16C57"}, {"12c509", "12C509"}};
     for (auto [procesador, nombre] : casos) {
         const int ultdir = modelos[static_cast<size_t>(buscamodelo(nombre))].ultdir;
         const Pic original = programa(ultdir, 7);
@@ -87,8 +87,8 @@ TEST(HexGpasm, LoQueGpasmEnsamblaSeCargaIgual) {
 TEST(HexGpasm, LaPalabraDeConfiguracionNoEsMemoriaDePrograma) {
     if (!prueba::hay("gpasm")) GTEST_SKIP() << "gpasm (gputils) is not installed";
     prueba::CarpetaTemporal dir;
-    const auto e = gpasm(dir, "16c54",
-                         "  __config 0xFF9\r\n  movlw 0x5a\r\n  movwf 0x07\r\n  org 0x1ff\r\n  goto 0\r\n  end\r\n");
+    const auto e =
+        gpasm(dir, "16c54", "  __config 0xFF9\r\n  movlw 0x5a\r\n  movwf 0x07\r\n  org 0x1ff\r\n  goto 0\r\n  end\r\n");
     ASSERT_TRUE(e);
     Pic p = vacio(511);
     const InformeCarga r = carga(e->hex, "prog.hex", p);

@@ -106,8 +106,9 @@ TEST_P(ImportaGpasm, mismasPalabras) {
     const fs::path convertida = t.dir / "convertida.asm", hex = t.dir / "convertida.hex";
     const std::string cli = std::string("'") + PICARO_CLI + "' ";
     ASSERT_EQ(std::system((cli + "importa '" + fuente.string() + "' -o '" + convertida.string() + "'").c_str()), 0);
-    ASSERT_EQ(std::system((cli + "asm '" + convertida.string() + "' -m " + std::string(m.nombre) + " -o '" +
-                           hex.string() + "'").c_str()),
+    ASSERT_EQ(std::system(
+                  (cli + "asm '" + convertida.string() + "' -m " + std::string(m.nombre) + " -o '" + hex.string() + "'")
+                      .c_str()),
               0)
         << *lee(convertida.string());
     const std::map<int, int> p = palabras(*lee(hex.string()));
@@ -121,10 +122,8 @@ TEST_P(ImportaGpasm, mismasPalabras) {
         ASSERT_EQ(r.memoria[static_cast<size_t>(a)], esperada) << "address " << std::hex << a;
     }
     const auto config = g->find(0xFFF);
-    if (config == g->end())
-        EXPECT_FALSE(r.configuracion);
-    else
-        EXPECT_EQ(r.configuracion, config->second);
+    if (config == g->end()) EXPECT_FALSE(r.configuracion);
+    else EXPECT_EQ(r.configuracion, config->second);
     std::vector<int> id;
     for (int a = m.ultdir + 1; a <= m.ultdir + 4; ++a)
         if (g->count(a)) id.push_back(g->at(a));
@@ -146,7 +145,8 @@ TEST(ImportaGpasm, corpusDeLosSieteModelos) {
         const Importacion r = importa(*lee(p.string()), p.string(), modelo16C57, lee);
         ++porsmodelo[r.modelo];
     }
-    for (int m = 0; m < static_cast<int>(modelos.size()); ++m) EXPECT_GE(porsmodelo[m], 5) << modelos[static_cast<size_t>(m)].nombre;
+    for (int m = 0; m < static_cast<int>(modelos.size()); ++m)
+        EXPECT_GE(porsmodelo[m], 5) << modelos[static_cast<size_t>(m)].nombre;
 }
 
 // gpasm's HEX files of every program of the corpus, in its default INHX32 and
@@ -176,10 +176,8 @@ TEST_P(HexDeGpasm, seCarganConSusPalabras) {
         for (const auto& [dir, palabra] : *g)
             if (dir <= m.ultdir) esperadas[dir] = palabra;
         EXPECT_EQ(prueba::celdas(p), esperadas) << formato;
-        if (config == g->end())
-            EXPECT_FALSE(r.configuracion) << formato;
-        else
-            EXPECT_EQ(r.configuracion, config->second) << formato;
+        if (config == g->end()) EXPECT_FALSE(r.configuracion) << formato;
+        else EXPECT_EQ(r.configuracion, config->second) << formato;
 
         const std::string dis = std::string("'") + PICARO_CLI + "' dis '" + hex.string() + "' -m " +
                                 std::string(m.nombre) + " >/dev/null 2>'" + (t.dir / "error").string() + "'";
@@ -223,8 +221,8 @@ TEST(HexDeGpasm, LaConfiguracionMarcaLasCasillas) {
     for (const Caso& c : casos) {
         Temporal t;
         const fs::path fuente = t.dir / "config.asm";
-        std::ofstream(fuente) << "\tlist p=" << c.procesador << "\n\t#include <p" << c.procesador << ".inc>\n\t__config "
-                              << c.config << "\n\torg 0\n\tgoto 0\n\tend\n";
+        std::ofstream(fuente) << "\tlist p=" << c.procesador << "\n\t#include <p" << c.procesador
+                              << ".inc>\n\t__config " << c.config << "\n\torg 0\n\tgoto 0\n\tend\n";
         ASSERT_EQ(std::system(("cd '" + t.dir.string() + "' && gpasm -q config.asm >/dev/null 2>&1").c_str()), 0)
             << c.config;
         VentanaFalsa v;
@@ -265,7 +263,8 @@ TEST(DispositivosGpasm, nombresConElValorDeGpasm) {
         const std::optional<std::map<int, int>> g = gpasm(fuente, t);
         ASSERT_TRUE(g) << "gpasm does not know a name of " << f.fichero;
         for (size_t i = 0; i < f.nombres.size(); ++i)
-            EXPECT_EQ(g->at(static_cast<int>(i)), f.nombres[i].valor & 0xFFF) << f.fichero << " " << f.nombres[i].nombre;
+            EXPECT_EQ(g->at(static_cast<int>(i)), f.nombres[i].valor & 0xFFF)
+                << f.fichero << " " << f.nombres[i].nombre;
     }
 }
 

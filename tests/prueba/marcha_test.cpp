@@ -56,7 +56,9 @@ std::string programa(const Pic& p) {
            "        INCF 10,1\r\n"
            "        MOVF 1,W\r\n"
            "        GOTO LAZO\r\n"
-           "        ORG " + hexa(p.modelo.ultdir, 3) + "\r\n"
+           "        ORG " +
+           hexa(p.modelo.ultdir, 3) +
+           "\r\n"
            "        GOTO INICIO\r\n";
 }
 
@@ -78,12 +80,11 @@ Evento boton(int64_t ciclo, Accion a) {
 // the T0CKI button, MCLR in SLEEP, the WDT button in SLEEP, POR, and the
 // watchdog's own overflows (every 18000 cycles) in between.
 std::vector<Evento> sucesos() {
-    return {pin(100, 0, true),          boton(137, Accion::t0cki), boton(138, Accion::t0cki),
-            pin(201, 0, false),         pin(300, 1, true),         pin(400, 0, true),
-            pin(500, 1, false),         boton(601, Accion::mclr),  pin(700, 1, true),
-            boton(803, Accion::mclr),   boton(1000, Accion::wdt),  pin(1100, 1, false),
-            boton(1250, Accion::por),   pin(1251, 0, false),       boton(20000, Accion::t0cki),
-            pin(30000, 1, true),        pin(30500, 1, false),      boton(47000, Accion::wdt)};
+    return {pin(100, 0, true),        boton(137, Accion::t0cki), boton(138, Accion::t0cki),   pin(201, 0, false),
+            pin(300, 1, true),        pin(400, 0, true),         pin(500, 1, false),          boton(601, Accion::mclr),
+            pin(700, 1, true),        boton(803, Accion::mclr),  boton(1000, Accion::wdt),    pin(1100, 1, false),
+            boton(1250, Accion::por), pin(1251, 0, false),       boton(20000, Accion::t0cki), pin(30000, 1, true),
+            pin(30500, 1, false),     boton(47000, Accion::wdt)};
 }
 
 struct Chip {
@@ -109,8 +110,8 @@ struct Chip {
 // the boundaries; while asleep the clock goes on to the next action.
 struct Frontera {
     int64_t reloj;
-    bool dormia;         // the time before it was spent asleep
-    std::string antes;   // before the actions due here
+    bool dormia;        // the time before it was spent asleep
+    std::string antes;  // before the actions due here
     std::string despues;
 };
 
@@ -235,12 +236,12 @@ TEST_F(UnaMarcha, DespertaresYSusBitsDeEstado) {
         bool despierto;
         int status;  // bits 7, 4 and 3 (GPWUF, /TO, /PD) after it
     } casos[] = {
-        {"16C54", boton(5000, Accion::mclr), true, 0x10},    // MCLR in SLEEP: /TO = 1, /PD = 0
-        {"16C57", boton(5000, Accion::wdt), true, 0x00},     // the WDT button in SLEEP: both 0
-        {"12C508", pin(5000, 0, true), true, 0x90},          // GP0: a wake-up on change
-        {"12C509", pin(5000, 3, true), true, 0x90},          // GP3 too, here not /MCLR
-        {"12C508", pin(5000, 2, true), false, 0x10},         // GP2 does not wake it
-        {"16C55", pin(5000, 0, true), false, 0x10},          // nor a pin of the 16C5x
+        {"16C54", boton(5000, Accion::mclr), true, 0x10},  // MCLR in SLEEP: /TO = 1, /PD = 0
+        {"16C57", boton(5000, Accion::wdt), true, 0x00},   // the WDT button in SLEEP: both 0
+        {"12C508", pin(5000, 0, true), true, 0x90},        // GP0: a wake-up on change
+        {"12C509", pin(5000, 3, true), true, 0x90},        // GP3 too, here not /MCLR
+        {"12C508", pin(5000, 2, true), false, 0x10},       // GP2 does not wake it
+        {"16C55", pin(5000, 0, true), false, 0x10},        // nor a pin of the 16C5x
         {"12C509", boton(5000, Accion::por), true, 0x18},
     };
     for (const Caso& k : casos) {

@@ -19,8 +19,8 @@ class Atras : public Usuario {
 protected:
     Vista vista() {
         QCoreApplication::processEvents();
-        return {filas("RE"), filas("MDP"), w<QListWidget>("MP")->currentRow(),
-                w<Mapa>("mapa")->marcapc(), texto("direc"), texto("ciclos")};
+        return {filas("RE"),    filas("MDP"),   w<QListWidget>("MP")->currentRow(), w<Mapa>("mapa")->marcapc(),
+                texto("direc"), texto("ciclos")};
     }
     void programa() {
         ensambla(
@@ -57,8 +57,8 @@ TEST_F(Atras, UnPasoAtrasMuestraLoQueMostrabaAntes) {
             ahora.marca = vistas[0].marca;
             ahora.direc = vistas[0].direc;
         }
-        EXPECT_TRUE(ahora == vistas[static_cast<size_t>(i)]) << "back to step " << i << ": row " << ahora.fila
-                                                              << " mark " << ahora.marca << " direc " << ahora.direc;
+        EXPECT_TRUE(ahora == vistas[static_cast<size_t>(i)])
+            << "back to step " << i << ": row " << ahora.fila << " mark " << ahora.marca << " direc " << ahora.direc;
     }
     EXPECT_FALSE(atras->isEnabled());
     // Forward again from the start: the same steps.

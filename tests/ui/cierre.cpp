@@ -12,8 +12,8 @@
 
 // The toolkit's entry for a key press coming from the window system; its
 // own test library reaches the window the same way.
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
-                                    const QString& text, bool autorep, ushort count);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
+                                    bool autorep, ushort count);
 
 namespace picaro::prueba {
 namespace {

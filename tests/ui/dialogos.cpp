@@ -3,16 +3,16 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLocale>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTreeView>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include "ui/piezas.h"
 #include "usuario.h"
@@ -50,7 +50,10 @@ protected:
             ADD_FAILURE() << "no modal window";
         });
     }
-    void sinrespuestas() { v->alpreguntar = nullptr; v->alelegirfichero = nullptr; }
+    void sinrespuestas() {
+        v->alpreguntar = nullptr;
+        v->alelegirfichero = nullptr;
+    }
 };
 
 TEST_F(Cajas, MensajeSinIconoConTituloYBotonesEnEspanol) {
@@ -101,8 +104,8 @@ TEST_F(Cajas, DialogoDeGuardarConFiltroExtensionYNombreInicial) {
         QMetaObject::invokeMethod(d, "accept");
     });
     const std::string viejo = QDir::temp().filePath("viejo.asm").toStdString();
-    const std::string r = v->dialogoguardar(
-        {"Archivos de ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*", "asm", viejo});
+    const std::string r =
+        v->dialogoguardar({"Archivos de ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*", "asm", viejo});
     EXPECT_EQ(filtros, QStringList({"Archivos de ensamblador (*.asm)", "Todos los archivos (*)"}));
     EXPECT_EQ(sufijo.toStdString(), "asm");
     EXPECT_FALSE(confirma);
@@ -193,9 +196,16 @@ TEST_F(Usuario, TodoControlTieneNombreAccesible) {
     }
     EXPECT_GT(vistos, 0);
     const std::pair<const char*, const char*> nombres[] = {
-        {"ejecutar", "Ejecutar"}, {"tab", "|------>"}, {"cargar", "Cargar HEX"},
-        {"Frame5", "Puertos"}, {"Frame1", "Frame1"}, {"PB3", "PB3"}, {"MP", "MP"},
-        {"mapa", "mapa"}, {"Label11", "MEMORIA DE DATOS"}, {"dirdat", "dirdat"},
+        {"ejecutar", "Ejecutar"},
+        {"tab", "|------>"},
+        {"cargar", "Cargar HEX"},
+        {"Frame5", "Puertos"},
+        {"Frame1", "Frame1"},
+        {"PB3", "PB3"},
+        {"MP", "MP"},
+        {"mapa", "mapa"},
+        {"Label11", "MEMORIA DE DATOS"},
+        {"dirdat", "dirdat"},
     };
     for (auto [n, a] : nombres) EXPECT_EQ(w(n)->accessibleName().toStdString(), a) << n;
     // A caption the logic changes renames its control.

@@ -15,8 +15,7 @@ TEST_F(Usuario, CadaControlCabeEnSuMarco) {
         QRect sitio = padre->rect();
         if (auto* g = qobject_cast<QGroupBox*>(padre))
             sitio = g->title().isEmpty() ? g->rect().adjusted(2, 2, -2, -2) : g->contentsRect();
-        else if (padre != v.get())
-            continue;  // the toolkit's own parts of a control
+        else if (padre != v.get()) continue;  // the toolkit's own parts of a control
         EXPECT_TRUE(sitio.contains(x->geometry())) << n.toStdString() << " in " << padre->objectName().toStdString();
     }
 }

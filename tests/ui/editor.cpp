@@ -193,14 +193,15 @@ TEST_F(Editor, UnClicEnElListadoLlevaALaDireccion) {
 // mnemonic and operand inside the box, in columns; only a comment may run
 // past its edge. The text itself stays as the assembler wrote it.
 TEST_F(Editor, ElListadoSeLeeSinDesplazarse) {
-    ensambla("CUENTA: EQU 10\n"
-             "CONTADOR: DECFSZ CUENTA,1\n"
-             "        GOTO CONTADOR\n"
-             "LAZO:   MOVLW 0F0 ; el comentario sigue\n"
-             "        BSF 03,5\n"
-             "X:      CLRWDT\n"
-             "        ORG 7FF\n"
-             "        GOTO LAZO\n");
+    ensambla(
+        "CUENTA: EQU 10\n"
+        "CONTADOR: DECFSZ CUENTA,1\n"
+        "        GOTO CONTADOR\n"
+        "LAZO:   MOVLW 0F0 ; el comentario sigue\n"
+        "        BSF 03,5\n"
+        "X:      CLRWDT\n"
+        "        ORG 7FF\n"
+        "        GOTO LAZO\n");
     clicreal(w("sl1"));
     auto* lst = w<QPlainTextEdit>("lst");
     ASSERT_TRUE(lst->isVisible());

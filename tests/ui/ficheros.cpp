@@ -83,8 +83,9 @@ TEST_F(Ficheros, UnaFuenteCargadaYEnsambladaSeGuardaIgual) {
 TEST_F(Ficheros, UnaFuenteDeGpasmSeConvierteYSuHexSeCarga) {
     ASSERT_TRUE(dir.isValid());
     const std::string ruta = en("led.asm");
-    const std::string fuente = "\tlist p=12c509\n\t#include <p12c509.inc>\n\t__config _WDT_ON & _MCLRE_OFF & _XT_OSC\n"
-                               "inicio\tmovlw 0x3A\n\ttris GPIO\n\tgoto inicio\n\tend\n";
+    const std::string fuente =
+        "\tlist p=12c509\n\t#include <p12c509.inc>\n\t__config _WDT_ON & _MCLRE_OFF & _XT_OSC\n"
+        "inicio\tmovlw 0x3A\n\ttris GPIO\n\tgoto inicio\n\tend\n";
     std::ofstream(ruta, std::ios::binary) << fuente;
     rutas = {ruta};
     respuestas = {Respuesta::si};

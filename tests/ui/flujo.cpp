@@ -142,8 +142,9 @@ TEST_F(Flujo, DormidoLaEjecucionEsperaAlUsuario) {
     respuestas.push_back(Respuesta::no);  // the source typed by SetUp is not kept
     pulsa("borrarasm");
     // Woken (GPWUF set), the program counts instead of sleeping again.
-    ensambla("        BTFSC 03,7\n        GOTO LAZO\n        MOVLW 00\n        OPTION\n        SLEEP\n"
-             "LAZO:   INCF 10,1\n        GOTO LAZO\n        ORG 1FF\n        GOTO 0\n");
+    ensambla(
+        "        BTFSC 03,7\n        GOTO LAZO\n        MOVLW 00\n        OPTION\n        SLEEP\n"
+        "LAZO:   INCF 10,1\n        GOTO LAZO\n        ORG 1FF\n        GOTO 0\n");
     std::clock_t cpu = 0;
     QTimer::singleShot(100, v.get(), [&] {
         EXPECT_TRUE(sim().pic().dormido);

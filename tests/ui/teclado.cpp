@@ -18,10 +18,10 @@ TEST_F(Usuario, ElTabuladorRecorreLaVentanaEnOrden) {
         if (visto.back() == "PIC") break;
     }
     std::vector<std::string> orden = {
-        "VISMP", "FREC", "WATCHDOG", "eje1", "ejecutar", "por", "MCLR", "MP", "direc", "INS",
-        "borrarins", "break", "MDP", "MD0", "MD1", "MD2", "MD3", "RE", "FR", "TOCKI", "source",
-        "fin", "cargarasm", "salvarasm", "borrarasm", "Ensamblar", "desensamblar", "cargar",
-        "salvar", "salvar16c84", "borrar",
+        "VISMP",     "FREC",      "WATCHDOG",     "eje1",   "ejecutar", "por",         "MCLR",      "MP",
+        "direc",     "INS",       "borrarins",    "break",  "MDP",      "MD0",         "MD1",       "MD2",
+        "MD3",       "RE",        "FR",           "TOCKI",  "source",   "fin",         "cargarasm", "salvarasm",
+        "borrarasm", "Ensamblar", "desensamblar", "cargar", "salvar",   "salvar16c84", "borrar",
     };
     for (const char* p : {"PA", "PB", "PC"})
         for (int b = p[1] == 'A' ? 3 : 7; b >= 0; --b) orden.push_back(p + std::to_string(b));
@@ -70,10 +70,9 @@ TEST_F(Usuario, CadaLetraMarcadaLlegaASuControl) {
     w<QCheckBox>("WATCHDOG")->click();  // enables WDT
     Atajos atajos;
     const std::pair<const char*, int> teclas[] = {
-        {"fin", Qt::Key_F},       {"cargarasm", Qt::Key_C}, {"salvarasm", Qt::Key_S},
-        {"borrarasm", Qt::Key_B}, {"cargar", Qt::Key_A},    {"salvar", Qt::Key_V},
-        {"salvar16c84", Qt::Key_H}, {"borrar", Qt::Key_O},  {"tab", Qt::Key_Greater},
-        {"TOCKI", Qt::Key_K},     {"eje1", Qt::Key_1},      {"ejecutar", Qt::Key_T},
+        {"fin", Qt::Key_F},       {"cargarasm", Qt::Key_C}, {"salvarasm", Qt::Key_S},   {"borrarasm", Qt::Key_B},
+        {"cargar", Qt::Key_A},    {"salvar", Qt::Key_V},    {"salvar16c84", Qt::Key_H}, {"borrar", Qt::Key_O},
+        {"tab", Qt::Key_Greater}, {"TOCKI", Qt::Key_K},     {"eje1", Qt::Key_1},        {"ejecutar", Qt::Key_T},
         {"por", Qt::Key_R},       {"MCLR", Qt::Key_M},      {"WDT", Qt::Key_W},
     };
     for (auto [nombre, tecla] : teclas) w(nombre)->installEventFilter(&atajos);
@@ -171,10 +170,8 @@ TEST_F(Usuario, TrasGuardarUnValorElFocoVuelveALaLista) {
         clicfilareal(c.lista, c.fila);
         ASSERT_EQ(QApplication::focusWidget(), w("dat"));
         escribereal(c.valor);
-        if (c.entrarconraton)
-            clicreal(w("entrardat"));
-        else
-            teclareal(Qt::Key_Return);
+        if (c.entrarconraton) clicreal(w("entrardat"));
+        else teclareal(Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(fila(c.lista, c.fila), std::string(c.lista) == "RE" ? std::string(" ") + c.valor : c.valor);
         EXPECT_EQ(QApplication::focusWidget(), l) << QApplication::focusWidget()->objectName().toStdString();

@@ -142,10 +142,10 @@ protected:
         QWidget* x = w(nombre);
         x->setFocus();
         for (QChar c : QString::fromStdString(t)) {
-            if (c == QLatin1Char('\n'))
-                tecla(x, Qt::Key_Return);
+            if (c == QLatin1Char('\n')) tecla(x, Qt::Key_Return);
             else
-                tecla(x, c.unicode() < 128 ? static_cast<int>(c.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown),
+                tecla(x,
+                      c.unicode() < 128 ? static_cast<int>(c.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown),
                       QString(c));
         }
     }
@@ -153,9 +153,7 @@ protected:
     // Input as the window system delivers it, to the window: the toolkit
     // finds the widget under the pointer or with the focus, and its own focus
     // handling and every event filter run as for a real user.
-    void teclareal(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(v->windowHandle(), k, m);
-    }
+    void teclareal(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(v->windowHandle(), k, m); }
     void escribereal(const std::string& t) {
         for (char c : t) QTest::keyClick(v->windowHandle(), c);
     }
@@ -168,8 +166,8 @@ protected:
     void ruedareal(QWidget* x, int muescas) {
         QWindow* win = v->windowHandle();
         const QPoint p = x->mapTo(v.get(), x->rect().center());
-        QWheelEvent e(QPointF(p), QPointF(win->mapToGlobal(p)), QPoint(), QPoint(0, 120 * muescas),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(p), QPointF(win->mapToGlobal(p)), QPoint(), QPoint(0, 120 * muescas), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&e);
         QCoreApplication::instance()->notify(win, &e);
     }
@@ -186,8 +184,7 @@ protected:
         const QPointF g = x->mapToGlobal(QPointF(p));
         QMouseEvent abajo(tipo, QPointF(p), g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(x, &abajo);
-        QMouseEvent arriba(QEvent::MouseButtonRelease, QPointF(p), g, Qt::LeftButton, Qt::NoButton,
-                           Qt::NoModifier);
+        QMouseEvent arriba(QEvent::MouseButtonRelease, QPointF(p), g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(x, &arriba);
     }
 
