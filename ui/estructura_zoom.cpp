@@ -1,6 +1,7 @@
 // The zoom: the whole fixed layout drawn larger, for a projector or a
 // screen far away. Rectangles, fonts, the list rows, the map and the
 // toolkit's own measures (check boxes, scroll bars, frames) grow as one.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -92,6 +93,12 @@ void Estructura::atajoszoom() {
         a->setKeys(teclas);
         connect(a, &QShortcut::activated, this, [this, paso = paso] { ponzoom(paso == 0 ? zoommin : zoom() + paso); });
     }
+    // The access key of "Atrás" with Shift runs back, as Shift+click does.
+    auto* r = new QShortcut(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Aacute), this);
+    connect(r, &QShortcut::activated, this, [this] {
+        if (auto* b = findChild<QAbstractButton*>(QStringLiteral("atras")); b && b->isEnabled() && b->isVisible())
+            atras();
+    });
 }
 
 // Every control at its place and with its fonts at zoom `z`, the window's

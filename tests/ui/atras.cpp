@@ -84,5 +84,20 @@ TEST_F(Atras, MayusculasYClicCorreHastaElBreakAnterior) {
     EXPECT_TRUE(w("atras")->isEnabled());
 }
 
+TEST_F(Atras, MayusculasConLaTeclaDeAccesoCorreHastaElBreakAnterior) {
+    programa();
+    clicfila("MP", 3);
+    pulsa("break");
+    for (int i = 0; i < 12; ++i) clicreal(w("eje1"));
+    QTest::keyClick(v->windowHandle(), Qt::Key_Aacute, Qt::AltModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim().pic().pc(), 3);
+    EXPECT_EQ(sim().historial(), 8);
+    // Without Shift, one step back.
+    QTest::keyClick(v->windowHandle(), Qt::Key_Aacute, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim().historial(), 7);
+}
+
 }  // namespace
 }  // namespace picaro::prueba
