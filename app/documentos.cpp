@@ -43,25 +43,6 @@ bool existe(const std::string& ruta) {
     return std::filesystem::exists(ruta, ec);
 }
 
-// A file that an include line names, lines joined by LF; nothing when it
-// cannot be read.
-std::optional<std::string> leeincluido(const std::string& ruta) {
-    LectorLineas lector(ruta);
-    std::string texto, linea;
-    bool primera = true;
-    for (;;) {
-        switch (lector.siguiente(linea)) {
-            case LectorLineas::Estado::linea:
-                if (!primera) texto += '\n';
-                texto += linea;
-                primera = false;
-                break;
-            case LectorLineas::Estado::fin: return texto;
-            case LectorLineas::Estado::error: return std::nullopt;
-        }
-    }
-}
-
 bool memoriavacia(const Pic& pic) {
     return std::all_of(pic.memprog.begin(), pic.memprog.end(), [](int16_t c) { return c == vacia; });
 }
@@ -252,7 +233,7 @@ void Simulador::borrarasm() {
 // converted: the messages say why, with their lines.
 bool Simulador::convierte(const std::string& texto) {
     const int actual = buscamodelo(pic_.modelo.nombre);
-    const Importacion r = importa(texto, asm_.ruta, actual, leeincluido);
+    const Importacion r = importa(texto, asm_.ruta, actual, leetexto);
     if (!r.correcto()) {
         std::string m = "No se puede convertir:";
         // A box of a few lines: a source of another language altogether

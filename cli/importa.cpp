@@ -16,26 +16,6 @@ namespace picaro::cli {
 
 namespace {
 
-// A whole text file, lines joined by LF; nothing when it cannot be read. Only
-// regular files: an include line that names a device or a pipe must not
-// block the command.
-std::optional<std::string> leetexto(const std::string& ruta) {
-    LectorLineas lector(ruta);
-    std::string texto, linea;
-    bool primera = true;
-    for (;;) {
-        switch (lector.siguiente(linea)) {
-            case LectorLineas::Estado::linea:
-                if (!primera) texto += '\n';
-                texto += linea;
-                primera = false;
-                break;
-            case LectorLineas::Estado::fin: return texto;
-            case LectorLineas::Estado::error: return std::nullopt;
-        }
-    }
-}
-
 bool mismo(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     std::error_code ec, ec2;

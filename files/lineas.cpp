@@ -97,4 +97,21 @@ LectorLineas::Estado LectorLineas::siguiente(std::string& linea) {
     }
 }
 
+std::optional<std::string> leetexto(const std::string& ruta) {
+    LectorLineas lector(ruta);
+    std::string texto, linea;
+    bool primera = true;
+    for (;;) {
+        switch (lector.siguiente(linea)) {
+            case LectorLineas::Estado::linea:
+                if (!primera) texto += '\n';
+                texto += linea;
+                primera = false;
+                break;
+            case LectorLineas::Estado::fin: return texto;
+            case LectorLineas::Estado::error: return std::nullopt;
+        }
+    }
+}
+
 }  // namespace picaro

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,5 +51,10 @@ private:
     size_t pos_ = 0;
     size_t len_ = 0;
 };
+
+// A whole text file, its lines joined by LF; nothing when it cannot be read
+// (as LectorLineas: only regular files, so an include line that names a
+// device or a pipe does not block).
+std::optional<std::string> leetexto(const std::string& ruta);
 
 }  // namespace picaro
