@@ -1,6 +1,7 @@
 // The back button at the real window: one step back shows exactly what the
 // step before showed; Shift+click runs back to the previous breakpoint.
 #include <QListWidget>
+#include <QTimer>
 
 #include "ui/mapa.h"
 #include "usuario.h"
@@ -97,6 +98,71 @@ TEST_F(Atras, MayusculasConLaTeclaDeAccesoCorreHastaElBreakAnterior) {
     QTest::keyClick(v->windowHandle(), Qt::Key_Aacute, Qt::AltModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(sim().historial(), 7);
+}
+
+// "Parar" during a run back: the run back stops where it is, the window
+// shows that point and stays stopped, and a run forward from there gets to
+// the same end as the first time.
+TEST_F(Atras, PararDetieneLaVueltaAtras) {
+    ensambla(
+        "INICIO: CLRF 08\n"
+        "        CLRF 09\n"
+        "        MOVLW 04\n"
+        "        MOVWF 0A\n"
+        "LAZO:   DECFSZ 08,1\n"
+        "        GOTO LAZO\n"
+        "        DECFSZ 09,1\n"
+        "        GOTO LAZO\n"
+        "        DECFSZ 0A,1\n"
+        "        GOTO LAZO\n"
+        "FIN:    GOTO FIN\n"
+        "        ORG 7FF\n"
+        "        GOTO INICIO\n");
+    ASSERT_TRUE(preguntas.empty());
+    clicfila("MP", 10);
+    pulsa("break");
+    clicreal(w("ejecutar"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sim().pic().pc(), 10);
+    const int64_t todo = sim().historial();
+    const auto fin = sim().pic().regfich;
+    const auto ciclosfin = sim().pic().contciclos;
+    ASSERT_GT(todo, 4 * Historia::intervalo);
+
+    // The click arrives at the first moment the run back serves events.
+    bool parado = false;
+    QTimer::singleShot(0, v.get(), [&] {
+        EXPECT_EQ(texto("ejecutar"), "&Parar");
+        EXPECT_FALSE(w("atras")->isEnabled());
+        EXPECT_FALSE(w("eje1")->isEnabled());
+        clicreal(w("ejecutar"));
+        parado = true;
+    });
+    QTest::mouseClick(v->windowHandle(), Qt::LeftButton, Qt::ShiftModifier,
+                      w("atras")->mapTo(v.get(), w("atras")->rect().center()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(parado);
+    const int64_t aqui = sim().historial();
+    EXPECT_GT(aqui, 0);
+    EXPECT_LT(aqui, todo);
+    EXPECT_EQ(texto("ejecutar"), "Ejecu&tar");
+    EXPECT_TRUE(w("eje1")->isEnabled());
+    EXPECT_TRUE(w("atras")->isEnabled());
+    EXPECT_TRUE(preguntas.empty());
+    const int pc = sim().pic().pc();
+    EXPECT_EQ(w<QListWidget>("MP")->currentRow(), pc);
+    EXPECT_EQ(w<Mapa>("mapa")->marcapc(), pc);
+    // Stopped, not running on in either direction.
+    espera(200);
+    EXPECT_EQ(sim().historial(), aqui);
+    EXPECT_EQ(sim().pic().pc(), pc);
+
+    clicreal(w("ejecutar"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim().pic().pc(), 10);
+    EXPECT_EQ(sim().historial(), todo);
+    EXPECT_EQ(sim().pic().regfich, fin);
+    EXPECT_EQ(sim().pic().contciclos, ciclosfin);
 }
 
 }  // namespace
