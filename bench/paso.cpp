@@ -6,7 +6,7 @@
 
 #include "app/simulador.h"
 #include "app/ventananula.h"
-#include "asm/codificador.h"
+#include "programa.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ void pasos(benchmark::State& estado, std::initializer_list<const char*> programa
     Simulador s(v);
     s.arranque();
     int dir = 0;
-    for (const char* l : programa) s.pic().memprog[static_cast<size_t>(dir++)] = ensamblarins(l);
-    s.pic().memprog[2047] = ensamblarins("GOTO 0");
+    for (const char* l : programa) s.pic().memprog[static_cast<size_t>(dir++)] = banco::palabra(l);
+    s.pic().memprog[2047] = banco::palabra("GOTO 0");
     s.por();
     if (watchdog) s.watchdog(true);
     for (auto _ : estado) s.eje1();
@@ -40,13 +40,13 @@ void pasos(benchmark::State& estado, std::initializer_list<const char*> programa
 
 // A counting loop that writes a port: the row and the mark move every step.
 void BM_bucle(benchmark::State& e) {
-    pasos(e, {"MOVLW 0", "TRIS 6", "INCF 10,F", "MOVF 10,W", "MOVWF 6", "DECFSZ 11,F", "GOTO 2", "GOTO 2"}, false);
+    pasos(e, {"MOVLW 0", "TRIS 6", "INCF 10,1", "MOVF 10,W", "MOVWF 6", "DECFSZ 11,1", "GOTO 2", "GOTO 2"}, false);
 }
 BENCHMARK(BM_bucle);
 
 // The same with the watchdog on (CLRWDT keeps it from firing).
 void BM_bucle_watchdog(benchmark::State& e) {
-    pasos(e, {"MOVLW 0", "TRIS 6", "INCF 10,F", "MOVWF 6", "CLRWDT", "GOTO 2"}, true);
+    pasos(e, {"MOVLW 0", "TRIS 6", "INCF 10,1", "MOVWF 6", "CLRWDT", "GOTO 2"}, true);
 }
 BENCHMARK(BM_bucle_watchdog);
 
@@ -58,8 +58,8 @@ void BM_bucle_solochip(benchmark::State& e) {
     p.ponmodelo(modelo16C57);
     p.memprog.fill(vacia);
     int dir = 0;
-    for (const char* l : {"MOVLW 0", "TRIS 6", "INCF 10,F", "MOVF 10,W", "MOVWF 6", "DECFSZ 11,F", "GOTO 2", "GOTO 2"})
-        p.memprog[static_cast<size_t>(dir++)] = ensamblarins(l);
+    for (const char* l : {"MOVLW 0", "TRIS 6", "INCF 10,1", "MOVF 10,W", "MOVWF 6", "DECFSZ 11,1", "GOTO 2", "GOTO 2"})
+        p.memprog[static_cast<size_t>(dir++)] = banco::palabra(l);
     p.poweron();
     p.pc() = 0;
     for (auto _ : e) {
@@ -78,9 +78,9 @@ void BM_ejecutar(benchmark::State& e) {
     Simulador s(v);
     s.arranque();
     int dir = 0;
-    for (const char* l : {"MOVLW 0", "TRIS 6", "INCF 10,F", "MOVF 10,W", "MOVWF 6", "DECFSZ 11,F", "GOTO 2", "GOTO 2"})
-        s.pic().memprog[static_cast<size_t>(dir++)] = ensamblarins(l);
-    s.pic().memprog[2047] = ensamblarins("GOTO 0");
+    for (const char* l : {"MOVLW 0", "TRIS 6", "INCF 10,1", "MOVF 10,W", "MOVWF 6", "DECFSZ 11,1", "GOTO 2", "GOTO 2"})
+        s.pic().memprog[static_cast<size_t>(dir++)] = banco::palabra(l);
+    s.pic().memprog[2047] = banco::palabra("GOTO 0");
     s.por();
     v.s = &s;
     constexpr long porvuelta = 100000;
