@@ -3,6 +3,7 @@
 // then shown the result at once.
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "app/simulador.h"
 
@@ -36,7 +37,9 @@ void Simulador::nuevahistoria() {
     ponatras();
 }
 
-void Simulador::vuelve(int64_t t) {
+void Simulador::vuelve(int64_t t) { vuelve(t, true); }
+
+void Simulador::vuelve(int64_t t, bool lista) {
     if (t < 0 || t >= historia_.pasos()) return;
     quitamarca();
     const auto memprog = pic_.memprog;
@@ -59,9 +62,47 @@ void Simulador::vuelve(int64_t t) {
         c_.eje1.habilitado = eje1;
     }
     historia_.hechos(0, estado());
-    muestravuelta(pic_.memprog != memprog || pic_.marcasbreak != marcas);
+    muestravuelta(lista && (pic_.memprog != memprog || pic_.marcasbreak != marcas));
     ponatras();
     avisa();
+}
+
+void Simulador::repasa(int64_t desde, int64_t hasta, const std::function<void(const Pic&, const Pic&)>& f) {
+    hasta = std::min(hasta, historia_.pasos());
+    if (desde < 0 || desde >= hasta) return;
+    // The stretches that hold the steps, oldest first.
+    struct Trozo {
+        int64_t inicio, pasos;
+        const Estado* estado;
+    };
+    std::vector<Trozo> trozos;
+    historia_.haciaatras(hasta, [&](int64_t inicio, int64_t n, const Estado& e) {
+        trozos.push_back({inicio, n, &e});
+        return inicio > desde;
+    });
+    const Estado ahora = estado();
+    const int64_t pasos = pasos_;
+    const bool sucio = sucio_;
+    const bool ejecutando = pic_.ejecutando;
+    callado_ = true;
+    for (auto t = trozos.rbegin(); t != trozos.rend(); ++t) {
+        restaura(*t->estado);
+        for (int64_t i = t->inicio; i < desde;) {
+            const int64_t antes = pasos_;
+            avanzatodo(desde - i);
+            i += pasos_ - antes;
+        }
+        for (int64_t i = std::max(desde, t->inicio); i < t->inicio + t->pasos; ++i) {
+            const Pic antes = pic_;
+            avanzatodo(1);
+            f(antes, pic_);
+        }
+    }
+    callado_ = false;
+    restaura(ahora);
+    pic_.ejecutando = ejecutando;
+    pasos_ = pasos;
+    sucio_ = sucio;
 }
 
 // The window shows the restored point as it showed it then: the list when
@@ -96,6 +137,7 @@ void Simulador::atrascorre() {
     // The breakpoints are the ones the user sees now, whatever they were
     // at the points gone through.
     const auto marcas = pic_.marcasbreak;
+    const auto listadas = pic_.memprog;
     const bool conmarcas = std::any_of(marcas.begin(), marcas.end(), [](int16_t m) { return m != 0; });
     // Stretch by stretch from the newest: each is replayed from its
     // snapshot looking for the last point where PC stands at a breakpoint;
@@ -122,15 +164,21 @@ void Simulador::atrascorre() {
             callado_ = false;
             return false;
         });
+        // The list is redone once, at the end: each stretch's search leaves
+        // the marks of now where its snapshot may have others.
         if (hallado >= 0) {
-            vuelve(hallado);
+            vuelve(hallado, false);
             pic_.trasbreak = true;  // a run from here starts past the mark, as after a stop at it
             break;
         }
-        vuelve(inicio);
+        vuelve(inicio, false);
         if (historia_.pasos() == 0) break;
         sincroniza();
         v_.procesaeventos();
+    }
+    if (pic_.memprog != listadas || pic_.marcasbreak != marcas) {
+        v_.rehacelista();
+        v_.pintamapa();
     }
     pic_.ejecutando = true;  // para() ends the run back as it ends a run
     para();

@@ -1,6 +1,7 @@
 #include "app/historia.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace picaro {
 
@@ -30,11 +31,11 @@ int64_t Historia::hueco() const {
     return tramos_.empty() ? intervalo : std::max<int64_t>(1, intervalo - tramos_.back().pasos);
 }
 
-void Historia::hechos(int64_t n, const Estado& e) {
+void Historia::hechos(int64_t n, Estado e) {
     if (tramos_.empty()) return;
     tramos_.back().pasos += n;
     total_ += n;
-    fin_ = e;
+    fin_ = std::move(e);
     hayfin_ = true;
 }
 

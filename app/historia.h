@@ -31,7 +31,7 @@ struct Estado {
 class Historia {
 public:
     // Steps between two snapshots: one step back replays fewer than this.
-    static constexpr int64_t intervalo = 1 << 16;
+    static constexpr int64_t intervalo = 1 << 18;
     // The snapshots stay within this many bytes; the oldest go first.
     static constexpr size_t memoria = size_t{64} << 20;
     static size_t maxtramos();
@@ -44,7 +44,7 @@ public:
     // Steps the current stretch still takes.
     int64_t hueco() const;
     // `n` steps were made since `antes`, ending at `e`.
-    void hechos(int64_t n, const Estado& e);
+    void hechos(int64_t n, Estado e);
     // The end of the record is now `e`, which the steps' display made of it.
     void fin(const Estado& e) {
         if (hayfin_) fin_ = e;

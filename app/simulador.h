@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -111,6 +112,11 @@ public:
     void atrascorre();
     void vuelve(int64_t t);
     int64_t historial() const { return historia_.pasos(); }
+    // The steps from point `desde` to point `hasta` of the history
+    // (0 <= desde < hasta <= historial()) made again one by one, oldest
+    // first, each given to `f` with the chip before and after it; the
+    // history, the machine and the window stay as they were.
+    void repasa(int64_t desde, int64_t hasta, const std::function<void(const Pic&, const Pic&)>& f);
     // No history from now on (picaro-cli without --atras, the test runner):
     // a long run then keeps its memory at what the chip takes.
     void sinhistoria() {
@@ -199,6 +205,8 @@ private:
     bool callado_ = false;  // replaying steps: the window sees nothing
     Estado estado() const;
     void restaura(const Estado& e);
+    // `lista`: the list is redone when the point's words or marks differ.
+    void vuelve(int64_t t, bool lista);
     void muestravuelta(bool lista);
     void ponatras();
     void nuevahistoria();

@@ -362,18 +362,27 @@ int ordenrun(const Orden& o) {
                          static_cast<long long>(vuelta), static_cast<long long>(x.s.historial()));
             return entradamala;
         }
+        const int64_t meta = x.s.historial() - vuelta;
         if (o.traza) {
-            // Each step undone shows the line it showed when it ran.
-            for (int64_t i = 0; i < vuelta && salidaviva(); ++i) {
-                const Pic despues = p;
-                x.s.vuelve(x.s.historial() - 1);
-                traza = "< " + lineatraza(despues, p.pc(), p.memprog[p.pc() & 2047], p.dormido);
-                traza += '\n';
-                sale(traza);
+            // Each step undone shows the line it showed when it ran, newest
+            // first: the steps are made again a piece at a time, and each
+            // piece's lines are printed backwards.
+            constexpr int64_t trozo = 1 << 16;
+            std::vector<std::string> lineas;
+            for (int64_t fin = x.s.historial(); fin > meta && salidaviva();) {
+                const int64_t inicio = std::max(meta, fin - trozo);
+                lineas.clear();
+                x.s.repasa(inicio, fin, [&](const Pic& antes, const Pic& despues) {
+                    std::string l =
+                        "< " + lineatraza(despues, antes.pc(), antes.memprog[antes.pc() & 2047], antes.dormido);
+                    l += '\n';
+                    lineas.push_back(std::move(l));
+                });
+                for (auto l = lineas.rbegin(); l != lineas.rend() && salidaviva(); ++l) sale(*l);
+                fin = inicio;
             }
-        } else if (vuelta > 0) {
-            x.s.vuelve(x.s.historial() - vuelta);
         }
+        if (vuelta > 0) x.s.vuelve(meta);
     }
     x.s.sincroniza();
     sale(lineasestado(p));

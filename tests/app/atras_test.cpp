@@ -280,5 +280,28 @@ TEST_F(ConSimulador, PararDetieneLaCarreraAtras) {
     EXPECT_TRUE(c.eje1.habilitado);
 }
 
+// A run back over many stretches redoes the list once, at the end, and
+// only when the words or marks it ends with differ from those shown.
+TEST_F(ConSimulador, CorrerAtrasRehaceLaListaUnaVez) {
+    programa({"INCF 10,1", "GOTO 0"});
+    desde(0);
+    s.avanzavarios(Historia::intervalo * 5);
+    s.sincroniza();
+    v.listas = 0;
+    s.atrascorre();  // no marks: to the start, the same list
+    EXPECT_EQ(s.historial(), 0);
+    EXPECT_EQ(v.listas, 0);
+
+    s.avanzavarios(Historia::intervalo * 5);
+    s.sincroniza();
+    s.seleccionamp(5);  // a word the loop never reaches
+    s.breakclick();
+    v.listas = 0;
+    s.atrascorre();  // back past the mark's setting: it goes, and the list with it
+    EXPECT_EQ(s.historial(), 0);
+    EXPECT_EQ(v.listas, 1);
+    EXPECT_EQ(p.marcasbreak[5], 0);
+}
+
 }  // namespace
 }  // namespace picaro

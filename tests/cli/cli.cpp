@@ -448,7 +448,8 @@ TEST_F(Cli, RunAtrasImprimeLoQueNMenosKPasos) {
         {"traza.asm", {"-m", "16C54"}, 20, 20},
         {"traza.asm", {"-m", "16C54"}, 40, 1},  // the chip slept before step 40
         {"dormir.asm", {"-m", "12C508", "--wdt"}, 30000, 7},
-        {"pines.asm", {"--pin", "B0=1", "--fr", "1000"}, 250000, 130001},  // across snapshots
+        // Across snapshots, and traced in several pieces.
+        {"pines.asm", {"--pin", "B0=1", "--fr", "1000"}, 300000, 200001},
         {"bucle.asm", {"-m", "16C58", "--wdt"}, 3000000, 2999999},
     };
     for (const Caso& c : casos) {
@@ -465,7 +466,7 @@ TEST_F(Cli, RunAtrasImprimeLoQueNMenosKPasos) {
         EXPECT_EQ(atras.estado, 0) << atras.err;
         // The watchdog's messages are printed as the steps go, undone or not.
         EXPECT_EQ(atras.out, menos.out);
-        if (c.n > 100000) continue;
+        if (c.n > 300000) continue;
         const Salida traza = con({"-n", std::to_string(c.n), "--atras", std::to_string(c.k), "--traza"});
         const Salida adelante = con({"-n", std::to_string(c.n), "--traza"});
         const Salida final = con({"-n", std::to_string(c.n - c.k), "--traza"});

@@ -107,7 +107,7 @@ TEST_F(Atras, PararDetieneLaVueltaAtras) {
     ensambla(
         "INICIO: CLRF 08\n"
         "        CLRF 09\n"
-        "        MOVLW 04\n"
+        "        MOVLW 0C\n"
         "        MOVWF 0A\n"
         "LAZO:   DECFSZ 08,1\n"
         "        GOTO LAZO\n"
@@ -127,7 +127,7 @@ TEST_F(Atras, PararDetieneLaVueltaAtras) {
     const int64_t todo = sim().historial();
     const auto fin = sim().pic().regfich;
     const auto ciclosfin = sim().pic().contciclos;
-    ASSERT_GT(todo, 4 * Historia::intervalo);
+    ASSERT_GT(todo, 4 * Historia::intervalo);  // a run back of several stretches
 
     // The click arrives at the first moment the run back serves events.
     bool parado = false;
