@@ -4,7 +4,9 @@
 # --ciclos` and by `gpsim -i` (reset, break c, run), each as a whole process,
 # the two in turn, best of a few runs. Prints both times, the ratio and the
 # nanoseconds per instruction. The goal is a ratio of at least 8 on every
-# workload.
+# workload. The last two columns run the same instructions by steps (-n),
+# without and with the history that --atras keeps, and what the history
+# costs; the goal there is at most 10 %.
 #   bash bench/velocidad.sh [picaro-cli]     (default: build/cli/picaro-cli)
 # PICARO_CICLOS and PICARO_VECES change the cycles and the runs of each.
 set -euo pipefail
@@ -43,8 +45,17 @@ carga() {
     echo "$proc.CONFIG = $config"
     printf 'reset\nbreak c %d\nrun\nquit\n' "$ciclos"
   } >"$tmp/gpsim.txt"
-  local mejorp=999999 mejorg=999999 t0 t1 t2
+  local pasos
+  pasos=$(awk -v c="$ciclos" -v m="$muestra" 'BEGIN { printf "%d", c * 1000000 / m }')
+  local mejorp=999999 mejorg=999999 mejors=999999 mejorh=999999 t0 t1 t2
   for ((i = 0; i < veces; i++)); do
+    t0=$(ahora)
+    "$cli" run "$hex" "${opciones[@]}" -n "$pasos" >/dev/null 2>&1
+    t1=$(ahora)
+    "$cli" run "$hex" "${opciones[@]}" -n "$pasos" --atras 0 >/dev/null 2>&1
+    t2=$(ahora)
+    mejors=$(awk -v a="$t0" -v b="$t1" -v m="$mejors" 'BEGIN { d = b - a; print (d < m ? d : m) }')
+    mejorh=$(awk -v a="$t1" -v b="$t2" -v m="$mejorh" 'BEGIN { d = b - a; print (d < m ? d : m) }')
     t0=$(ahora)
     "$cli" run "$hex" "${opciones[@]}" --ciclos "$ciclos" >"$tmp/picaro.out" 2>/dev/null
     t1=$(ahora)
@@ -56,25 +67,27 @@ carga() {
       mejorg=$(awk -v a="$t1" -v b="$t2" -v m="$mejorg" 'BEGIN { d = b - a; print (d < m ? d : m) }')
     fi
   done
-  awk -v n="$nombre" -v p="$mejorp" -v g="$mejorg" -v c="$ciclos" -v m="$muestra" -v par="$conpar" 'BEGIN {
+  awk -v n="$nombre" -v p="$mejorp" -v g="$mejorg" -v c="$ciclos" -v m="$muestra" -v par="$conpar" \
+      -v s="$mejors" -v h="$mejorh" 'BEGIN {
     ins = c * 1000000 / m;
+    coste = (h - s) * 100 / s;
     if (par == 1)
-      printf "%-22s %7.3f s %7.3f s %7.2f %8.2f %8.2f\n", n, p, g, g / p, p * 1e9 / ins, g * 1e9 / ins;
+      printf "%-22s %7.3f s %7.3f s %7.2f %8.2f %8.2f %7.3f s %6.1f %%\n", n, p, g, g / p, p * 1e9 / ins, g * 1e9 / ins, h, coste;
     else
-      printf "%-22s %7.3f s %9s %7s %8.2f %8s\n", n, p, "-", "-", p * 1e9 / ins, "-";
+      printf "%-22s %7.3f s %9s %7s %8.2f %8s %7.3f s %6.1f %%\n", n, p, "-", "-", p * 1e9 / ins, "-", h, coste;
   }'
 }
 
 echo "ciclos: $ciclos por carga, mejor de $veces"
-printf '%-22s %9s %9s %7s %8s %8s\n' carga picaro-cli gpsim razón "ns/ins" "ns/ins"
-printf '%-22s %9s %9s %7s %8s %8s\n' "" "" "" "" picaro gpsim
+printf '%-22s %9s %9s %7s %8s %8s %9s %8s\n' carga picaro-cli gpsim razón "ns/ins" "ns/ins" historia coste
+printf '%-22s %9s %9s %7s %8s %8s %9s %8s\n' "" "" "" "" picaro gpsim "(-n)" ""
 carga "(a) decfsz 16C54" decfsz.asm 16C54 0x1FF 0 1
 carga "(b) indirecto 16C56" indirecto.asm 16C56 0x3FF 0 1
 carga "(b) indirecto 16C57" indirecto.asm 16C57 0x7FF 0 0
 carga "(c) temporizador 12C509" temporizador.asm 12C509 0x3FF 1 1
 carga "(d) tabla 16C54" tabla.asm 16C54 0x1FF 0 1
 carga "(e) gpio 12C509" gpio.asm 12C509 0x3FF 0 1
-echo "objetivo: razón >= 8 en cada carga"
+echo "objetivo: razón >= 8 en cada carga; coste de la historia <= 10 %"
 
 # Memory stays flat in a long run: the largest resident size of (a) for
 # 10^10 cycles against its size for the cycles above.

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/historia.h"
 #include "ui/estructura.h"
 
 namespace {
@@ -91,9 +93,11 @@ void Arranque(benchmark::State& state) {
 }
 BENCHMARK(Arranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A run of 500 ms, stopped by a click on "Parar".
+// A run of 500 ms, stopped by a click on "Parar": as the window makes it,
+// recording its history (1), and without the history (0).
 void EjecucionContinua(benchmark::State& state) {
     auto v = ventana();
+    if (state.range(0) == 0) v->simulador().sinhistoria();
     auto* ejecutar = v->findChild<QPushButton*>("ejecutar");
     double ciclos = 0, pinturas = 0, eventos = 0, segundos = 0;
     for (auto _ : state) {
@@ -114,7 +118,7 @@ void EjecucionContinua(benchmark::State& state) {
     state.counters["pinturas/s"] = pinturas / segundos;
     state.counters["eventos/s"] = eventos / segundos;
 }
-BENCHMARK(EjecucionContinua)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(EjecucionContinua)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // From the moment the stop click is queued to the moment the run has
 // returned: the click arrives from another thread, as from the user.
@@ -193,5 +197,67 @@ void PasoAPaso(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(PasoAPaso)->Unit(benchmark::kMicrosecond);
+
+// A deep history: a run of 1.5 s, stopped by a click on "Parar".
+std::unique_ptr<Estructura> conhistoria() {
+    auto v = ventana();
+    auto* ejecutar = v->findChild<QPushButton*>("ejecutar");
+    QTimer::singleShot(1500, ejecutar, [ejecutar] { clic(ejecutar); });
+    ejecutar->click();
+    QCoreApplication::processEvents();
+    return v;
+}
+
+// One click on "Atrás" at the deepest point, with the display it brings:
+// each round first makes a whole stretch of the history after a pin click
+// (which starts one), so the click replays the most a step back can.
+void PasoAtras(benchmark::State& state) {
+    auto v = conhistoria();
+    auto& s = v->simulador();
+    auto* atras = v->findChild<QPushButton*>("atras");
+    state.counters["pasos_guardados"] = static_cast<double>(s.historial());
+    double peor = 0;
+    bool nivel = false;
+    for (auto _ : state) {
+        s.pinclick('A', 0, nivel = !nivel);
+        s.avanzavarios(picaro::Historia::intervalo);
+        s.sincroniza();
+        QCoreApplication::processEvents();
+        const int64_t antes = s.historial();
+        const auto t0 = reloj::now();
+        clic(atras);
+        while (s.historial() == antes) QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const double t = std::chrono::duration<double>(reloj::now() - t0).count();
+        state.SetIterationTime(t);
+        peor = std::max(peor, t);
+    }
+    state.counters["peor_ms"] = peor * 1000;
+}
+BENCHMARK(PasoAtras)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Shift+click on "Atrás" after the same run, with a breakpoint on the reset
+// vector, which the run left behind at its first step: every stretch is
+// replayed to look for it, between events as in a run.
+void CorrerAtras(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto v = conhistoria();
+        auto& s = v->simulador();
+        s.pic().marcasbreak[2047] = 1;
+        auto* atras = v->findChild<QPushButton*>("atras");
+        const int64_t antes = s.historial();
+        state.ResumeTiming();
+        const auto t0 = reloj::now();
+        QTest::mouseClick(v->windowHandle(), Qt::LeftButton, Qt::ShiftModifier,
+                          atras->mapTo(v.get(), atras->rect().center()));
+        QCoreApplication::processEvents();
+        const double t = std::chrono::duration<double>(reloj::now() - t0).count();
+        state.SetIterationTime(t);
+        state.counters["pasos_atras"] = static_cast<double>(antes - s.historial());
+        state.counters["pasos/s"] = static_cast<double>(antes - s.historial()) / t;
+    }
+}
+BENCHMARK(CorrerAtras)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
