@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/simulador.h"
+#include "app/texto.h"
 #include "files/fuente.h"
 #include "files/hex.h"
 #include "files/informe.h"
@@ -224,7 +225,14 @@ void Simulador::borrarasm() {
     etiqueta(asm_);
     ponfuentetexto("");
     olvidaleida();
+    fuentelatin1_ = false;
     v_.ponlistado("");
+}
+
+std::string Simulador::bytesfuente(const std::string& texto) const {
+    std::string latin1;
+    if (fuentelatin1_ && utf8alatin1(texto, latin1)) return latin1;
+    return texto;
 }
 
 // A source in gpasm's language, converted into a new document: the file it
@@ -250,6 +258,8 @@ bool Simulador::convierte(const std::string& texto) {
     etiqueta(asm_);
     std::string convertido = r.texto;
     if (convertido.ends_with("\r\n")) convertido.resize(convertido.size() - 2);
+    fuentelatin1_ = !esutf8(convertido);
+    if (fuentelatin1_) convertido = latin1autf8(convertido);
     ponfuentetexto(convertido);
     asm_.modificado = true;
     cargado_ = {};
@@ -267,12 +277,16 @@ bool Simulador::convierte(const std::string& texto) {
 void Simulador::cargafuente(const std::string& ruta) {
     asm_.nombra(ruta);
     olvidaleida();
+    fuentelatin1_ = false;
     if (!ruta.empty()) {
         InformeFuente informe = cargaasm(asm_.ruta);
         if (informe.completo && esgpasm(informe.texto) &&
             v_.mensaje(preguntagpasm, Botones::sino, false) == Respuesta::si && convierte(informe.texto))
             return;
-        ponfuentetexto(informe.texto);
+        // Bytes that are no UTF-8 are taken for Latin-1, which every byte is.
+        fuentelatin1_ = !esutf8(informe.texto);
+        const std::string caja = fuentelatin1_ ? latin1autf8(informe.texto) : informe.texto;
+        ponfuentetexto(caja);
         cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error,
                     std::move(informe.mensajes),
                     !informe.completo,
@@ -283,9 +297,9 @@ void Simulador::cargafuente(const std::string& ruta) {
         if (informe.completo) {
             leida_.forma = informe.forma;
             leida_.bytes = std::move(informe.original);
-            // The box may hold the text otherwise than it was read (bytes
-            // that are no UTF-8): then the file's bytes are kept as read.
-            if (v_.fuente() != informe.texto) {
+            // The box may hold the text otherwise than it was read: then
+            // the file's bytes are kept as read.
+            if (v_.fuente() != caja) {
                 if (leida_.forma != Forma::otra)
                     leida_.bytes = informe.texto + (leida_.forma == Forma::crlf ? "\r\n" : "");
                 leida_.forma = Forma::otra;
@@ -305,7 +319,7 @@ void Simulador::cargarasm() {
 
 void Simulador::salvarasm() {
     const auto escribe = [&](const std::string& r) {
-        const std::string texto = v_.fuente();
+        const std::string texto = bytesfuente(v_.fuente());
         if (!leida_.intacta || leida_.forma == Forma::crlf) return salvaasm(r, texto);
         return salvabytes(r, leida_.forma == Forma::sinsalto ? std::string_view(texto) : leida_.bytes);
     };

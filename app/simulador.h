@@ -302,6 +302,10 @@ private:
         std::string bytes;  // Forma::otra: the file's bytes
     } leida_;
     void olvidaleida();
+    // The source's file is Latin-1, not UTF-8: the box shows its characters
+    // and a save writes them in Latin-1 again while they all fit.
+    bool fuentelatin1_ = false;
+    std::string bytesfuente(const std::string& texto) const;
 };
 
 }  // namespace picaro

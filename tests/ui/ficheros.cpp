@@ -53,7 +53,7 @@ TEST_F(Ficheros, LaEtiquetaNombraElFicheroComoEs) {
 
 // A source loaded and assembled is not modified, and saving it writes the
 // file back as it was: its line ends, its last line without an end, and a
-// byte that is no UTF-8, which the box cannot hold as it is.
+// byte that is no UTF-8.
 TEST_F(Ficheros, UnaFuenteCargadaYEnsambladaSeGuardaIgual) {
     ASSERT_TRUE(dir.isValid());
     const std::string ruta = en("Latin.asm");
@@ -74,6 +74,35 @@ TEST_F(Ficheros, UnaFuenteCargadaYEnsambladaSeGuardaIgual) {
     EXPECT_TRUE(preguntas.empty()) << preguntas.front().texto;
     EXPECT_EQ(lee(ruta), contenido);
     EXPECT_EQ(texto("FILASM"), "Latin.asm");
+}
+
+// A Latin-1 source shows its accents, and once edited is saved in Latin-1
+// again; a character Latin-1 lacks makes the save UTF-8, which holds them all.
+TEST_F(Ficheros, UnaFuenteLatin1EditadaSeGuardaEnLatin1) {
+    ASSERT_TRUE(dir.isValid());
+    const std::string ruta = en("Latin.asm");
+    std::ofstream(ruta, std::ios::binary) << "; canci\xF3n \xF1"
+                                             "and\xFA\r\n        NOP\r\n";
+    rutas = {ruta};
+    pulsa("cargarasm");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texto("source"), "; canción ñandú\n        NOP");
+    auto* fuente = w<QPlainTextEdit>("source");
+    clicreal(fuente);
+    fuente->moveCursor(QTextCursor::End);
+    escribereal(" x");
+    EXPECT_TRUE(sim().modasm());
+    rutas = {ruta};
+    pulsa("salvarasm");
+    EXPECT_EQ(lee(ruta),
+              "; canci\xF3n \xF1"
+              "and\xFA\r\n        NOP x\r\n");
+
+    QTest::sendKeyEvent(QTest::Click, v->windowHandle(), Qt::Key_unknown, QString::fromUtf8("€"), Qt::NoModifier);
+    rutas = {ruta};
+    pulsa("salvarasm");
+    EXPECT_EQ(lee(ruta), "; canción ñandú\r\n        NOP x€\r\n");
+    EXPECT_TRUE(preguntas.empty());
 }
 
 // "Cargar ASM" of a source written for gpasm, converted: the question, the
