@@ -29,20 +29,6 @@ bool fallida = false;
 
 }  // namespace
 
-bool escribefd(int fd, std::string_view datos) {
-    while (!datos.empty()) {
-        const ssize_t n = ::write(fd, datos.data(), datos.size());
-        if (n > 0) {
-            datos.remove_prefix(static_cast<size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && espera(fd, POLLOUT)) continue;
-        return false;
-    }
-    return true;
-}
-
 void sale(std::string_view texto) {
     if (fallida) return;
     pendiente += texto;

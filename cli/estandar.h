@@ -2,16 +2,13 @@
 #include <string>
 #include <string_view>
 
+#include "files/escritura.h"  // escribefd, for standard error too
+
 namespace picaro::cli {
 
 // "-" as a file name: standard input where a file is read, standard output
 // where one is written.
 inline bool esestandar(const std::string& nombre) { return nombre == "-"; }
-
-// Writes all of `datos` to the descriptor. One that is non-blocking (a pipe
-// shared with a program that made it so) is waited for when full, as a slow
-// reader needs; false on a failure.
-bool escribefd(int fd, std::string_view datos);
 
 // Standard output, buffered: `sale` adds text, `vuelca` writes what is held.
 // After a failure nothing more is written, and `vuelca` answers false.

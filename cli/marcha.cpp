@@ -1,6 +1,5 @@
 #include "cli/marcha.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "cli/estado.h"
 #include "cli/estandar.h"
 #include "cli/ordenes.h"
+#include "cli/senales.h"
 #include "prueba/marcha.h"
 #include "prueba/salida.h"
 #include "prueba/vcd.h"
@@ -18,18 +18,6 @@
 namespace picaro::cli {
 
 namespace {
-
-// Raised by Ctrl+C (or SIGTERM): the run ends at the next instruction
-// boundary and the waveform is closed whole. A second signal ends the
-// program at once.
-volatile std::sig_atomic_t senal = 0;
-volatile std::sig_atomic_t detener = 0;
-
-void alasenal(int numero) {
-    senal = numero;
-    detener = 1;
-    std::signal(numero, SIG_DFL);
-}
 
 std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
 
@@ -123,27 +111,20 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
             linea = lineatraza(p, dir, palabra, dormido);
             linea += '\n';
             sale(linea);
-            if (!salidaviva()) detener = 1;  // nobody reads the trace
+            if (!salidaviva()) Senales::parar = 1;  // nobody reads the trace
         });
 
-    senal = 0;
-    detener = 0;
-    struct sigaction accion {
-    }, antesint{}, antesterm{};
-    accion.sa_handler = alasenal;
-    sigemptyset(&accion.sa_mask);
-    accion.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &accion, &antesint);
-    ::sigaction(SIGTERM, &accion, &antesterm);
-    m.interrupcion(&detener);
-
+    // Ctrl+C ends the run at the next instruction boundary, and the
+    // waveform is closed whole.
     Meta meta;
     if (o.ciclos) meta.ciclo = *o.ciclos;
     else meta.pasos = o.pasos;
-    const Detencion parada = m.avanza(meta);
-
-    ::sigaction(SIGINT, &antesint, nullptr);
-    ::sigaction(SIGTERM, &antesterm, nullptr);
+    const Detencion parada = [&] {
+        Senales senales;
+        m.interrupcion(&Senales::parar);
+        return m.avanza(meta);
+    }();
+    const int senal = Senales::senal();
 
     int estado = correcto;
     switch (parada) {

@@ -1,17 +1,18 @@
 // picaro-cli prueba: the test files are read and checked, all of them before
 // any case runs; then each case runs and gets its line.
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/consola.h"
 #include "cli/estandar.h"
 #include "cli/ordenes.h"
+#include "cli/senales.h"
 #include "files/escritura.h"
 #include "prueba/casos.h"
 #include "prueba/junit.h"
@@ -19,15 +20,6 @@
 namespace picaro::cli {
 
 namespace {
-
-volatile std::sig_atomic_t interrumpido = 0;
-volatile std::sig_atomic_t senal = 0;
-
-void alasenal(int numero) {
-    senal = numero;
-    interrumpido = 1;
-    std::signal(numero, SIG_DFL);
-}
 
 std::string textoproblema(const Problema& p) {
     if (p.lectura) return errorfichero(p.fichero, p.ruta, p.mensaje, false);
@@ -83,15 +75,7 @@ int ordenprueba(const Orden& o) {
         if (junitfuera) escribefd(STDERR_FILENO, t + '\n');
         else sale(t + '\n');
     };
-    interrumpido = 0;
-    senal = 0;
-    struct sigaction accion {
-    }, antesint{}, antesterm{};
-    accion.sa_handler = alasenal;
-    sigemptyset(&accion.sa_mask);
-    accion.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &accion, &antesint);
-    ::sigaction(SIGTERM, &accion, &antesterm);
+    std::optional<Senales> senales(std::in_place);
 
     std::vector<InformePruebas> informes;
     int bien = 0, mal = 0;
@@ -99,8 +83,8 @@ int ordenprueba(const Orden& o) {
         InformePruebas& informe = informes.emplace_back();
         informe.nombre = l.nombre;
         for (const CasoListo& k : l.casos) {
-            if (interrumpido) break;
-            ResultadoCaso r = correcaso(l, k, &interrumpido);
+            if (Senales::parar) break;
+            ResultadoCaso r = correcaso(l, k, &Senales::parar);
             if (r.bien) {
                 ++bien;
                 linea("ok " + r.nombre);
@@ -111,8 +95,7 @@ int ordenprueba(const Orden& o) {
             informe.casos.push_back(std::move(r));
         }
     }
-    ::sigaction(SIGINT, &antesint, nullptr);
-    ::sigaction(SIGTERM, &antesterm, nullptr);
+    senales.reset();
     linea(std::to_string(bien) + " passed, " + std::to_string(mal) + " failed");
 
     if (!o.junit.empty()) {
@@ -124,7 +107,7 @@ int ordenprueba(const Orden& o) {
             return entradamala;
         }
     }
-    if (senal != 0) return 128 + senal;
+    if (Senales::senal() != 0) return 128 + Senales::senal();
     return mal > 0 ? entradamala : correcto;
 }
 

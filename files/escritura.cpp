@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -36,18 +37,7 @@ bool falla(std::string_view& m, std::string_view motivo) {
 }
 bool fallaerrno(std::string_view& m, int error) { return falla(m, motivoerror(error, true)); }
 
-bool escribetodo(int fd, std::string_view datos, int& error) {
-    while (!datos.empty()) {
-        const ssize_t n = ::write(fd, datos.data(), datos.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        datos.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
+bool escribetodo(int fd, std::string_view datos, int& error) { return escribefd(fd, datos, &error); }
 
 bool cierra(int fd, int& error) {
     if (::close(fd) == 0 || errno == EINTR) return true;
@@ -441,6 +431,31 @@ bool guarda(const std::string& ruta, std::string_view datos, std::string_view& m
 }
 
 }  // namespace
+
+bool escribefd(int fd, std::string_view datos, int* error) {
+    int e = 0;
+    while (!datos.empty()) {
+        const ssize_t n = ::write(fd, datos.data(), datos.size());
+        if (n > 0) {
+            datos.remove_prefix(static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            int r;
+            do r = ::poll(&p, 1, -1);
+            while (r < 0 && errno == EINTR);
+            if (r >= 0 && (p.revents & POLLNVAL) == 0) continue;
+            e = r < 0 ? errno : EBADF;
+        } else {
+            e = n < 0 ? errno : ENOSPC;
+        }
+        if (error != nullptr) *error = e;
+        return false;
+    }
+    return true;
+}
 
 bool escribeseguro(const std::string& ruta, std::string_view datos, std::string* motivo) {
     return escribeseguro(ruta, datos, nullptr, motivo);

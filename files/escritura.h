@@ -4,6 +4,12 @@
 
 namespace picaro {
 
+// Writes all of `datos` to the descriptor. One that is non-blocking (a pipe
+// shared with a program that made it so) is waited for when full, as a slow
+// reader needs. False on a failure, with errno's code in `error` when given
+// (ENOSPC when the system takes no byte and gives no reason).
+bool escribefd(int fd, std::string_view datos, int* error = nullptr);
+
 // Replaces the file `ruta` by `datos`, all or nothing: the bytes go to a new
 // file in the same folder that is then renamed over the target, so a failure
 // at any point leaves the previous file as it was. A symbolic link, also one

@@ -1,10 +1,11 @@
 #include "prueba/salida.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "files/escritura.h"
 
 namespace picaro {
 
@@ -19,23 +20,7 @@ bool Salida::abre(const std::string& ruta) {
     return propio_;
 }
 
-bool Salida::escribe(std::string_view datos) {
-    if (fd_ < 0) return false;
-    while (!datos.empty()) {
-        const ssize_t n = ::write(fd_, datos.data(), datos.size());
-        if (n > 0) {
-            datos.remove_prefix(static_cast<size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd_, POLLOUT, 0};
-            if (::poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
-        }
-        return false;
-    }
-    return true;
-}
+bool Salida::escribe(std::string_view datos) { return fd_ >= 0 && escribefd(fd_, datos); }
 
 bool Salida::cierra() {
     if (!propio_ || fd_ < 0) return fd_ >= 0;
