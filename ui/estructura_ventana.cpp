@@ -280,6 +280,9 @@ void Estructura::copiaseleccion() {
     if (r < 0 || r >= mp_->count()) {
         mp_->setCurrentRow(-1);
         mp_->clearSelection();
+        // With no row chosen, the list shows where the chip stands (back at
+        // the start of a history as after assembling).
+        if (QListWidgetItem* i = mp_->item(sim_.pic().pc())) mp_->scrollToItem(i);
         return;
     }
     mp_->setCurrentRow(r, QItemSelectionModel::ClearAndSelect);

@@ -62,6 +62,10 @@ TEST_F(Atras, UnPasoAtrasMuestraLoQueMostrabaAntes) {
             << "back to step " << i << ": row " << ahora.fila << " mark " << ahora.marca << " direc " << ahora.direc;
     }
     EXPECT_FALSE(atras->isEnabled());
+    // No row is chosen then, and the list shows the one of PC, as after
+    // assembling.
+    auto* mp = w<QListWidget>("MP");
+    EXPECT_TRUE(mp->viewport()->rect().contains(mp->visualItemRect(mp->item(sim().pic().pc())).center()));
     // Forward again from the start: the same steps.
     clicreal(w("eje1"));
     EXPECT_TRUE(vista() == vistas[1]);
