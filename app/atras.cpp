@@ -10,9 +10,42 @@
 namespace picaro {
 
 Estado Simulador::estado() const {
-    Estado e{pic_, c_, frec_, fr_, revisa_, optvisto_, pendiente_, cambiosfila_, filamp_};
-    e.pic.ejecutando = false;  // the run's own flag, not the machine's
+    Estado e;
+    ponestado(e);
     return e;
+}
+
+void Simulador::ponestado(Estado& e) const {
+    e.pic = pic_;
+    e.pic.ejecutando = false;  // the run's own flag, not the machine's
+    e.c = c_;
+    e.frec = frec_;
+    e.fr = fr_;
+    e.revisa = revisa_;
+    e.optvisto = optvisto_;
+    e.pendiente = pendiente_;
+    e.cambiosfila = cambiosfila_;
+    e.filamp = filamp_;
+}
+
+bool Simulador::esestado(const Estado& e) {
+    const bool ejecutando = pic_.ejecutando;
+    pic_.ejecutando = false;
+    const bool igual = e.pic == pic_ && e.c == c_ && e.frec == frec_ && e.fr == fr_ && e.revisa == revisa_ &&
+                       e.optvisto == optvisto_ && e.pendiente == pendiente_ && e.cambiosfila == cambiosfila_ &&
+                       e.filamp == filamp_;
+    pic_.ejecutando = ejecutando;
+    return igual;
+}
+
+// Before steps: a new stretch unless the machine is where the record ends.
+void Simulador::grabaantes() {
+    if (historia_.continua() && esestado(historia_.final())) return;
+    historia_.antes(estado());
+}
+
+void Simulador::grabahechos(int64_t n) {
+    if (Estado* e = historia_.hechos(n)) ponestado(*e);
 }
 
 void Simulador::restaura(const Estado& e) {
@@ -61,7 +94,7 @@ void Simulador::vuelve(int64_t t, bool lista) {
         c_.ejecutar.texto = ejecutar;
         c_.eje1.habilitado = eje1;
     }
-    historia_.hechos(0, estado());
+    grabahechos(0);
     muestravuelta(lista && (pic_.memprog != memprog || pic_.marcasbreak != marcas));
     ponatras();
     avisa();

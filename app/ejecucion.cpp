@@ -29,12 +29,12 @@ void Simulador::ejecutar() {
         bool parada = false;
         int quedan = v_.pasosentreeventos();
         do {
-            historia_.antes(estado());
+            grabaantes();
             const int n = static_cast<int>(std::min<int64_t>(quedan, historia_.hueco()));
             const int64_t antes = pasos_;
             parada = tanda(n);
             const int64_t h = pasos_ - antes;
-            historia_.hechos(h, estado());
+            grabahechos(h);
             if (h < n) break;
             quedan -= n;
         } while (quedan > 0 && !parada);

@@ -1,7 +1,6 @@
 #include "app/historia.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace picaro {
 
@@ -31,12 +30,12 @@ int64_t Historia::hueco() const {
     return tramos_.empty() ? intervalo : std::max<int64_t>(1, intervalo - tramos_.back().pasos);
 }
 
-void Historia::hechos(int64_t n, Estado e) {
-    if (tramos_.empty()) return;
+Estado* Historia::hechos(int64_t n) {
+    if (tramos_.empty()) return nullptr;
     tramos_.back().pasos += n;
     total_ += n;
-    fin_ = std::move(e);
     hayfin_ = true;
+    return &fin_;
 }
 
 Historia::Punto Historia::corta(int64_t t) {

@@ -15,6 +15,8 @@
 namespace picaro {
 
 // What a step reads or writes, apart from the window's own bookkeeping.
+// Each field is also written and compared in Simulador::ponestado and
+// esestado.
 struct Estado {
     Pic pic;
     Controles c;
@@ -43,12 +45,17 @@ public:
     void antes(const Estado& e);
     // Steps the current stretch still takes.
     int64_t hueco() const;
-    // `n` steps were made since `antes`, ending at `e`.
-    void hechos(int64_t n, Estado e);
-    // The end of the record is now `e`, which the steps' display made of it.
-    void fin(const Estado& e) {
-        if (hayfin_) fin_ = e;
-    }
+    // Whether steps from a state equal to `final()` go on in the current
+    // stretch (antes would add nothing).
+    bool continua() const { return !tramos_.empty() && hayfin_ && tramos_.back().pasos < intervalo; }
+    const Estado& final() const { return fin_; }
+    // `n` steps were made since `antes`: the end of the record, which the
+    // caller overwrites at once with the state they reached (null when
+    // nothing is recorded). Written in place, the texts keep their storage.
+    Estado* hechos(int64_t n);
+    // The end of the record, to overwrite with what the steps' display made
+    // of it; null when the record has no end state.
+    Estado* finabierto() { return hayfin_ ? &fin_ : nullptr; }
 
     // Steps one can go back.
     int64_t pasos() const { return total_; }

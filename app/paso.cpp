@@ -130,12 +130,12 @@ int64_t Simulador::avanzavarios(int64_t pasos) {
     }
     int64_t hechos = 0;
     while (hechos < pasos) {
-        historia_.antes(estado());
+        grabaantes();
         const int64_t n = std::min(pasos - hechos, historia_.hueco());
         const int64_t antes = pasos_;
         avanzatodo(n);
         const int64_t h = pasos_ - antes;
-        historia_.hechos(h, estado());
+        grabahechos(h);
         hechos += h;
         if (h < n) break;
     }

@@ -205,6 +205,12 @@ private:
     bool callado_ = false;  // replaying steps: the window sees nothing
     Estado estado() const;
     void restaura(const Estado& e);
+    // The machine as a state written into `e` in place, and compared with
+    // one without building a copy: a step's bookkeeping for the history.
+    void ponestado(Estado& e) const;
+    bool esestado(const Estado& e);
+    void grabaantes();
+    void grabahechos(int64_t n);
     // `lista`: the list is redone when the point's words or marks differ.
     void vuelve(int64_t t, bool lista);
     void muestravuelta(bool lista);
@@ -213,7 +219,7 @@ private:
     int64_t avanzatodo(int64_t pasos);
     void sincronizapasos() {
         sincroniza();
-        historia_.fin(estado());
+        if (Estado* e = historia_.finabierto()) ponestado(*e);
     }
     std::unique_ptr<Corredor> corredor_;  // the fast run, made at the first run
     Controles c_;
