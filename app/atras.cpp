@@ -41,7 +41,7 @@ bool Simulador::esestado(const Estado& e) {
 // Before steps: a new stretch unless the machine is where the record ends.
 void Simulador::grabaantes() {
     if (historia_.continua() && esestado(historia_.final())) return;
-    historia_.antes(estado());
+    historia_.empieza(estado());
 }
 
 void Simulador::grabahechos(int64_t n) {

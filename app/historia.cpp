@@ -13,8 +13,7 @@ void Historia::borra() {
     hayfin_ = false;
 }
 
-void Historia::antes(const Estado& e) {
-    if (!tramos_.empty() && hayfin_ && tramos_.back().pasos < intervalo && e == fin_) return;
+void Historia::empieza(const Estado& e) {
     // A stretch without steps is no point anyone goes back to.
     if (!tramos_.empty() && tramos_.back().pasos == 0) tramos_.back().inicio = e;
     else tramos_.push_back({e, 0});

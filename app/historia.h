@@ -40,16 +40,16 @@ public:
 
     // Forget everything: the next steps start a new history.
     void borra();
-    // Steps are about to start from `e`: a new stretch unless `e` is where
-    // the record ends and the stretch has room.
-    void antes(const Estado& e);
+    // Steps are about to start from `e`, which is not where the record ends
+    // (or the stretch is full; see `continua`): a new stretch starts there.
+    void empieza(const Estado& e);
     // Steps the current stretch still takes.
     int64_t hueco() const;
     // Whether steps from a state equal to `final()` go on in the current
-    // stretch (antes would add nothing).
+    // stretch, with no new one.
     bool continua() const { return !tramos_.empty() && hayfin_ && tramos_.back().pasos < intervalo; }
     const Estado& final() const { return fin_; }
-    // `n` steps were made since `antes`: the end of the record, which the
+    // `n` steps were made since the last `empieza` or `continua`: the end of the record, which the
     // caller overwrites at once with the state they reached (null when
     // nothing is recorded). Written in place, the texts keep their storage.
     Estado* hechos(int64_t n);
