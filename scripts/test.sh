@@ -33,11 +33,14 @@ for f in "${objetivos[@]}"; do
   echo "-- $(basename "$f")"
   # An execution input is a whole program memory (2 bytes and 2048 words):
   # mutations take it to that size at once, not a few bytes at a time.
+  # The importer also starts from the gpasm sources of the tests.
+  semillas=(fuzz/semillas/"$(basename "$f")")
   case $(basename "$f") in
     fuzz_ejecucion) opciones=(-max_len=4098 -len_control=0) ;;
+    fuzz_importa) opciones=(); semillas+=(tests/datos/gpasm) ;;
     *) opciones=() ;;
   esac
   "$f" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${opciones[@]}" \
-       "$corpus" fuzz/semillas/"$(basename "$f")" 2>&1 | tail -n 12
+       "$corpus" "${semillas[@]}" 2>&1 | tail -n 12
 done
 echo "== Todo correcto"
