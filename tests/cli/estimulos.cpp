@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/proceso.h"
-#include "files/carpeta_temporal.h"
+#include "cli/encarpeta.h"
 
 namespace picaro {
 namespace {
@@ -42,16 +41,7 @@ std::string campo(const std::string& salida, const std::string& nombre) {
     return salida.substr(desde, salida.find_first_of(" \n", desde) - desde);
 }
 
-class Estimulos : public ::testing::Test {
-protected:
-    prueba::CarpetaTemporal dir;
-    Proceso cli(const std::vector<std::string>& args, Como como = {}) {
-        como.carpeta = dir.ruta().string();
-        como.entorno.push_back("TMPDIR=" + dir.ruta().string());
-        return prueba::ejecuta(PICARO_CLI, args, como);
-    }
-    std::string ruta(const char* n) const { return dir / n; }
-};
+class Estimulos : public prueba::EnCarpeta {};
 
 TEST_F(Estimulos, LosSucesosLleganASuCicloYDespiertanAlPic) {
     prueba::escribe(ruta("d.asm"), dormilon);

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/proceso.h"
-#include "files/carpeta_temporal.h"
+#include "cli/encarpeta.h"
 
 namespace picaro {
 namespace {
@@ -45,18 +44,7 @@ std::string fuentelarga(int n) {
     return s;
 }
 
-class Flujos : public ::testing::Test {
-protected:
-    prueba::CarpetaTemporal dir;
-
-    // Runs picaro-cli in the test's folder, with its temporary files there too.
-    Proceso cli(const std::vector<std::string>& args, Como como = {}) {
-        como.carpeta = dir.ruta().string();
-        como.entorno.push_back("TMPDIR=" + dir.ruta().string());
-        return prueba::ejecuta(PICARO_CLI, args, como);
-    }
-    std::string ruta(const char* n) const { return dir / n; }
-};
+class Flujos : public prueba::EnCarpeta {};
 
 TEST_F(Flujos, GuionEsLaEntradaOLaSalidaEstandar) {
     prueba::escribe(ruta("p.asm"), dato("dos.asm"));

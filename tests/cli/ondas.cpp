@@ -17,9 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "cli/encarpeta.h"
 #include "cli/ondas.h"
-#include "cli/proceso.h"
-#include "files/carpeta_temporal.h"
 
 namespace picaro {
 namespace {
@@ -67,19 +66,12 @@ std::vector<LineaTraza> traza(const std::string& salida) {
     return r;
 }
 
-class Ondas : public ::testing::Test {
+class Ondas : public prueba::EnCarpeta {
 protected:
-    prueba::CarpetaTemporal dir;
-
     void SetUp() override {
         for (const char* h : {"vcd2fst", "fst2vcd", "sigrok-cli"})
             ASSERT_FALSE(prueba::herramienta(h).empty()) << h << " (scripts/deps.sh installs it)";
     }
-    Proceso cli(const std::vector<std::string>& args, prueba::Como como = {}) {
-        como.carpeta = dir.ruta().string();
-        return prueba::ejecuta(PICARO_CLI, args, como);
-    }
-    std::string ruta(const char* n) const { return dir / n; }
 };
 
 TEST_F(Ondas, LosFlancosDeUnPinSonLosCiclosEnQueLaTrazaMuestraLaEscritura) {

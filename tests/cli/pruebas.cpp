@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/encarpeta.h"
 #include "cli/ondas.h"
-#include "cli/proceso.h"
-#include "files/carpeta_temporal.h"
 
 namespace picaro {
 namespace {
@@ -37,20 +36,12 @@ const char* const parpadeo =
 
 const std::string cabecera = "programa parpadeo.asm\nmodelo 12C508\n";
 
-class Pruebas : public ::testing::Test {
+class Pruebas : public prueba::EnCarpeta {
 protected:
-    prueba::CarpetaTemporal dir;
-
     void SetUp() override {
         ASSERT_FALSE(prueba::herramienta("xmllint").empty()) << "xmllint (scripts/deps.sh installs it)";
         prueba::escribe(ruta("parpadeo.asm"), parpadeo);
     }
-    Proceso cli(const std::vector<std::string>& args, Como como = {}) {
-        como.carpeta = dir.ruta().string();
-        como.entorno.push_back("TMPDIR=" + dir.ruta().string());
-        return prueba::ejecuta(PICARO_CLI, args, como);
-    }
-    std::string ruta(const std::string& n) const { return dir / n; }
     // An XPath expression over the report, by xmllint.
     std::string xpath(const std::string& fichero, const std::string& expresion) {
         const Proceso r = prueba::ejecuta(prueba::herramienta("xmllint"), {"--xpath", expresion, ruta(fichero)});
