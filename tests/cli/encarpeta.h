@@ -15,8 +15,9 @@ class EnCarpeta : public ::testing::Test {
 protected:
     CarpetaTemporal dir;
 
+    // In the test's folder unless `como` names another.
     Proceso cli(const std::vector<std::string>& args, Como como = {}) {
-        como.carpeta = dir.ruta().string();
+        if (como.carpeta.empty()) como.carpeta = dir.ruta().string();
         como.entorno.push_back("TMPDIR=" + dir.ruta().string());
         return ejecuta(PICARO_CLI, args, como);
     }

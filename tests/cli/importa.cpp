@@ -2,30 +2,20 @@
 // and exit statuses, and the source that Picaro's asm then assembles.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "cli/encarpeta.h"
+
+namespace picaro {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Salida {
-    int estado = -1;
-    std::string out, err;
-};
-
-std::string lee(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void escribe(const fs::path& p, const std::string& t) { std::ofstream(p, std::ios::binary) << t; }
+using prueba::Como;
+using prueba::lee;
+using prueba::Proceso;
 
 const char* const programa =
     "\tlist\tp=16c54\n"
@@ -38,36 +28,29 @@ const char* const programa =
     "\tgoto\tinicio\n"
     "\tend\n";
 
-class CliImporta : public ::testing::Test {
+class CliImporta : public prueba::EnCarpeta {
 protected:
     fs::path tmp;
 
     void SetUp() override {
-        const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
-        tmp = fs::temp_directory_path() /
-              ("picaro_cli_importa_" + std::string(t->name()) + "_" + std::to_string(getpid()));
-        fs::remove_all(tmp);
-        fs::create_directories(tmp);
+        tmp = dir.ruta();
         escribe(tmp / "prog.asm", programa);
     }
-    void TearDown() override { fs::remove_all(tmp); }
+    static void escribe(const fs::path& p, const std::string& t) { prueba::escribe(p, t); }
 
-    // Runs picaro-cli in `dir` (the scratch folder when empty), with
-    // `entrada` as standard input.
-    Salida corre(const std::vector<std::string>& args, const std::string& entrada = "", fs::path dir = {}) {
-        if (dir.empty()) dir = tmp;
-        escribe(tmp / "in", entrada);
-        std::string orden = "cd '" + dir.string() + "' && " + PICARO_CLI;
-        for (const auto& a : args) orden += " '" + a + "'";
-        orden +=
-            " <'" + (tmp / "in").string() + "' >'" + (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
-        const int r = std::system(orden.c_str());
-        return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, lee(tmp / "out"), lee(tmp / "err")};
+    // Runs picaro-cli in `carpeta` (the test's folder when empty), with
+    // `entrada` through a pipe as standard input.
+    Proceso corre(const std::vector<std::string>& args, const std::string& entrada = "",
+                  const std::string& carpeta = {}) {
+        Como como;
+        como.entrada = entrada;
+        como.carpeta = carpeta;
+        return cli(args, como);
     }
 };
 
 TEST_F(CliImporta, convierteYAsmDaLasPalabras) {
-    const Salida s = corre({"importa", "prog.asm"});
+    const Proceso s = corre({"importa", "prog.asm"});
     ASSERT_EQ(s.estado, 0) << s.err;
     EXPECT_EQ(s.err, "");
     EXPECT_EQ(s.out,
@@ -87,13 +70,13 @@ TEST_F(CliImporta, convierteYAsmDaLasPalabras) {
     EXPECT_NE(f.find(";\t#include <p16c54.inc>\r\ncuenta: equ     0C\r\n"), std::string::npos);
     EXPECT_EQ(std::count(f.begin(), f.end(), '\n'), std::count(f.begin(), f.end(), '\r'));
     // The words gpasm writes for prog.asm.
-    const Salida a = corre({"asm", "picaro.asm", "-m", "16C54"});
+    const Proceso a = corre({"asm", "picaro.asm", "-m", "16C54"});
     ASSERT_EQ(a.estado, 0) << a.err;
     EXPECT_EQ(lee(tmp / "picaro.hex"), ":0A0000000A0C2C00EC02020A000AB0\r\n:00000001FF\r\n");
 }
 
 TEST_F(CliImporta, fuenteYSalidaEstandar) {
-    const Salida s = corre({"importa", "-", "-o", "-"}, "\tmovlw 0x10\n");
+    const Proceso s = corre({"importa", "-", "-o", "-"}, "\tmovlw 0x10\n");
     EXPECT_EQ(s.estado, 0) << s.err;
     EXPECT_EQ(s.out, "        movlw 10\n");
 }
@@ -114,7 +97,7 @@ TEST_F(CliImporta, losFicherosIncluidosDesdeLaCarpetaDeLaFuente) {
     fs::create_directories(tmp / "proyecto");
     escribe(tmp / "proyecto" / "main.asm", "\tinclude \"defs.inc\"\n\tmovlw VALOR\n");
     escribe(tmp / "proyecto" / "defs.inc", "VALOR\tequ\t0x33\n");
-    const Salida s = corre({"importa", (tmp / "proyecto" / "main.asm").string()}, "", "/");
+    const Proceso s = corre({"importa", (tmp / "proyecto" / "main.asm").string()}, "", "/");
     EXPECT_EQ(s.estado, 0) << s.err;
     EXPECT_EQ(s.out, ";\tinclude \"defs.inc\"\nVALOR:  equ     33\n        movlw VALOR\n");
 }
@@ -122,7 +105,7 @@ TEST_F(CliImporta, losFicherosIncluidosDesdeLaCarpetaDeLaFuente) {
 TEST_F(CliImporta, unaFuenteQueNoSeConvierteNoEscribeNada) {
     escribe(tmp / "mal.asm", "\tnop\n\tmovlw cuenta\n\treturn\n");
     escribe(tmp / "salida.asm", "anterior");
-    const Salida s = corre({"importa", "mal.asm", "-o", "salida.asm"});
+    const Proceso s = corre({"importa", "mal.asm", "-o", "salida.asm"});
     EXPECT_EQ(s.estado, 1);
     EXPECT_EQ(s.out, "");
     EXPECT_EQ(s.err, "mal.asm:2: Símbolo no definido: cuenta.\nmal.asm:3: Instrucción desconocida: return.\n");
@@ -130,7 +113,7 @@ TEST_F(CliImporta, unaFuenteQueNoSeConvierteNoEscribeNada) {
 }
 
 TEST_F(CliImporta, ficherosQueNoSePuedenLeerNiEscribir) {
-    Salida s = corre({"importa", "no.asm"});
+    Proceso s = corre({"importa", "no.asm"});
     EXPECT_EQ(s.estado, 1);
     EXPECT_EQ(s.err, "no.asm: Error en lectura (no existe)\n");
     s = corre({"importa", "prog.asm", "-o", "/dev/full"});
@@ -151,7 +134,7 @@ TEST_F(CliImporta, usoIncorrecto) {
         {"importa", "prog.asm", "-o", "./prog.asm"},
     };
     for (const auto& c : casos) {
-        const Salida s = corre(c);
+        const Proceso s = corre(c);
         EXPECT_EQ(s.estado, 2) << c.back();
         EXPECT_NE(s.err, "") << c.back();
     }
@@ -161,3 +144,4 @@ TEST_F(CliImporta, usoIncorrecto) {
 }
 
 }  // namespace
+}  // namespace picaro
