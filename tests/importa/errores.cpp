@@ -22,6 +22,9 @@ TEST(Errores, unaFuenteMalaPorMensaje) {
         {"x nop\nx nop\n", 2, "Etiqueta repetida: x."},
         {"X equ Y + 1\nY equ 2\n", 1, "Valor distinto en la segunda pasada: X."},
         {"x set 1\nx equ 1\n", 2, "Símbolo de otra clase: x."},
+        // A variable is used only after it is set, as gpasm has it.
+        {"\tmovlw i\ni set 1\n", 1, "Símbolo no definido: i."},
+        {"i set i + 1\n", 1, "Símbolo no definido: i."},
         {"\tmovlw 0x1G\n", 1, "Número incorrecto: 0x1G."},
         {"\tradix oct\n\tmovlw 19\n", 2, "Número incorrecto: 19."},
         {"\tmovlw 1 @ 2\n", 1, "Carácter no válido: @."},
