@@ -614,7 +614,10 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
         case Dir::ifndef: {
             bool si = false;
             if (d == Dir::if_) {
-                si = valor(s.resto, l).valor != 0;
+                // In the first pass a condition on a name not yet defined
+                // is false, as gpasm has it.
+                const int desconocidos = desconocidos_;
+                si = valor(s.resto, l).valor != 0 && desconocidos_ == desconocidos;
             } else {
                 const std::string n = recorta(s.resto);
                 const bool definido = vivos_.count(n) || defines_.count(n);

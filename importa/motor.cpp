@@ -108,7 +108,10 @@ bool Motor::saliendo() const { return exitm_ >= 0; }
 
 std::optional<int32_t> Motor::simbolo(const std::string& n) {
     if (const auto it = vivos_.find(n); it != vivos_.end()) return it->second.valor;
-    if (pasada_ == 1) return 0;
+    if (pasada_ == 1) {
+        ++desconocidos_;
+        return 0;
+    }
     // Labels and constants may be used before their line; a variable (SET,
     // VARIABLE) only after it, as in gpasm: its value at the end of the
     // first pass is no value it had there.

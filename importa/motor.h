@@ -266,6 +266,7 @@ private:
     std::map<std::string, int> leidos_;  // path of each include file read, its position in ficheros_
 
     int pasada_ = 1;
+    int desconocidos_ = 0;  // names taken as 0 in the first pass, not yet defined
     int modelo_ = 0;
     const Procesador* procesador_ = nullptr;
     int radix_ = 16;

@@ -25,6 +25,10 @@ TEST(Errores, unaFuenteMalaPorMensaje) {
         // A variable is used only after it is set, as gpasm has it.
         {"\tmovlw i\ni set 1\n", 1, "Símbolo no definido: i."},
         {"i set i + 1\n", 1, "Símbolo no definido: i."},
+        // The first pass skips an IF on a name defined below it, and the
+        // device file it includes with it.
+        {"\tlist p=16c57\n\tif n == 0\n\t#include <p16c57.inc>\n\tendif\nn equ 3\n\tbcf PORTC, 1\n", 6,
+         "Símbolo no definido: PORTC."},
         {"\tmovlw 0x1G\n", 1, "Número incorrecto: 0x1G."},
         {"\tradix oct\n\tmovlw 19\n", 2, "Número incorrecto: 19."},
         {"\tmovlw 1 @ 2\n", 1, "Carácter no válido: @."},
