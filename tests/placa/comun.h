@@ -23,6 +23,7 @@ inline PinPlaca pin(std::string_view nombre) { return *leepinplaca(nombre); }
 // The chip's side: the pins it drives and their levels, changed one pin or
 // one port at a time, each change handed to the board at its time.
 struct Chip {
+    explicit Chip(Placa& p) : placa(p) {}
     Placa& placa;
     Pines pines;
     double t = 0;
