@@ -44,7 +44,9 @@ struct Chip {
         pines.niveles[q] = valor;
     }
     void aplica() { placa.avanza(t, pines); }
+    // The levels set so far take effect now, then s seconds pass.
     void espera(double s) {
+        aplica();
         t += s;
         aplica();
     }

@@ -91,7 +91,8 @@ TEST(Serie, DescifraTxATodaVelocidadYReloj) {
     for (const Caso& c : casos())
         for (double escala : {0.96, 1.0, 1.04}) {
             std::vector<size_t> errores;
-            EXPECT_EQ(envia(c, texto, escala, &errores), texto) << c.baudios << " baudios a " << c.khz << " kHz x" << escala;
+            EXPECT_EQ(envia(c, texto, escala, &errores), texto)
+                << c.baudios << " baudios a " << c.khz << " kHz x" << escala;
             EXPECT_TRUE(errores.empty());
         }
 }
