@@ -49,7 +49,7 @@ void Placa::enciende(double t) {
             s.acumulado.assign(n * 8, 0);
             s.ultimo.assign(n * 8, 0);
             s.ahora.assign(n, 0);
-            s.ventana = ahora_;
+            s.ventana = s.desde = ahora_;
         }
         if (p.tipo == TipoPieza::serie) s.visto = true;  // the line rests at 1
     }
@@ -57,6 +57,13 @@ void Placa::enciende(double t) {
     historial_.clear();
     resuelve();
     observa(ahora_);
+    recalcula();
+}
+
+void Placa::recalcula() {
+    proximo_ = calculaproximo();
+    muestreando_ = false;
+    for (const Estado& s : estados_) muestreando_ |= s.terminal.fase == Terminal::Fase::trama;
 }
 
 int Placa::busca(std::string_view nombre, TipoPieza a, TipoPieza b) const {
@@ -67,7 +74,7 @@ int Placa::busca(std::string_view nombre, TipoPieza a, TipoPieza b) const {
 
 // ---- time
 
-double Placa::proximo() const {
+double Placa::calculaproximo() const {
     double t = nunca;
     for (size_t i = 0; i < estados_.size(); ++i) {
         const Estado& s = estados_[i];
@@ -86,11 +93,15 @@ double Placa::proximo() const {
 
 void Placa::avanza(double t, const Pines& salidas) {
     if (!(t >= ahora_)) t = ahora_;  // also NaN
-    hasta(t);
-    for (size_t i = 0; i < estados_.size(); ++i) {
-        integra(estados_[i], esquema_.piezas[i], ahora_, t);
-        muestrea(estados_[i], esquema_.piezas[i], t);
+    // Most calls change nothing: the displays are brought up to date only
+    // when something changes or is asked for.
+    if (salidas == crudas_ && t < proximo_ && !muestreando_) {
+        ahora_ = t;
+        return;
     }
+    crudas_ = salidas;
+    hasta(t);
+    for (size_t i = 0; i < estados_.size(); ++i) muestrea(estados_[i], esquema_.piezas[i], t);
     ahora_ = t;
     const auto tiene = pinesdelmodelo(modelo_);
     Pines nuevas;
@@ -98,18 +109,21 @@ void Placa::avanza(double t, const Pines& salidas) {
         nuevas.salidas[q] = salidas.salidas[q] & tiene[q];
         nuevas.niveles[q] = salidas.niveles[q] & nuevas.salidas[q];
     }
-    if (nuevas == salidas_) return;
-    salidas_ = nuevas;
-    resuelve();
-    observa(t);
+    if (nuevas != salidas_) {
+        for (size_t i = 0; i < estados_.size(); ++i) integra(estados_[i], esquema_.piezas[i], t);
+        salidas_ = nuevas;
+        resuelve();
+        observa(t);
+    }
+    recalcula();
 }
 
 // The board's own changes up to t, each at its time, with the chip's pins
 // as they were.
 void Placa::hasta(double t) {
-    for (double e = proximo(); e <= t && e > ahora_; e = proximo()) {
+    for (double e = calculaproximo(); e <= t && e > ahora_; e = calculaproximo()) {
         for (size_t i = 0; i < estados_.size(); ++i) {
-            integra(estados_[i], esquema_.piezas[i], ahora_, e);
+            integra(estados_[i], esquema_.piezas[i], e);
             muestrea(estados_[i], esquema_.piezas[i], e);
         }
         ahora_ = e;
@@ -290,12 +304,12 @@ void Placa::observa(double t) {
                 if (e && !s.e) {
                     s.lcd->sube(t, rs, rw);
                     s.e = true;
-                    relee = true;
+                    relee |= p.rw.has_value();
                 } else if (!e && s.e) {
                     // The levels held while E was high are the ones latched.
                     s.lcd->baja(t, s.rs, s.rw, s.bus);
                     s.e = false;
-                    relee = true;
+                    relee |= p.rw.has_value();
                 }
                 s.rs = rs;
                 s.rw = rw;
@@ -335,8 +349,10 @@ void Placa::observa(double t) {
     }
 }
 
-void Placa::integra(Estado& s, const Pieza& p, double a, double b) {
+void Placa::integra(Estado& s, const Pieza& p, double b) {
     if (p.tipo != TipoPieza::display) return;
+    double a = s.desde;
+    s.desde = std::max(a, b);
     while (a < b) {
         const double fin = s.ventana + persistencia;
         const double h = std::min(b, fin);
@@ -391,6 +407,7 @@ void Placa::muestrea(Estado& s, const Pieza& p, double b) {
 // ---- the user's actions
 
 void Placa::cambiacontacto(size_t i, bool pulsado) {
+    for (size_t k = 0; k < estados_.size(); ++k) integra(estados_[k], esquema_.piezas[k], ahora_);
     Estado& s = estados_[i];
     const Pieza& p = esquema_.piezas[i];
     s.pulsado = pulsado;
@@ -413,6 +430,7 @@ void Placa::cambiacontacto(size_t i, bool pulsado) {
     }
     resuelve();
     observa(ahora_);
+    recalcula();
 }
 
 bool Placa::pulsa(std::string_view nombre) {
@@ -444,8 +462,10 @@ bool Placa::tecla(std::string_view nombre, char tecla, bool pulsada) {
         if (teclasteclado[k / 4][k % 4] == c) {
             uint16_t& t = estados_[i].teclas;
             t = pulsada ? t | uint16_t(1 << k) : t & uint16_t(~(1 << k));
+            for (size_t j = 0; j < estados_.size(); ++j) integra(estados_[j], esquema_.piezas[j], ahora_);
             resuelve();
             observa(ahora_);
+            recalcula();
             return true;
         }
     return false;
@@ -456,10 +476,12 @@ bool Placa::escribe(std::string_view nombre, std::string_view texto) {
     if (i < 0 || !esquema_.piezas[i].rx) return false;
     Terminal& r = estados_[i].terminal;
     if (texto.empty()) return true;
+    for (size_t j = 0; j < estados_.size(); ++j) integra(estados_[j], esquema_.piezas[j], ahora_);
     if (r.pendiente.empty()) r.envio = ahora_;
     r.pendiente += texto;
     resuelve();
     observa(ahora_);
+    recalcula();
     return true;
 }
 
@@ -481,7 +503,14 @@ const Terminal* Placa::terminal(size_t i) const {
 std::array<double, 8> Placa::brillo(size_t i, size_t digito) const {
     std::array<double, 8> b{};
     if (i >= estados_.size() || digito >= estados_[i].ahora.size()) return b;
-    const Estado& s = estados_[i];
+    Estado s;
+    s.acumulado = estados_[i].acumulado;
+    s.ultimo = estados_[i].ultimo;
+    s.ahora = estados_[i].ahora;
+    s.ventana = estados_[i].ventana;
+    s.desde = estados_[i].desde;
+    s.cerrada = estados_[i].cerrada;
+    integra(s, esquema_.piezas[i], ahora_);
     const double parcial = ahora_ - s.ventana;
     for (int g = 0; g < 8; ++g) {
         const size_t k = digito * 8 + g;

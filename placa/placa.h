@@ -74,7 +74,7 @@ public:
     // The time of the board's next change of its own (a bounce edge, a bit
     // on RX, the LCD ceasing to be busy), or `nunca`: a caller that steps the
     // chip should call avanza again at that time.
-    double proximo() const;
+    double proximo() const { return proximo_; }
 
     double ahora() const { return ahora_; }
     const Entradas& entradas() const { return entradas_; }
@@ -122,6 +122,7 @@ private:
         std::vector<double> acumulado, ultimo;
         std::vector<uint8_t> ahora;
         double ventana = 0;
+        double desde = 0;  // integrated up to here
         bool cerrada = false;
         // lcd
         std::optional<Hd44780> lcd;
@@ -139,16 +140,20 @@ private:
     std::vector<Estado> estados_;
     uint64_t semilla_ = 1;
     double ahora_ = 0;
-    Pines salidas_;
+    double proximo_ = nunca;
+    bool muestreando_ = false;  // a terminal is inside a frame
+    Pines crudas_, salidas_;
     uint32_t nivel_ = 0, definido_ = 0, corto_ = 0;
     Entradas entradas_;
     std::vector<std::string> conflictos_, historial_;
 
     int busca(std::string_view nombre, TipoPieza a, TipoPieza b) const;
     void hasta(double t);
+    double calculaproximo() const;
+    void recalcula();
     void resuelve();
     void observa(double t);
-    void integra(Estado& s, const Pieza& p, double desde, double hasta);
+    static void integra(Estado& s, const Pieza& p, double hasta);
     void muestrea(Estado& s, const Pieza& p, double hasta);
     void cambiacontacto(size_t i, bool pulsado);
     bool lee(const std::optional<PinPlaca>& p, bool flotante) const;
