@@ -83,6 +83,25 @@ TEST(Lcd, IniciaEnCuatroBitsYEscribe) {
     EXPECT_EQ(textoplaca(p), "lcd LCD 1 \"HOLA MUNDO      \"\nlcd LCD 2 \"linea 2         \"\n");
 }
 
+// A chip reset halfway through a byte leaves the module waiting for a low
+// nibble; the start by instruction pairs the nibbles again.
+TEST(Lcd, ElArranqueRecuperaLaParejaDeNibbles) {
+    Placa p = placade("lcd LCD 16x2 rs=A0 e=A1 d4=B4 d5=B5 d6=B6 d7=B7\n");
+    Bus b(p);
+    b.inicia4();
+    b.pulso(1, 0x40);  // half of an 'A'
+    b.inicia4(0x28);
+    b.texto("OK");
+    EXPECT_EQ(b.fila(0), "OK              ");
+    EXPECT_TRUE(b.lcd().cuatrobits());
+    // Power on again: the internal reset's state.
+    p.enciende(b.chip.t);
+    EXPECT_FALSE(p.lcd(0)->encendido());
+    EXPECT_FALSE(p.lcd(0)->cuatrobits());
+    EXPECT_TRUE(p.lcd(0)->ocupado(b.chip.t + 9e-3));
+    EXPECT_EQ(p.lcd(0)->ddram()[0], 0x20);
+}
+
 TEST(Lcd, LoEscritoMientrasEstaOcupadoSePierdeYSeDice) {
     Placa p = placade("lcd LCD 16x2 rs=A0 e=A1 d0=B0 d1=B1 d2=B2 d3=B3 d4=B4 d5=B5 d6=B6 d7=B7\n");
     Bus b(p, true);
