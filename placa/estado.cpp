@@ -67,8 +67,7 @@ std::string textoplaca(const Placa& placa) {
             case TipoPieza::serie: {
                 const Terminal& r = *placa.terminal(i);
                 s += cabeza + '"' + escapa(r.recibido) + "\"\n";
-                if (!r.erroresdetrama.empty())
-                    s += cabeza + "errores de trama " + std::to_string(r.erroresdetrama.size()) + '\n';
+                if (r.errores > 0) s += cabeza + "errores de trama " + std::to_string(r.errores) + '\n';
                 break;
             }
             case TipoPieza::zumbador: s += cabeza + std::to_string(std::lround(placa.frecuencia(i))) + " Hz\n"; break;

@@ -266,7 +266,8 @@ void Placa::resuelve() {
         }
     }
     for (const std::string& c : ahora)
-        if (std::find(historial_.begin(), historial_.end(), c) == historial_.end()) historial_.push_back(c);
+        if (historial_.size() < 100 && std::find(historial_.begin(), historial_.end(), c) == historial_.end())
+            historial_.push_back(c);
     conflictos_ = std::move(ahora);
 }
 
@@ -391,11 +392,19 @@ void Placa::muestrea(Estado& s, const Pieza& p, double b) {
         } else if (r.bit <= 8) {
             if (uno) r.byte |= uint8_t(1 << (r.bit - 1));
         } else {
+            if (r.recibido.size() >= Terminal::recibidomax) {
+                const size_t fuera = Terminal::recibidomax / 2;
+                r.recibido.erase(0, fuera);
+                r.descartados += fuera;
+                std::erase_if(r.erroresdetrama, [&](size_t e) { return e < fuera; });
+                for (size_t& e : r.erroresdetrama) e -= fuera;
+            }
             r.recibido += static_cast<char>(r.byte);
             if (uno) {
                 r.fase = Terminal::Fase::reposo;
             } else {
                 r.erroresdetrama.push_back(r.recibido.size() - 1);
+                ++r.errores;
                 r.fase = Terminal::Fase::esperauno;
             }
             break;

@@ -39,8 +39,13 @@ inline constexpr std::array<std::string_view, 4> teclasteclado{"123A", "456B", "
 // A serial terminal, 8N1: what it has received from the chip's TX and what
 // it still has to send on the chip's RX.
 struct Terminal {
+    // A long run keeps the last `recibidomax` bytes or so; `descartados`
+    // counts those dropped before them.
+    static constexpr size_t recibidomax = size_t{1} << 20;
+    uint64_t descartados = 0;
     std::string recibido;                // bytes in order of arrival
     std::vector<size_t> erroresdetrama;  // position in `recibido` where a frame failed
+    uint64_t errores = 0;                // framing errors since power on
     std::string pendiente;               // bytes not sent yet (the first one may be going out)
 
     // TX decoding

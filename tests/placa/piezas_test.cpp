@@ -246,3 +246,33 @@ TEST(Piezas, ElTiempoNoVuelveAtras) {
 
 }  // namespace
 }  // namespace picaro
+
+namespace picaro {
+namespace {
+
+TEST(Piezas, ElEstadoDeLaPlacaEnteraEnSuOrden) {
+    Placa p = pruebaplaca::placade(R"(led ROJO B0
+boton PULSA A0 cierra 0 rebote 5
+interruptor SW1 A1 cierra 1
+display DIG catodo a=B0 b=B1 c=B2 d=B3 e=B4 f=B5 g=B6 dp=B7 digitos=A2,A3
+lcd LCD 16x2 rs=C0 e=C1 d4=B4 d5=B5 d6=B6 d7=B7
+teclado TEC filas=C2,C3,C4,C5 columnas=B0,B1,B2,B3
+serie TERM tx=C6 rx=C7 9600
+zumbador ZUM A3
+)");
+    p.pulsa("SW1");
+    p.tecla("TEC", '#', true);
+    EXPECT_EQ(textoplaca(p), R"(led ROJO 1
+boton PULSA 0
+interruptor SW1 1
+display DIG "  "
+lcd LCD 1 "                "
+lcd LCD 2 "                "
+teclado TEC "#"
+serie TERM ""
+zumbador ZUM 0 Hz
+)");
+}
+
+}  // namespace
+}  // namespace picaro
