@@ -91,14 +91,10 @@ double Placa::calculaproximo() const {
     return t;
 }
 
-void Placa::avanza(double t, const Pines& salidas) {
+// The displays are brought up to date only when something changes or is
+// asked for.
+void Placa::cambia(double t, const Pines& salidas) {
     if (!(t >= ahora_)) t = ahora_;  // also NaN
-    // Most calls change nothing: the displays are brought up to date only
-    // when something changes or is asked for.
-    if (salidas == crudas_ && t < proximo_ && !muestreando_) {
-        ahora_ = t;
-        return;
-    }
     crudas_ = salidas;
     hasta(t);
     for (size_t i = 0; i < estados_.size(); ++i) muestrea(estados_[i], esquema_.piezas[i], t);

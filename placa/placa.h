@@ -74,7 +74,11 @@ public:
     // The chip's pins are `salidas` from time t on (until the next call);
     // t before the last time counts as the last time. Whatever the board does
     // by itself up to t (bounce, the terminal's bits) is done on the way.
-    void avanza(double t, const Pines& salidas);
+    // Most calls change nothing and cost a comparison, inline.
+    void avanza(double t, const Pines& salidas) {
+        if (salidas == crudas_ && t < proximo_ && t >= ahora_ && !muestreando_) ahora_ = t;
+        else cambia(t, salidas);
+    }
 
     // The time of the board's next change of its own (a bounce edge, a bit
     // on RX, the LCD ceasing to be busy), or `nunca`: a caller that steps the
@@ -153,6 +157,7 @@ private:
     std::vector<std::string> conflictos_, historial_;
 
     int busca(std::string_view nombre, TipoPieza a, TipoPieza b) const;
+    void cambia(double t, const Pines& salidas);
     void hasta(double t);
     double calculaproximo() const;
     void recalcula();
