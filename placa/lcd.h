@@ -10,9 +10,10 @@
 namespace picaro {
 
 // Execution times at the nominal 270 kHz oscillator.
-inline constexpr double lcdcorto = 37e-6;     // every instruction and data access
-inline constexpr double lcdlargo = 1.52e-3;   // clear display, return home
-inline constexpr double lcdarranque = 10e-3;  // busy after power-on while the internal reset runs
+inline constexpr double lcdcorto = 37e-6;                  // every instruction and data access
+inline constexpr double lcdlargo = 1.52e-3;                // clear display, return home
+inline constexpr double lcdarranque = 10e-3;               // busy after power-on while the internal reset runs
+inline constexpr double lcdparpadeo = 0.4096 * 250 / 270;  // each half of the blink
 
 class Hd44780 {
 public:
@@ -45,6 +46,10 @@ public:
     // The cell the cursor is on (row, column), or {-1, -1} when none is shown.
     std::array<int, 2> cursor() const;
     bool parpadeo() const { return parpadeo_; }
+    // Whether the blinking cursor's cell shows all its dots at time t.
+    bool bloque(double t) const {
+        return parpadeo_ && cursor()[0] >= 0 && static_cast<int64_t>(t / lcdparpadeo) % 2 == 0;
+    }
     bool encendido() const { return display_; }
     bool cuatrobits() const { return !ocho_; }
     bool doslineas() const { return doslineas_; }

@@ -184,6 +184,7 @@ TEST(Lcd, DesplazamientosYModoDeEntrada) {
     b.orden(0x0F);
     EXPECT_EQ(b.lcd().cursor(), (std::array<int, 2>{0, 5}));
     EXPECT_TRUE(b.lcd().parpadeo());
+    EXPECT_NE(b.lcd().bloque(0.1), b.lcd().bloque(0.1 + lcdparpadeo));
     b.orden(0x08);
     EXPECT_EQ(b.fila(0), std::string(16, ' '));
     EXPECT_EQ(b.lcd().cursor(), (std::array<int, 2>{-1, -1}));
