@@ -42,14 +42,8 @@ std::string textoplaca(const Placa& placa) {
             case TipoPieza::display: s += cabeza + '"' + placa.digitos(i) + "\"\n"; break;
             case TipoPieza::lcd: {
                 const Hd44780& l = *placa.lcd(i);
-                for (int f = 0; f < l.filas(); ++f) {
-                    std::string t;
-                    for (int c = 0; c < l.columnas(); ++c) {
-                        const int k = l.codigo(f, c);
-                        t += k < 0 ? " " : textoa00(static_cast<uint8_t>(k));
-                    }
-                    s += cabeza + std::to_string(f + 1) + " \"" + t + "\"\n";
-                }
+                for (int f = 0; f < l.filas(); ++f)
+                    s += cabeza + std::to_string(f + 1) + " \"" + textofila(l, f) + "\"\n";
                 if (l.totalperdidas() > 0) {
                     s += cabeza + "perdidas " + std::to_string(l.totalperdidas()) + " (";
                     for (size_t k = 0; k < l.perdidas().size() && k < 8; ++k) s += (k ? ", " : "") + l.perdidas()[k];

@@ -106,6 +106,10 @@ std::array<uint8_t, 8> glifoa00(uint8_t codigo, bool* exacto = nullptr);
 // The glyph a controller shows for a code: the user characters for 0x00..0x0F.
 std::array<uint8_t, 8> glifo(const Hd44780& l, uint8_t codigo);
 
+// A row as the eye reads it: each cell's character as textoa00 writes it,
+// a blank where nothing is shown.
+std::string textofila(const Hd44780& l, int fila);
+
 // The character code as text: ASCII as itself, the A00 symbols as their
 // Unicode characters (UTF-8), a user character as "\0".."\7", and "\\", "\"".
 std::string textoa00(uint8_t codigo);

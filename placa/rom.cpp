@@ -112,6 +112,15 @@ std::array<uint8_t, 8> glifoa00(uint8_t c, bool* exacto) {
     return {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F, 0x00};
 }
 
+std::string textofila(const Hd44780& l, int fila) {
+    std::string t;
+    for (int c = 0; c < l.columnas(); ++c) {
+        const int k = l.codigo(fila, c);
+        t += k < 0 ? " " : textoa00(static_cast<uint8_t>(k));
+    }
+    return t;
+}
+
 std::string textoa00(uint8_t c) {
     if (c < 0x10) return std::string("\\") + static_cast<char>('0' + (c & 7));
     if (c == '"') return "\\\"";

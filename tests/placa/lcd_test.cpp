@@ -58,14 +58,7 @@ struct Bus {
         orden(0x01);
     }
     const Hd44780& lcd() const { return *chip.placa.lcd(0); }
-    std::string fila(int f) const {
-        std::string s;
-        for (int c = 0; c < lcd().columnas(); ++c) {
-            const int k = lcd().codigo(f, c);
-            s += k < 0 ? " " : textoa00(static_cast<uint8_t>(k));
-        }
-        return s;
-    }
+    std::string fila(int f) const { return textofila(lcd(), f); }
 };
 
 TEST(Lcd, IniciaEnCuatroBitsYEscribe) {
