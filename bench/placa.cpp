@@ -31,7 +31,7 @@ Placa placa() {
 void CambioDePin(benchmark::State& estado) {
     Placa p = placa();
     Pines pines;
-    pines.salidas = {0x0F, 0xFF, 0xFF};
+    pines.salidas = {0x07, 0xFF, 0xFF};  // A3 is the terminal's RX
     double t = 0.02;
     uint32_t k = 0;
     for (auto _ : estado) {
@@ -49,7 +49,7 @@ BENCHMARK(CambioDePin);
 void SinCambios(benchmark::State& estado) {
     Placa p = placa();
     Pines pines;
-    pines.salidas = {0x0F, 0xFF, 0xFF};
+    pines.salidas = {0x07, 0xFF, 0xFF};  // A3 is the terminal's RX
     double t = 0.02;
     for (auto _ : estado) {
         t += 1e-6;
@@ -63,7 +63,7 @@ BENCHMARK(SinCambios);
 void TerminalRecibe(benchmark::State& estado) {
     Placa p = placa();
     Pines pines;
-    pines.salidas = {0x0F, 0xFF, 0xFF};
+    pines.salidas = {0x07, 0xFF, 0xFF};  // A3 is the terminal's RX
     double t = 0.02;
     uint32_t k = 0;
     for (auto _ : estado) {

@@ -32,7 +32,12 @@ int64_t bitentrama(double t, double inicio, int baudios) {
 
 }  // namespace
 
-Placa::Placa(Esquema esquema, const Modelo& modelo) : esquema_(std::move(esquema)), modelo_(modelo) { enciende(0); }
+Placa::Placa(Esquema esquema, const Modelo& modelo)
+    : esquema_(std::move(esquema)), modelo_(modelo), tiene_(pinesdelmodelo(modelo)) {
+    for (const Pieza& p : esquema_.piezas)
+        for (const PinPlaca q : pinesdepieza(p)) usados_ |= bitde(q);
+    enciende(0);
+}
 
 void Placa::enciende(double t) {
     ahora_ = std::isfinite(t) && t > 0 ? t : 0;
@@ -99,13 +104,18 @@ void Placa::cambia(double t, const Pines& salidas) {
     hasta(t);
     for (size_t i = 0; i < estados_.size(); ++i) muestrea(estados_[i], esquema_.piezas[i], t);
     ahora_ = t;
-    const auto tiene = pinesdelmodelo(modelo_);
     Pines nuevas;
+    uint32_t cambiados = 0;
     for (int q = 0; q < puertosplaca; ++q) {
-        nuevas.salidas[q] = salidas.salidas[q] & tiene[q];
+        nuevas.salidas[q] = salidas.salidas[q] & tiene_[q];
         nuevas.niveles[q] = salidas.niveles[q] & nuevas.salidas[q];
+        cambiados |= uint32_t((nuevas.salidas[q] ^ salidas_.salidas[q]) | (nuevas.niveles[q] ^ salidas_.niveles[q]))
+                     << (8 * q);
     }
-    if (nuevas != salidas_) {
+    // A pin no part is wired to changes nothing on the board.
+    if (!(cambiados & usados_)) {
+        salidas_ = nuevas;
+    } else {
         for (size_t i = 0; i < estados_.size(); ++i) integra(estados_[i], esquema_.piezas[i], t);
         salidas_ = nuevas;
         resuelve();
@@ -231,11 +241,10 @@ void Placa::resuelve() {
 
     // What the chip reads: the board's level on a pin it does not drive, and
     // on a shorted pin it drives.
-    const auto tiene = pinesdelmodelo(modelo_);
     for (int q = 0; q < puertosplaca; ++q) {
         const auto def = static_cast<uint8_t>(definido_ >> (8 * q));
         const auto cor = static_cast<uint8_t>(corto_ >> (8 * q));
-        entradas_.fijados[q] = def & tiene[q] & (~salidas_.salidas[q] | cor);
+        entradas_.fijados[q] = def & tiene_[q] & (~salidas_.salidas[q] | cor);
         entradas_.niveles[q] = static_cast<uint8_t>(nivel_ >> (8 * q)) & entradas_.fijados[q];
     }
 

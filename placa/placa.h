@@ -152,6 +152,8 @@ private:
     double proximo_ = nunca;
     bool muestreando_ = false;  // a terminal is inside a frame
     Pines crudas_, salidas_;
+    std::array<uint8_t, puertosplaca> tiene_{};  // the model's pins
+    uint32_t usados_ = 0;                        // the pins some part is wired to
     uint32_t nivel_ = 0, definido_ = 0, corto_ = 0;
     Entradas entradas_;
     std::vector<std::string> conflictos_, historial_;
