@@ -127,6 +127,7 @@ void Placa::cambia(double t, const Pines& salidas) {
 // The board's own changes up to t, each at its time, with the chip's pins
 // as they were.
 void Placa::hasta(double t) {
+    if (proximo_ > t) return;
     for (double e = calculaproximo(); e <= t && e > ahora_; e = calculaproximo()) {
         for (size_t i = 0; i < estados_.size(); ++i) {
             integra(estados_[i], esquema_.piezas[i], e);
