@@ -8,7 +8,8 @@ namespace picaro {
 
 namespace {
 
-uint32_t bitde(PinPlaca p) { return uint32_t{1} << p.indice(); }
+// A pin outside the three ports (a board not read from a file) is no pin.
+uint32_t bitde(PinPlaca p) { return p.puerto < puertosplaca && p.bit < 8 ? uint32_t{1} << p.indice() : 0; }
 
 uint64_t mezcla(uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -34,8 +35,14 @@ int64_t bitentrama(double t, double inicio, int baudios) {
 
 Placa::Placa(Esquema esquema, const Modelo& modelo)
     : esquema_(std::move(esquema)), modelo_(modelo), tiene_(pinesdelmodelo(modelo)) {
-    for (const Pieza& p : esquema_.piezas)
+    for (Pieza& p : esquema_.piezas) {
+        // The limits the reader keeps, for a board put together elsewhere.
+        p.baudios = std::clamp(p.baudios, 50, 1000000);
+        p.rebote = std::clamp(p.rebote, 0, 1000);
+        if (p.digitos.size() > 4) p.digitos.resize(4);
+        if (!(p.columnas == 16 && p.filas == 2) && !(p.columnas == 20 && p.filas == 4)) p.columnas = 16, p.filas = 2;
         for (const PinPlaca q : pinesdepieza(p)) usados_ |= bitde(q);
+    }
     enciende(0);
 }
 
@@ -193,7 +200,7 @@ void Placa::resuelve() {
             case TipoPieza::teclado:
                 for (int c = 0; c < 4; ++c) (p.reposo ? debil1 : debil0) |= bitde(p.columnaspin[c]);
                 for (int k = 0; k < 16; ++k)
-                    if ((s.teclas >> k) & 1) {
+                    if (((s.teclas >> k) & 1) && bitde(p.filaspin[k / 4]) && bitde(p.columnaspin[k % 4])) {
                         raiz[busca(p.filaspin[k / 4].indice())] = busca(p.columnaspin[k % 4].indice());
                         unidos = true;
                     }

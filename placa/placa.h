@@ -113,8 +113,8 @@ public:
     const std::vector<std::string>& historialconflictos() const { return historial_; }
 
     // The level each wire has now, and whether anything drives it.
-    bool nivel(PinPlaca p) const { return (nivel_ >> p.indice()) & 1; }
-    bool definido(PinPlaca p) const { return (definido_ >> p.indice()) & 1; }
+    bool nivel(PinPlaca p) const { return p.indice() < pinesplaca && ((nivel_ >> p.indice()) & 1); }
+    bool definido(PinPlaca p) const { return p.indice() < pinesplaca && ((definido_ >> p.indice()) & 1); }
 
 private:
     struct Estado {

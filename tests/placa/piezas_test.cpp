@@ -276,3 +276,36 @@ zumbador ZUM 0 Hz
 
 }  // namespace
 }  // namespace picaro
+
+namespace picaro {
+namespace {
+
+// A board put together by hand (as the window does) with values no file
+// gives: clamped or ignored, never a hang or a crash.
+TEST(Piezas, UnaPlacaHechaAManoFueraDeLimites) {
+    Esquema e;
+    Pieza s;
+    s.tipo = TipoPieza::serie;
+    s.nombre = "S";
+    s.rx = PinPlaca{1, 0};
+    s.baudios = -5;
+    Pieza t;
+    t.tipo = TipoPieza::teclado;
+    t.nombre = "T";
+    t.filaspin.fill(PinPlaca{9, 9});
+    Pieza l;
+    l.tipo = TipoPieza::lcd;
+    l.nombre = "L";
+    l.columnas = 0;
+    l.filas = 99;
+    e.piezas = {s, t, l};
+    Placa p(e, modelos[modelo16C57]);
+    EXPECT_TRUE(p.escribe("S", "abc"));
+    EXPECT_TRUE(p.tecla("T", '1', true));
+    p.avanza(10, Pines{});
+    EXPECT_EQ(p.terminal(0)->pendiente, "");
+    EXPECT_EQ(p.lcd(2)->filas(), 2);
+}
+
+}  // namespace
+}  // namespace picaro
