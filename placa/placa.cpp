@@ -56,7 +56,7 @@ void Placa::enciende(double t) {
             s.lcd.emplace(p.columnas, p.filas);
             s.lcd->enciende(ahora_);
         }
-        if (p.tipo == TipoPieza::display) {
+        if (p.tipo == TipoPieza::display || p.tipo == TipoPieza::led) {
             const size_t n = std::max<size_t>(1, p.digitos.size());
             s.acumulado.assign(n * 8, 0);
             s.ultimo.assign(n * 8, 0);
@@ -305,7 +305,10 @@ void Placa::observa(double t) {
         const Pieza& p = esquema_.piezas[i];
         Estado& s = estados_[i];
         switch (p.tipo) {
-            case TipoPieza::led: s.visto = definido(p.pin) && nivel(p.pin) == p.activo; break;
+            case TipoPieza::led:
+                s.visto = definido(p.pin) && nivel(p.pin) == p.activo;
+                s.ahora[0] = s.visto;
+                break;
             case TipoPieza::display:
                 for (size_t d = 0; d < s.ahora.size(); ++d) s.ahora[d] = segmentos(p, d);
                 break;
@@ -364,7 +367,7 @@ void Placa::observa(double t) {
 }
 
 void Placa::integra(Estado& s, const Pieza& p, double b) {
-    if (p.tipo != TipoPieza::display) return;
+    if (p.tipo != TipoPieza::display && p.tipo != TipoPieza::led) return;
     double a = s.desde;
     s.desde = std::max(a, b);
     while (a < b) {

@@ -101,9 +101,11 @@ public:
     bool cerrado(size_t pieza) const;         // contact closed now (bounce included)
     bool pulsado(size_t pieza) const;         // the user holds it closed
     std::string digitos(size_t pieza) const;  // display: one character per digit, "." after a lit dp
-    std::array<double, 8> brillo(size_t pieza, size_t digito) const;  // share of on-time, a..g, dp
-    const Hd44780* lcd(size_t pieza) const;                           // null for another kind
-    uint16_t teclas(size_t pieza) const;                              // keys held, bit 4 x row + column
+    // Share of on-time over the last window: a display's segments a..g and
+    // dp; a LED's in element 0 of digit 0 (dim when driven by PWM).
+    std::array<double, 8> brillo(size_t pieza, size_t digito) const;
+    const Hd44780* lcd(size_t pieza) const;  // null for another kind
+    uint16_t teclas(size_t pieza) const;     // keys held, bit 4 x row + column
     const Terminal* terminal(size_t pieza) const;
     double frecuencia(size_t pieza) const;  // buzzer, Hz; 0 when silent
 

@@ -28,6 +28,15 @@ TEST(Piezas, LedSegunSuNivelActivo) {
     p.pulsa("P");
     EXPECT_FALSE(p.encendido(3));
     EXPECT_EQ(textoplaca(p), "led R 1\nled V 1\nboton P 1\nled E 0\n");
+    // Driven at 1 kHz a quarter of the time, R glows at a quarter.
+    for (int k = 0; k < 100; ++k) {
+        c.pon("B0", 1);
+        c.espera(0.25 * ms);
+        c.pon("B0", 0);
+        c.espera(0.75 * ms);
+    }
+    EXPECT_NEAR(p.brillo(0, 0)[0], 0.25, 0.01);
+    EXPECT_NEAR(p.brillo(1, 0)[0], 1, 0.01);
 }
 
 TEST(Piezas, ContactosConSuResistencia) {
