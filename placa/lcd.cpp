@@ -155,8 +155,12 @@ void Hd44780::instruccion(uint8_t i, double t) {
         segundamitad_ = false;
     } else if (i & 0x10) {
         const bool derecha = (i & 0x04) != 0;
-        if (i & 0x08) desp_ = (desp_ + (derecha ? -1 : 1) + 80) % 80;
-        else mueve(derecha);
+        if (i & 0x08) {
+            desp_ = (desp_ + (derecha ? -1 : 1) + 80) % 80;
+        } else {
+            mueve(derecha);
+            carga();  // a read may follow a cursor move as it may an address set
+        }
     } else if (i & 0x08) {
         display_ = (i & 0x04) != 0;
         cursor_ = (i & 0x02) != 0;

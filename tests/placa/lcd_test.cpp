@@ -237,6 +237,8 @@ TEST(Lcd, LeeOcupadoContadorYDatos) {
     EXPECT_EQ(lee(1), 'H');
     c.espera(40 * us);
     EXPECT_EQ(lee(0), 0x01);  // a read moves the counter too
+    b.orden(0x10);            // cursor left, back onto the 'H'
+    EXPECT_EQ(lee(1), 'H');
     // Reading while the chip drives the bus is a short.
     c.puerto(1, 0);
     c.pon("A2", 1);
