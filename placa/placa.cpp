@@ -47,7 +47,7 @@ Placa::Placa(Esquema esquema, const Modelo& modelo)
 }
 
 void Placa::enciende(double t) {
-    ahora_ = std::isfinite(t) && t > 0 ? t : 0;
+    ahora_ = t > 0 ? std::min(t, tiempomax) : 0;
     estados_.assign(esquema_.piezas.size(), Estado{});
     for (size_t i = 0; i < estados_.size(); ++i) {
         const Pieza& p = esquema_.piezas[i];
@@ -107,6 +107,7 @@ double Placa::calculaproximo() const {
 // asked for.
 void Placa::cambia(double t, const Pines& salidas) {
     if (!(t >= ahora_)) t = ahora_;  // also NaN
+    t = std::min(t, tiempomax);
     crudas_ = salidas;
     hasta(t);
     for (size_t i = 0; i < estados_.size(); ++i) muestrea(estados_[i], esquema_.piezas[i], t);
@@ -393,8 +394,6 @@ void Placa::integra(Estado& s, const Pieza& p, double b) {
     }
 }
 
-bool Placa::lineatx(const Estado& s, double) const { return s.visto; }
-
 // The terminal samples TX in the middle of each bit, up to (not at) b.
 void Placa::muestrea(Estado& s, const Pieza& p, double b) {
     if (p.tipo != TipoPieza::serie) return;
@@ -402,7 +401,7 @@ void Placa::muestrea(Estado& s, const Pieza& p, double b) {
     while (r.fase == Terminal::Fase::trama) {
         const double t = r.inicio + (r.bit + 0.5) / p.baudios;
         if (t >= b) break;
-        const bool uno = lineatx(s, t);
+        const bool uno = s.visto;  // TX's level since the last change
         if (r.bit == 0) {
             if (uno) r.fase = Terminal::Fase::reposo;  // a glitch, not a start bit
         } else if (r.bit <= 8) {

@@ -32,6 +32,9 @@ namespace picaro {
 inline constexpr double persistencia = 0.04;
 
 inline constexpr double nunca = std::numeric_limits<double>::infinity();
+// Times are held below this (millions of years), so that they stay exact
+// enough to add a bit time to; later times count as this one.
+inline constexpr double tiempomax = 1e13;
 
 // The keys of the 4x4 keypad, by row and column.
 inline constexpr std::array<std::string_view, 4> teclasteclado{"123A", "456B", "789C", "*0#D"};
@@ -172,7 +175,6 @@ private:
     void cambiacontacto(size_t i, bool pulsado);
     bool lee(const std::optional<PinPlaca>& p, bool flotante) const;
     uint8_t segmentos(const Pieza& p, size_t digito) const;
-    bool lineatx(const Estado& s, double t) const;
 };
 
 // The board's state as text, one line a part in the order of the file and

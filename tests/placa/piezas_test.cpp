@@ -251,6 +251,10 @@ TEST(Piezas, ElTiempoNoVuelveAtras) {
     EXPECT_EQ(p.proximo(), nunca);
     EXPECT_EQ(p.terminal(0)->pendiente, "");
     EXPECT_EQ(c.lee("A0"), 0);
+    p.escribe("S", "y");  // and still sends at the end of time
+    c.aplica();
+    EXPECT_EQ(p.terminal(0)->pendiente, "y");
+    EXPECT_LT(p.proximo(), nunca);
 }
 
 }  // namespace
