@@ -83,9 +83,9 @@ public:
         else cambia(t, salidas);
     }
 
-    // The time of the board's next change of its own (a bounce edge, a bit
-    // on RX, the LCD ceasing to be busy), or `nunca`: a caller that steps the
-    // chip should call avanza again at that time.
+    // The time of the board's next change on a pin of its own (a bounce edge,
+    // a bit on RX), or `nunca`: a caller that jumps ahead (sleep, a batch of
+    // steps) should call avanza again at that time.
     double proximo() const { return proximo_; }
 
     double ahora() const { return ahora_; }
