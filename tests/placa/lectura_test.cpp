@@ -1,4 +1,4 @@
-// The .placa reader and writer: the board, every kind of bad line,
+// The .placa reader and writer: a whole lab board, every kind of bad line,
 // the model's pins, and the round trip through the writer.
 #include "comun.h"
 
