@@ -111,7 +111,7 @@ TEST_F(Atras, PararDetieneLaVueltaAtras) {
     ensambla(
         "INICIO: CLRF 08\n"
         "        CLRF 09\n"
-        "        MOVLW 0C\n"
+        "        MOVLW 0C0\n"
         "        MOVWF 0A\n"
         "LAZO:   DECFSZ 08,1\n"
         "        GOTO LAZO\n"
