@@ -1,0 +1,113 @@
+// The language as a picaro-cli user meets it: data words, the source that
+// `dis --fuente` regenerates, destinations, and gpasm sources given straight
+// to asm, run and prueba.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/encarpeta.h"
+#include "core/modelos.h"
+#include "core/pic.h"
+#include "files/hex.h"
+
+namespace picaro {
+namespace {
+
+using prueba::lee;
+using prueba::Proceso;
+
+class Lenguaje : public prueba::EnCarpeta {
+protected:
+    void pon(const std::string& nombre, const std::string& texto) { prueba::escribe(ruta(nombre), texto); }
+};
+
+// Every one of the 4096 words, on every model: the regenerated source
+// assembles back into the same HEX file.
+TEST_F(Lenguaje, LaFuenteRegeneradaDeCualquierPalabraVuelveALaMismaMemoria) {
+    for (size_t m = 0; m < modelos.size(); ++m) {
+        const std::string nombre(modelos[m].nombre);
+        const int celdas = modelos[m].ultdir + 1;
+        for (int primera = 0; primera < 4096; primera += celdas) {
+            SCOPED_TRACE(nombre + " desde " + std::to_string(primera));
+            Pic p;
+            p.ponmodelo(static_cast<int>(m));
+            p.memprog.fill(vacia);
+            for (int a = 0; a < celdas && primera + a < 4096; ++a)
+                if (a % 97 != 5) p.memprog[static_cast<size_t>(a)] = static_cast<int16_t>(primera + a);
+            const std::string hex = textohex(p);
+            pon("p.hex", hex);
+            const Proceso d = cli({"dis", "p.hex", "-m", nombre, "--fuente"});
+            ASSERT_EQ(d.estado, 0) << d.err;
+            pon("p.asm", d.out);
+            const Proceso a = cli({"asm", "p.asm", "-m", nombre, "-o", "q.hex"});
+            ASSERT_EQ(a.estado, 0) << a.err;
+            ASSERT_EQ(lee(ruta("q.hex")), hex);
+        }
+    }
+}
+
+TEST_F(Lenguaje, UnDatoEsCualquierPalabraConOSinEtiqueta) {
+    pon("d.asm",
+        "VALOR:  EQU 41\r\n"
+        "TABLA:  DW 001\r\n"
+        "        dw VALOR\r\n"
+        "        DW 0FFF\r\n"
+        "        GOTO TABLA\r\n");
+    const Proceso s = cli({"asm", "d.asm", "-m", "16C54", "-o", "-", "-l", "d.lst"});
+    ASSERT_EQ(s.estado, 0) << s.err;
+    EXPECT_EQ(s.out, ":0800000001004100FF0F000A9E\r\n:00000001FF\r\n");
+    EXPECT_NE(lee(ruta("d.lst")).find("000  001\tTABLA:\tDW\t001\r\n"), std::string::npos) << lee(ruta("d.lst"));
+
+    struct Malo {
+        const char* linea;
+        const char* mensaje;
+    };
+    const Malo malos[] = {
+        {" DW 1000", "Error en dirección."},  // more than 12 bits
+        {" DW", "Instrucción incorrecta."},
+        {" DW 1,2", "Instrucción incorrecta."},
+        {" DW NADA", "Operando incorrecto."},
+    };
+    for (const Malo& c : malos) {
+        pon("m.asm", std::string(" NOP\r\n") + c.linea + "\r\n");
+        const Proceso e = cli({"asm", "m.asm", "-o", "-"});
+        EXPECT_EQ(e.estado, 1) << c.linea;
+        EXPECT_EQ(e.err, std::string("m.asm:2: ") + c.mensaje + "\n") << c.linea;
+    }
+}
+
+// A destination is W, 0, 1 or a symbol of value 0 or 1; anything else is an
+// error on its line, with or without symbols in the program.
+TEST_F(Lenguaje, UnDestinoQueNoEsWNiCeroNiUnoEsUnError) {
+    struct Caso {
+        const char* linea;
+        const char* palabra;  // nullptr: "Operando incorrecto."
+    };
+    const Caso casos[] = {
+        {" MOVF CUENTA,W", "1002"},   {" MOVF CUENTA,0", "1002"},  {" MOVF CUENTA,1", "3002"},
+        {" MOVF CUENTA", "3002"},     {" MOVF CUENTA,", "3002"},   {" MOVF CUENTA,EnW", "1002"},
+        {" MOVF CUENTA,EnF", "3002"}, {" MOVF CUENTA,X", nullptr}, {" MOVF CUENTA,WW", nullptr},
+        {" MOVF CUENTA,Z", nullptr},  {" MOVF CUENTA,F", nullptr}, {" MOVF CUENTA,DOS", nullptr},
+        {" MOVF CUENTA,2", nullptr},
+    };
+    for (const Caso& c : casos) {
+        pon("d.asm", std::string("CUENTA: EQU 10\r\nENW: EQU 0\r\nENF: EQU 1\r\nDOS: EQU 2\r\n") + c.linea + "\r\n");
+        const Proceso s = cli({"asm", "d.asm", "-o", "-"});
+        if (c.palabra) {
+            EXPECT_EQ(s.estado, 0) << c.linea << ": " << s.err;
+            EXPECT_EQ(s.out.substr(0, 13), std::string(":02000000") + c.palabra) << c.linea;
+        } else {
+            EXPECT_EQ(s.estado, 1) << c.linea;
+            EXPECT_EQ(s.err, "d.asm:5: Operando incorrecto.\n") << c.linea;
+        }
+    }
+    // Without any symbol, F is no destination either.
+    pon("f.asm", " MOVF 10,F\r\n");
+    const Proceso f = cli({"asm", "f.asm", "-o", "-"});
+    EXPECT_EQ(f.estado, 1);
+    EXPECT_EQ(f.err, "f.asm:1: Operando incorrecto.\n");
+}
+
+}  // namespace
+}  // namespace picaro
