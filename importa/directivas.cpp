@@ -166,7 +166,8 @@ void Motor::nombrescblock(const Linea& l, const std::string& codigo) {
             s.campos = {{cbdir_, -1, {}}};
             equs.push_back(std::move(s));
         }
-        cbdir_ += tam;
+        // 32-bit arithmetic wraps round, as gpasm's does.
+        cbdir_ = static_cast<int32_t>(static_cast<uint32_t>(cbdir_) + static_cast<uint32_t>(tam));
     }
     if (pasada_ != 2) return;
     const Disposicion d = disposicion(l.crudo);

@@ -89,17 +89,7 @@ void Motor::falla(const Linea& l, std::string m) {
 
 void Motor::bloque(const std::vector<Linea>& ls, bool fichero) {
     size_t i = 0;
-    for (; i < ls.size() && !fin_ && !saliendo(); ++i) {
-        if (++pasos_ > maxpasos) {
-            // Reported at once: the second pass would only repeat it.
-            const Linea& l = ls[i];
-            r_.errores.push_back({ficheros_[static_cast<size_t>(l.fichero)].nombre, l.numero, texto(Error::demasiado)});
-            desbordado_ = true;
-            fin_ = true;
-            break;
-        }
-        linea(ls, i);
-    }
+    for (; i < ls.size() && !fin_ && !saliendo(); ++i) linea(ls, i);
     if (fichero && fin_)
         for (; i < ls.size(); ++i) comenta(ls[i]);
 }
@@ -463,6 +453,15 @@ void Motor::linea(const std::vector<Linea>& ls, size_t& i) {
     if (recorta(p.codigo).empty()) {
         if (activo()) tal(l);
         else comenta(l);
+        return;
+    }
+    // Only statements count: comments and blank lines cost no evaluation.
+    if (++pasos_ > maxpasos) {
+        // Reported at once: the second pass would only repeat it.
+        r_.errores.push_back(
+            {ficheros_[static_cast<size_t>(l.fichero)].nombre, l.numero, imp::texto(Error::demasiado)});
+        desbordado_ = true;
+        fin_ = true;
         return;
     }
     Sentencia s = sentencia(p.codigo);

@@ -17,10 +17,12 @@
 
 namespace picaro::imp {
 
-// Bounds that keep a hostile source from hanging the importer: lines handled
-// in one pass, includes and macro calls nested, WHILE turns (gpasm's own
-// limit), #define expansions within one line.
-inline constexpr long maxpasos = 50'000;
+// Bounds that keep a hostile source from hanging the importer: statements
+// handled in one pass (macro bodies and WHILE turns counted each time they
+// run; comments and blank lines not at all), includes and macro calls
+// nested, WHILE turns (gpasm's own limit), #define expansions within one
+// line.
+inline constexpr long maxpasos = 1'000'000;
 inline constexpr int maxanidado = 32;
 inline constexpr int maxvueltas = 256;
 inline constexpr int maxdefine = 16;

@@ -109,5 +109,18 @@ TEST_F(Lenguaje, UnDestinoQueNoEsWNiCeroNiUnoEsUnError) {
     EXPECT_EQ(f.err, "f.asm:1: Operando incorrecto.\n");
 }
 
+// The conversion's bound counts statements, not comments or blank lines.
+TEST_F(Lenguaje, UnaFuenteGpasmDeUnMillonDeLineasDeComentarioSeConvierte) {
+    std::string f = "\tlist p=16c54\n";
+    for (int i = 0; i < 1'000'000; ++i) f += i % 2 ? ";\n" : "\n";
+    f += "\tmovlw 1\n\tend\n";
+    pon("largo.asm", f);
+    const Proceso s = cli({"importa", "largo.asm", "-o", "convertido.asm"});
+    EXPECT_EQ(s.estado, 0) << s.err;
+    EXPECT_EQ(s.err, "");
+    const std::string c = lee(ruta("convertido.asm"));
+    EXPECT_TRUE(c.ends_with("\r\n        movlw 1\r\n        end\r\n")) << c.substr(c.size() - 40);
+}
+
 }  // namespace
 }  // namespace picaro
