@@ -109,6 +109,60 @@ TEST_F(Lenguaje, UnDestinoQueNoEsWNiCeroNiUnoEsUnError) {
     EXPECT_EQ(f.err, "f.asm:1: Operando incorrecto.\n");
 }
 
+const char* const gpasm =
+    "\tlist\tp=12c508\n"
+    "\t#include <p12c508.inc>\n"
+    "\t__CONFIG\t_MCLRE_OFF & _WDT_ON & _IntRC_OSC\n"
+    "cuenta\tequ\t0x10\n"
+    "inicio\tmovlw\tD'3'\n"
+    "\tmovwf\tcuenta\n"
+    "vuelta\tdecfsz\tcuenta, f\n"
+    "\tgoto\tvuelta\n"
+    "fin\tsleep\n"
+    "\tgoto\tinicio\n"
+    "\tend\n";
+
+// asm, run and prueba take a gpasm source as the window does: converted,
+// on the model it names, with its labels and its __CONFIG.
+TEST_F(Lenguaje, AsmRunYPruebaConviertenUnaFuenteGpasm) {
+    pon("gp.asm", gpasm);
+    const Proceso a = cli({"asm", "gp.asm", "-o", "-"});
+    EXPECT_EQ(a.estado, 0) << a.err;
+    EXPECT_EQ(a.err, "gp.asm: escrito para gpasm, convertido al lenguaje de Picaro (modelo 12C508)\n");
+    EXPECT_EQ(a.out, ":0C000000030C3000F002020A0300000AAA\r\n:00000001FF\r\n");
+
+    const Proceso r = cli({"run", "gp.asm", "-n", "9"});
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 13), "PC=005 W=03 S") << r.out;
+    // The pins were checked for another model.
+    const Proceso p = cli({"run", "gp.asm", "--pin", "B0=1"});
+    EXPECT_EQ(p.estado, 2);
+    EXPECT_EQ(p.err, "picaro-cli: gp.asm es para el 12C508 (use -m 12C508)\n");
+
+    // The label, and WDT, which the watchdog bit of __CONFIG allows.
+    pon("gp.prueba", "programa gp.asm\ncaso \"lazo\"\nejecuta hasta fin\nespera W=03\npulsa WDT\nespera PC=1FF\n");
+    const Proceso t = cli({"prueba", "gp.prueba"});
+    EXPECT_EQ(t.estado, 0) << t.out << t.err;
+    pon("otro.prueba", "programa gp.asm\nmodelo 12C509\ncaso \"x\"\nejecuta 1 pasos\n");
+    const Proceso o = cli({"prueba", "otro.prueba"});
+    EXPECT_EQ(o.estado, 2);
+    EXPECT_NE(o.err.find("otro.prueba:2: el programa es para el 12C508, no para el 12C509"), std::string::npos)
+        << o.err;
+}
+
+TEST_F(Lenguaje, UnaFuenteGpasmQueNoSeConvierteDiceCadaProblemaConSuLinea) {
+    pon("mal.asm", "\tlist p=16c54\n\tgoto nada\n\taddlw 1\n\tend\n");
+    pon("mal.prueba", "programa mal.asm\ncaso \"x\"\nejecuta 1 pasos\n");
+    const std::string problemas = "mal.asm:2: Símbolo no definido: nada.\nmal.asm:3: Instrucción desconocida: addlw.\n";
+    for (const std::vector<std::string>& orden : std::vector<std::vector<std::string>>{
+             {"asm", "mal.asm", "-o", "-"}, {"run", "mal.asm"}, {"prueba", "mal.prueba"}}) {
+        const Proceso s = cli(orden);
+        EXPECT_EQ(s.estado, 1) << orden[0];
+        EXPECT_NE(s.err.find(problemas), std::string::npos) << orden[0] << ": " << s.err;
+        EXPECT_EQ(s.err.find("Instrucción incorrecta."), std::string::npos) << orden[0] << ": " << s.err;
+    }
+}
+
 // The conversion's bound counts statements, not comments or blank lines.
 TEST_F(Lenguaje, UnaFuenteGpasmDeUnMillonDeLineasDeComentarioSeConvierte) {
     std::string f = "\tlist p=16c54\n";
