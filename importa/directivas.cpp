@@ -887,7 +887,8 @@ void Motor::directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, c
     // Any other label is the address where the directive stands (an ORG's
     // label the address it sets).
     ld.e = nombra || d == Dir::org || d == Dir::end || d == Dir::fill ? -1 : etiquetade(s.etiqueta, l);
-    (this->*tabla[static_cast<size_t>(d)].manejador)(ld);
+    const auto manejador = tabla[static_cast<size_t>(d)].manejador;
+    (this->*manejador)(ld);
 }
 
 }  // namespace picaro::imp
