@@ -18,11 +18,12 @@
 namespace picaro::imp {
 
 // Bounds that keep a hostile source from hanging the importer: statements
-// handled in one pass (macro bodies and WHILE turns counted each time they
-// run; comments and blank lines not at all), includes and macro calls
-// nested, WHILE turns (gpasm's own limit), #define expansions within one
-// line.
+// of the files handled in one pass (comments and blank lines do not count),
+// statements that macros and WHILE turns make in one pass (each time they
+// run), includes and macro calls nested, WHILE turns (gpasm's own limit),
+// #define expansions within one line.
 inline constexpr long maxpasos = 1'000'000;
+inline constexpr long maxgeneradas = 50'000;
 inline constexpr int maxanidado = 32;
 inline constexpr int maxvueltas = 256;
 inline constexpr int maxdefine = 16;
@@ -331,6 +332,8 @@ private:
     std::vector<int> activas_;
     int exitm_ = -1;
     long pasos_ = 0;
+    long generadas_ = 0;
+    int generando_ = 0;  // depth of macro bodies and WHILE turns being run
     bool desbordado_ = false;
     int anidado_ = 0;
     std::unordered_map<std::string, Simbolo1> vivos_;
