@@ -20,7 +20,6 @@ const std::string filtrohex = "Archivos hexadecimales (*.hex)|*.hex|Todos los ar
 const std::string filtroasmguardar = "Archivos de ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
 const std::string filtroasmabrir = "Archivos en ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
 const std::string preguntasalvar = "Ha sido modificado.\r¿Desea salvarlo?";
-const std::string preguntagpasm = "El fichero está escrito para gpasm. ¿Convertirlo?";
 
 // Lower case of a UTF-8 path: ASCII letters and the accented capitals of
 // Latin-1 (U+00C0..U+00DE but the sign U+00D7), which cover Spanish names.
@@ -153,7 +152,8 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
     etiqueta(hex_);
     if (!ruta.empty()) {
         InformeCarga r = carga(hex_.ruta, nombre, pic_);
-        cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada, r.configuracion};
+        cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada, r.configuracion, false,
+                    {}};
         muestra(cargado_);
     }
     hex_.modificado = conservada;
@@ -239,9 +239,9 @@ std::string Simulador::bytesfuente(const std::string& texto) const {
 // came from is never the one a later save writes. The model the source names
 // is chosen, and its __CONFIG ticks the boxes. False when it cannot be
 // converted: the messages say why, with their lines.
-bool Simulador::convierte(const std::string& texto) {
+bool Simulador::convierte(const std::string& texto, std::vector<MensajeImportacion>& errores) {
     const int actual = buscamodelo(pic_.modelo.nombre);
-    const Importacion r = importa(texto, asm_.ruta, actual, leetexto);
+    Importacion r = importa(texto, asm_.ruta, actual, leetexto);
     if (!r.correcto()) {
         std::string m = "No se puede convertir:";
         // A box of a few lines: a source of another language altogether
@@ -252,6 +252,7 @@ bool Simulador::convierte(const std::string& texto) {
                  r.errores[i].texto;
         if (r.errores.size() > maximo) m += "\r(y " + std::to_string(r.errores.size() - maximo) + " más)";
         v_.mensaje(m, Botones::aceptar, false);
+        errores = std::move(r.errores);
         return false;
     }
     asm_.olvida();
@@ -263,6 +264,7 @@ bool Simulador::convierte(const std::string& texto) {
     ponfuentetexto(convertido);
     asm_.modificado = true;
     cargado_ = {};
+    cargado_.convertida = true;
     if (r.modelodefuente && r.modelo != actual) {
         if (c_.PIC.habilitado) eligemodelo(r.modelo);
         else
@@ -280,8 +282,10 @@ void Simulador::cargafuente(const std::string& ruta) {
     fuentelatin1_ = false;
     if (!ruta.empty()) {
         InformeFuente informe = cargaasm(asm_.ruta);
+        std::vector<MensajeImportacion> errores;
         if (informe.completo && esgpasm(informe.texto) &&
-            v_.mensaje(preguntagpasm, Botones::sino, false) == Respuesta::si && convierte(informe.texto))
+            v_.mensaje(std::string(preguntagpasm), Botones::sino, false) == Respuesta::si &&
+            convierte(informe.texto, errores))
             return;
         // Bytes that are no UTF-8 are taken for Latin-1, which every byte is.
         fuentelatin1_ = !esutf8(informe.texto);
@@ -292,7 +296,9 @@ void Simulador::cargafuente(const std::string& ruta) {
                     !informe.completo,
                     0,
                     -1,
-                    std::nullopt};
+                    std::nullopt,
+                    false,
+                    std::move(errores)};
         muestra(cargado_);
         if (informe.completo) {
             leida_.forma = informe.forma;

@@ -16,6 +16,7 @@
 #include "core/pic.h"
 #include "files/fuente.h"
 #include "files/hex.h"
+#include "importa/importa.h"
 
 namespace picaro {
 
@@ -32,7 +33,14 @@ struct ResultadoCarga {
     int64_t linea = 0;
     int direccion = -1;
     std::optional<int> configuracion;  // the HEX file's configuration word
+    // A source in gpasm's language: converted, or else what stopped the
+    // conversion, each problem with its file and line.
+    bool convertida = false;
+    std::vector<MensajeImportacion> conversion;
 };
+
+// The question "Cargar ASM" asks of a source written for gpasm.
+inline constexpr std::string_view preguntagpasm = "El fichero está escrito para gpasm. ¿Convertirlo?";
 
 // What the last assembly came to: its error's message and line, if any.
 struct ResultadoEnsamblado {
@@ -167,6 +175,9 @@ public:
     void abrehex(const std::string& ruta, const std::string& nombre);
     void abrefuente(const std::string& ruta);
     const ResultadoCarga& ultimacarga() const { return cargado_; }
+    // A configuration word (__CONFIG) as the chip reads it, on the boxes of
+    // the watchdog and, on the 12C50x, MCLR and the external clock.
+    void aplicaconfiguracion(int palabra);
 
     // --- Assembler and regeneration ---
     void ensamblar();
@@ -295,11 +306,10 @@ private:
     void etiqueta(const Documento& d);
     void vaciamemoria();
     void cargahex(const std::string& ruta, bool conservada, const std::string& nombre);
-    void aplicaconfiguracion(int palabra);
     ResultadoCarga cargado_;
     ResultadoEnsamblado ensamblado_;
     void cargafuente(const std::string& ruta);
-    bool convierte(const std::string& texto);
+    bool convierte(const std::string& texto, std::vector<MensajeImportacion>& errores);
     void ponfuentetexto(const std::string& texto);
     // The source as read from its file, while the text is unchanged.
     struct Leida {

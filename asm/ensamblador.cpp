@@ -10,6 +10,7 @@
 #include "asm/sentencias.h"
 #include "asm/simbolos.h"
 #include "asm/texto.h"
+#include "core/instrucciones.h"
 #include "disasm/formato.h"
 
 namespace picaro {
@@ -34,6 +35,13 @@ size_t unidadesu16(std::string_view s) {
         n += c >= 0xF0 ? 2 : 1;
     }
     return n;
+}
+
+// The instructions whose second operand is the destination, W (0) or the
+// register (1).
+bool condestino(std::string_view mnemonico) {
+    const Instruccion* ins = buscamnemonico(mnemonico);
+    return ins != nullptr && ins->operando == Operando::ficherod;
 }
 
 int avanza(int contdir) { return contdir < INT_MAX ? contdir + 1 : contdir; }
@@ -132,8 +140,13 @@ private:
             }
             if ((s.mnemonico == "EQU" || s.mnemonico == "ORG") && !valores_[i]) return falla(Fallo::operando, s);
             if (!s.operando2.empty()) {
+                // A dangling comma ("*") means no destination, as before.
+                const bool destino = s.operando2 != "*" && condestino(s.mnemonico);
                 if (haysimbolos) s.operando2 = valorsimbolo(s.operando2, simbolos_);
                 if (!eshex(s.operando2, "W")) return falla(Fallo::operando, s);
+                // Anything else, an unknown name above all, would silently
+                // store into the register.
+                if (destino && s.operando2 != "0" && s.operando2 != "1") return falla(Fallo::operando, s);
             }
         }
         return true;
@@ -151,10 +164,7 @@ private:
                 s.direccion = hexa(contdir, 3);
             } else if (s.mnemonico != "EQU") {
                 if (contdir < 0 || contdir > ultdir_) return falla(Fallo::memoria, s);
-                std::string texto = s.mnemonico;
-                if (!s.operando1.empty()) texto += ' ' + s.operando1;
-                if (!s.operando2.empty()) texto += ',' + s.operando2;
-                const int16_t w = ensamblarins(texto);
+                const int16_t w = palabra(s);
                 if (w < 0) return falla(Fallo::direccion, s);
                 codigos_[static_cast<size_t>(contdir)] = w;
                 s.codigo = hexa(w, 3);
@@ -163,6 +173,19 @@ private:
             }
         }
         return true;
+    }
+
+    // The word of a statement: a data word as written, an instruction
+    // through the encoder; -1 when it gives none.
+    static int16_t palabra(const Sentencia& s) {
+        if (s.mnemonico == "DW") {
+            const int v = valorhex(s.operando1);
+            return v >= 0 && v <= 0xFFF ? static_cast<int16_t>(v) : -1;
+        }
+        std::string texto = s.mnemonico;
+        if (!s.operando1.empty()) texto += ' ' + s.operando1;
+        if (!s.operando2.empty()) texto += ',' + s.operando2;
+        return ensamblarins(texto);
     }
 
     std::string listado() const {

@@ -72,6 +72,8 @@ using C = Campo;
 constexpr Forma equ{C::requerido, C::requerido, C::vacio, false};
 constexpr Forma org{C::libre, C::requerido, C::vacio, false};
 constexpr Forma end{C::vacio, C::vacio, C::vacio, false};
+// A data word: any 12-bit word, also one that no instruction gives.
+constexpr Forma dw{C::libre, C::requerido, C::vacio, false};
 // Any other word, the empty one included: a label makes it a statement that
 // the encoding pass will judge.
 constexpr Forma otra{C::requerido, C::libre, C::libre, false};
@@ -94,6 +96,7 @@ Forma forma(std::string_view palabra) {
     if (palabra == "EQU") return equ;
     if (palabra == "ORG") return org;
     if (palabra == "END") return end;
+    if (palabra == "DW") return dw;
     if (const Instruccion* ins = buscamnemonico(palabra)) return forma(ins->operando);
     return otra;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/simulador.h"
 #include "cli/estandar.h"
 #include "core/pic.h"
 
@@ -68,9 +69,10 @@ Respuesta Consola::mensaje(const std::string& texto, Botones botones, bool) {
         return Respuesta::aceptar;
     }
     // The output file was named on the command line: replacing it is what
-    // the user asked for. Every other question (save before discarding,
-    // clear memory before loading) is answered No.
-    if (texto.find(" ya existe.") != std::string::npos) return Respuesta::si;
+    // the user asked for; a source written for gpasm is converted, as the
+    // window offers. Every other question (save before discarding, clear
+    // memory before loading) is answered No.
+    if (texto.find(" ya existe.") != std::string::npos || texto == preguntagpasm) return Respuesta::si;
     return Respuesta::no;
 }
 

@@ -12,8 +12,9 @@ struct Pic;
 namespace picaro::cli {
 
 // The window of picaro-cli: nothing is displayed, messages go to standard
-// error, questions answer No and the open dialog answers the file named on
-// the command line, once, so that no command can loop on them.
+// error, questions answer No (but the conversion of a gpasm source, Yes) and
+// the open dialog answers the file named on the command line, once, so that
+// no command can loop on them.
 class Consola : public Ventana {
 public:
     // Messages (OK boxes) are counted and, when `eco`, printed at once;

@@ -147,17 +147,29 @@ struct Sesion {
         return r.veredicto != FinCarga::error;
     }
 
-    // Reads the source as "Cargar ASM" does and assembles it; on an error
-    // prints FUENTE:LINEA: texto.
-    bool ensamblafuente() {
+    // Reads the source as "Cargar ASM" does (a gpasm source converted, its
+    // model and __CONFIG taken) and assembles it; on an error prints
+    // FUENTE:LINEA: texto. `dice` tells on standard error that the source
+    // was converted.
+    bool ensamblafuente(bool dice = false) {
         v.eco = false;
         s.abrefuente(v.ruta);
         const ResultadoCarga& c = s.ultimacarga();
+        if (!c.conversion.empty()) {
+            v.eco = true;
+            for (const MensajeImportacion& m : c.conversion)
+                std::fprintf(stderr, "%s:%d: %s\n", (m.fichero == v.ruta ? v.fichero : m.fichero).c_str(), m.linea,
+                             m.texto.c_str());
+            return false;
+        }
         if (c.veredicto == FinCarga::error) {
             v.eco = true;
             informa(c);
             return false;
         }
+        if (c.convertida && dice)
+            std::fprintf(stderr, "%s: escrito para gpasm, convertido al lenguaje de Picaro (modelo %s)\n",
+                         v.fichero.c_str(), std::string(s.pic().modelo.nombre).c_str());
         s.ensamblar();
         v.eco = true;
         const ResultadoEnsamblado& e = s.ultimoensamblado();
@@ -194,7 +206,7 @@ int ordenasm(const Orden& o) {
             return usomalo;
         }
     }
-    if (!x.abre(o.fichero) || !x.ensamblafuente()) return entradamala;
+    if (!x.abre(o.fichero) || !x.ensamblafuente(true)) return entradamala;
     std::vector<Destino> destinos{{salida, textohex(x.s.pic())}};
     if (!o.listado.empty()) destinos.push_back({o.listado, std::move(x.v.textolistado)});
     return escribetodos(destinos) ? correcto : entradamala;
@@ -241,6 +253,13 @@ int64_t entre(int32_t a, int32_t b) { return b >= a ? b - a : int64_t{b} + milmi
 
 std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
 
+bool igualmodelo(std::string_view nombre, const std::string& escrito) {
+    if (nombre.size() != escrito.size()) return false;
+    for (size_t i = 0; i < nombre.size(); ++i)
+        if (nombre[i] != std::toupper(static_cast<unsigned char>(escrito[i]))) return false;
+    return true;
+}
+
 bool pinexiste(const Pic& p, const Pin& pin) {
     switch (pin.puerto) {
         case 'A': return p.modelo.serie5x;
@@ -274,6 +293,15 @@ int ordenrun(const Orden& o) {
     if (!x.abre(o.fichero)) return entradamala;
     const bool fuente = clasefichero(o.fichero, x.v.ruta) == Clase::fuente;
     if (fuente ? !x.ensamblafuente() : !x.cargahex()) return entradamala;
+    // A converted source runs on the model it names; but the pins, the
+    // stimulus and the clock were checked for the model of -m.
+    const bool ajustado = !o.pines.empty() || !o.estimulo.empty() || o.frec.has_value();
+    if (const std::string_view m = p.modelo.nombre;
+        ajustado && x.s.ultimacarga().convertida && !igualmodelo(m, o.modelo)) {
+        std::fprintf(stderr, "picaro-cli: %s es para el %s (use -m %s)\n", o.fichero.c_str(), std::string(m).c_str(),
+                     std::string(m).c_str());
+        return usomalo;
+    }
     // The HEX file's configuration word may choose the external clock too.
     if (!relojexterno && x.s.controles().fext.marcado)
         for (const Pin& pin : o.pines)

@@ -54,6 +54,8 @@ std::string desensambla(int16_t palabra) {
 
 std::string insfuente(int16_t palabra) {
     std::string t = desensambla(palabra);
+    // A word that no instruction gives is written as data.
+    if (t == "???" && palabra >= 0) return "DW " + hexa(palabra, 3);
     const size_t blanco = t.find(' ');
     if (blanco == std::string::npos) return t;
     // Only the first operand can start with a letter (2-digit literals A0..FF);

@@ -10,7 +10,8 @@ namespace picaro {
 std::string desensambla(int16_t palabra);
 
 // The same text in a form the assembler reads back: a first operand that
-// would begin with a letter gets a leading "0" ("MOVLW A5" -> "MOVLW 0A5").
+// would begin with a letter gets a leading "0" ("MOVLW A5" -> "MOVLW 0A5"),
+// and a word that is no instruction is a data word ("DW 001").
 std::string insfuente(int16_t palabra);
 
 }  // namespace picaro

@@ -34,11 +34,18 @@ std::vector<std::string> nombres(const std::vector<SimboloSalida>& s) {
     std::vector<std::string> r(s.size());
     std::unordered_set<std::string> tomados;
     for (size_t i : orden) {
-        // gpasm's names never need it, but a name Picaro could not take even
-        // with a suffix would never end the search below.
-        std::string base = s[i].nombre;
-        for (char& c : base)
-            if (c == ',' || c == ':' || c == ';' || static_cast<unsigned char>(c) <= ' ') c = '_';
+        // Separators never occur in gpasm's names, but a name Picaro could
+        // not take even with a suffix would never end the search below. '?'
+        // and letters above 127 become '_' (one for each UTF-8 letter), so
+        // that a name is plain ASCII wherever Picaro shows or reads it.
+        std::string base;
+        bool alto = false;
+        for (const char x : s[i].nombre) {
+            const unsigned char c = static_cast<unsigned char>(x);
+            if (c >= 0x80 && (c & 0xC0) == 0x80 && alto) continue;
+            alto = c >= 0x80;
+            base += c == ',' || c == ':' || c == ';' || c == '?' || c <= ' ' || alto ? '_' : x;
+        }
         if (base.empty() || (base[0] >= '0' && base[0] <= '9')) base.insert(base.begin(), '_');
         std::string n = base;
         for (int k = 2; nombremalo(n) || tomados.count(mayusculas(n)); ++k) n = base + "_" + std::to_string(k);

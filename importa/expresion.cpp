@@ -9,9 +9,11 @@ namespace {
 bool letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool digito(char c) { return c >= '0' && c <= '9'; }
 bool alfanum(char c) { return letra(c) || digito(c); }
-bool inicionombre(char c) { return letra(c) || c == '_' || c == '?'; }
+// Bytes above 127 are letters of names, as in gpasm.
+bool alto(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+bool inicionombre(char c) { return letra(c) || alto(c) || c == '_' || c == '?'; }
 // Byte 1 marks the local labels of a macro expansion.
-bool restonombre(char c) { return alfanum(c) || c == '_' || c == '?' || c == '.' || c == '\x01'; }
+bool restonombre(char c) { return alfanum(c) || alto(c) || c == '_' || c == '?' || c == '.' || c == '\x01'; }
 bool espacio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 char minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -298,6 +300,11 @@ private:
                 return 0;
             }
             return *v;
+        }
+        // A string of one character is that character, as in gpasm.
+        if (t.tipo == Tipo::cadena && t.texto.size() == 1) {
+            ++i_;
+            return static_cast<unsigned char>(t.texto[0]);
         }
         if (es("(")) {
             ++i_;

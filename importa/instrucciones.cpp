@@ -20,11 +20,6 @@ void Motor::coloca(const Linea& l, Instr& ins, bool& fuera) {
         ocupado_[static_cast<size_t>(dir_)] = 1;
         if (pasada_ == 2) r_.memoria[static_cast<size_t>(dir_)] = static_cast<int16_t>(ins.palabra);
     }
-    if (ins.mnemonico.empty()) {
-        char h[8];
-        std::snprintf(h, sizeof h, "%03X", static_cast<unsigned>(ins.palabra));
-        falla(l, Error::palabra, h);
-    }
     if (dir_ < INT32_MAX) ++dir_;
 }
 

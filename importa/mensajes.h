@@ -44,7 +44,6 @@ enum class Error : unsigned char {
     faltanargs,     // a macro called with fewer
     memoria,        // a word above the last address of the model
     ocupada,        // a word written twice at one address
-    palabra,        // a word no instruction of Picaro's language writes
     usuario,        // the source's own ERROR directive
     directiva,      // a directive for relocatable code, not for this core
     configuracion,  // a second __CONFIG
@@ -52,7 +51,7 @@ enum class Error : unsigned char {
     larga,          // a line that macros or #define make too long
 };
 
-inline constexpr std::array<std::string_view, 41> mensajes{{
+inline constexpr std::array<std::string_view, 40> mensajes{{
     "Símbolo no definido:",
     "Etiqueta repetida:",
     "Valor distinto en la segunda pasada:",
@@ -88,7 +87,6 @@ inline constexpr std::array<std::string_view, 41> mensajes{{
     "Faltan argumentos de la macro.",
     "Alcanzado el final de la memoria.",
     "Dirección ya ocupada:",
-    "Palabra sin instrucción equivalente:",
     "Error del programa:",
     "Directiva no admitida en código absoluto:",
     "Palabra de configuración repetida.",

@@ -65,6 +65,8 @@ void Motor::empieza() {
     activas_.clear();
     exitm_ = -1;
     pasos_ = 0;
+    generadas_ = 0;
+    generando_ = 0;
     anidado_ = 0;
     vivos_.clear();
     ocupado_.assign(celdasocupadas, 0);
@@ -89,17 +91,9 @@ void Motor::falla(const Linea& l, std::string m) {
 
 void Motor::bloque(const std::vector<Linea>& ls, bool fichero) {
     size_t i = 0;
-    for (; i < ls.size() && !fin_ && !saliendo(); ++i) {
-        if (++pasos_ > maxpasos) {
-            // Reported at once: the second pass would only repeat it.
-            const Linea& l = ls[i];
-            r_.errores.push_back({ficheros_[static_cast<size_t>(l.fichero)].nombre, l.numero, texto(Error::demasiado)});
-            desbordado_ = true;
-            fin_ = true;
-            break;
-        }
-        linea(ls, i);
-    }
+    if (!fichero) ++generando_;
+    for (; i < ls.size() && !fin_ && !saliendo(); ++i) linea(ls, i);
+    if (!fichero) --generando_;
     if (fichero && fin_)
         for (; i < ls.size(); ++i) comenta(ls[i]);
 }
@@ -463,6 +457,15 @@ void Motor::linea(const std::vector<Linea>& ls, size_t& i) {
     if (recorta(p.codigo).empty()) {
         if (activo()) tal(l);
         else comenta(l);
+        return;
+    }
+    // Only statements count: comments and blank lines cost no evaluation.
+    if (generando_ > 0 ? ++generadas_ > maxgeneradas : ++pasos_ > maxpasos) {
+        // Reported at once: the second pass would only repeat it.
+        r_.errores.push_back(
+            {ficheros_[static_cast<size_t>(l.fichero)].nombre, l.numero, imp::texto(Error::demasiado)});
+        desbordado_ = true;
+        fin_ = true;
         return;
     }
     Sentencia s = sentencia(p.codigo);

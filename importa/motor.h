@@ -17,10 +17,13 @@
 
 namespace picaro::imp {
 
-// Bounds that keep a hostile source from hanging the importer: lines handled
-// in one pass, includes and macro calls nested, WHILE turns (gpasm's own
-// limit), #define expansions within one line.
-inline constexpr long maxpasos = 50'000;
+// Bounds that keep a hostile source from hanging the importer: statements
+// of the files handled in one pass (comments and blank lines do not count),
+// statements that macros and WHILE turns make in one pass (each time they
+// run), includes and macro calls nested, WHILE turns (gpasm's own limit),
+// #define expansions within one line.
+inline constexpr long maxpasos = 1'000'000;
+inline constexpr long maxgeneradas = 50'000;
 inline constexpr int maxanidado = 32;
 inline constexpr int maxvueltas = 256;
 inline constexpr int maxdefine = 16;
@@ -249,6 +252,52 @@ private:
 
     void directiva(const std::vector<Linea>& ls, size_t& i, const Linea& l, const Sentencia& s, Dir d, bool cambiado);
 
+    // What a directive's handler reads of its line; `e` is the output
+    // symbol of its label, -1 for none.
+    struct LineaDirectiva {
+        const std::vector<Linea>& ls;
+        size_t& i;
+        const Linea& l;
+        const Sentencia& s;
+        Dir d;
+        bool cambiado;
+        std::vector<std::string> o;
+        bool minus;
+        int e;
+    };
+
+    void dirlist(LineaDirectiva& ld);
+    void dirprocessor(LineaDirectiva& ld);
+    void dirradix(LineaDirectiva& ld);
+    void dirinclude(LineaDirectiva& ld);
+    void direqu(LineaDirectiva& ld);
+    void dirconstant(LineaDirectiva& ld);
+    void dirdefine(LineaDirectiva& ld);
+    void dirundefine(LineaDirectiva& ld);
+    void dircblock(LineaDirectiva& ld);
+    void direndc(LineaDirectiva& ld);
+    void dirorg(LineaDirectiva& ld);
+    void dirend(LineaDirectiva& ld);
+    void dirfill(LineaDirectiva& ld);
+    void dirdata(LineaDirectiva& ld);
+    void dirdt(LineaDirectiva& ld);
+    void dirres(LineaDirectiva& ld);
+    void dirmacro(LineaDirectiva& ld);
+    void direndm(LineaDirectiva& ld);
+    void dirlocal(LineaDirectiva& ld);
+    void direxitm(LineaDirectiva& ld);
+    void dirif(LineaDirectiva& ld);
+    void direlse(LineaDirectiva& ld);
+    void direndif(LineaDirectiva& ld);
+    void dirwhile(LineaDirectiva& ld);
+    void direndw(LineaDirectiva& ld);
+    void dirsel(LineaDirectiva& ld);
+    void dirconfig(LineaDirectiva& ld);
+    void diridlocs(LineaDirectiva& ld);
+    void direrror(LineaDirectiva& ld);
+    void dirnada(LineaDirectiva& ld);
+    void dirreubicable(LineaDirectiva& ld);
+
     void nombrescblock(const Linea& l, const std::string& codigo);
 
     std::vector<int> datos(const Linea& l, const std::vector<std::string>& o, bool bytes);
@@ -283,6 +332,8 @@ private:
     std::vector<int> activas_;
     int exitm_ = -1;
     long pasos_ = 0;
+    long generadas_ = 0;
+    int generando_ = 0;  // depth of macro bodies and WHILE turns being run
     bool desbordado_ = false;
     int anidado_ = 0;
     std::unordered_map<std::string, Simbolo1> vivos_;

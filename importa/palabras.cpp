@@ -54,6 +54,7 @@ constexpr NombreDirectiva directivas[] = {
     {"PAGESEL", Dir::pagesel},
     {"BANKISEL", Dir::bankisel},
     {"__CONFIG", Dir::config},
+    {"__FUSES", Dir::config},
     {"__IDLOCS", Dir::idlocs},
     {"MESSG", Dir::messg},
     {"ERROR", Dir::error},
@@ -105,6 +106,8 @@ constexpr Especial especiales[] = {
     {"TSTF", Esp::tstf, -1, Op::NOP},
     {"LCALL", Esp::lcall, -1, Op::NOP},
     {"LGOTO", Esp::lgoto, -1, Op::NOP},
+    // The 12-bit core has no RETURN: gpasm makes it RETLW 0.
+    {"RETURN", Esp::fijo, 0x800, Op::NOP},
 };
 
 // The words of a table by their upper case, for the lookups every line makes.
@@ -148,7 +151,12 @@ Instr instrde(int w, bool minus) {
     r.palabra = w & 0xFFF;
     const Decodificada& d = decodifica(r.palabra);
     const Instruccion* ins = instruccion(d.op);
-    if (ins == nullptr) return r;
+    if (ins == nullptr) {
+        // Picaro's data word.
+        r.mnemonico = minus ? "dw" : "DW";
+        r.campos = {{r.palabra, -1, {}}};
+        return r;
+    }
     r.mnemonico = minus ? minusculas(ins->mnemonico) : std::string(ins->mnemonico);
     switch (ins->operando) {
         case Operando::ninguno: break;

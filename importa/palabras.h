@@ -85,8 +85,8 @@ struct Instr {
     std::vector<Campo> campos;
 };
 
-// The fields of a word as Picaro's instruction writes them; empty mnemonic
-// for a word no instruction has.
+// The fields of a word as Picaro's instruction writes them; a word no
+// instruction has is a data word (DW).
 Instr instrde(int w, bool minus);
 
 bool tieneminusculas(std::string_view s);

@@ -15,9 +15,13 @@ inline constexpr size_t maxlinea = 65536;
 inline bool blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 inline bool letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool cifra(char c) { return c >= '0' && c <= '9'; }
+// gpasm takes any byte above 127 as a letter of a name (UTF-8 or Latin-1).
+inline bool alto(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 // A local label of a macro expansion carries byte 1 and the expansion's number.
-inline bool denombre(char c) { return letra(c) || cifra(c) || c == '_' || c == '?' || c == '.' || c == '\x01'; }
-inline bool iniciodenombre(char c) { return letra(c) || c == '_' || c == '?'; }
+inline bool denombre(char c) {
+    return letra(c) || cifra(c) || alto(c) || c == '_' || c == '?' || c == '.' || c == '\x01';
+}
+inline bool iniciodenombre(char c) { return letra(c) || alto(c) || c == '_' || c == '?'; }
 
 std::string recorta(std::string_view s);
 std::string mayusculas(std::string_view s);

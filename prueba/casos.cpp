@@ -11,6 +11,7 @@
 #include "files/fuente.h"
 #include "files/hex.h"
 #include "files/lineas.h"
+#include "importa/importa.h"
 #include "prueba/marcha.h"
 #include "prueba/salida.h"
 #include "prueba/vcd.h"
@@ -150,7 +151,9 @@ private:
                 lectura(l_.programa, l_.programa, 1);
                 return false;
             }
-            const Ensamblado e = ensambla(f.texto, pic_.modelo.ultdir);
+            std::string texto = f.texto;
+            if (esgpasm(texto) && !convierte(texto)) return false;
+            const Ensamblado e = ensambla(texto, pic_.modelo.ultdir);
             if (!e.correcto()) {
                 problema(l_.programa, e.error->linea, e.error->mensaje, 1);
                 return false;
@@ -171,6 +174,29 @@ private:
         }
         for (const Mensaje& m : c.mensajes) l_.avisos.push_back(m.texto);
         l_.memoria = pic_.memprog;
+        return true;
+    }
+
+    // A source written for gpasm, converted as the window converts it: the
+    // model it names, unless the test file names another, and its __CONFIG.
+    bool convierte(std::string& texto) {
+        const Importacion r = importa(texto, l_.programa, l_.modelo, leetexto);
+        if (!r.correcto()) {
+            for (const MensajeImportacion& m : r.errores) problema(m.fichero, m.linea, m.texto, 1);
+            return false;
+        }
+        if (r.modelodefuente && r.modelo != l_.modelo) {
+            if (l_.pruebas.lineamodelo > 0) {
+                problema(
+                    nombre_, l_.pruebas.lineamodelo,
+                    "el programa es para el " + nombremodelo(r.modelo) + ", no para el " + nombremodelo(l_.modelo));
+                return false;
+            }
+            l_.modelo = r.modelo;
+            pic_.ponmodelo(l_.modelo);
+        }
+        l_.configuracion = r.configuracion;
+        texto = r.texto;
         return true;
     }
 
@@ -200,7 +226,13 @@ private:
             CasoListo k;
             k.indice = i;
             k.ajustes = encima(l_.pruebas.ajustes, c.ajustes);
-            k.relojexterno = k.ajustes.frecuencia.has_value() && !pic_.modelo.serie5x;
+            // The configuration word as the chip reads it, where the file
+            // sets nothing else: WDTE (bit 2); on the 12C50x MCLRE (bit 4)
+            // and any oscillator but the internal one (FOSC = 10).
+            const std::optional<int> cfg = l_.configuracion;
+            if (!k.ajustes.watchdog && cfg) k.ajustes.watchdog = (*cfg & 0x004) != 0;
+            k.relojexterno =
+                !pic_.modelo.serie5x && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
             Entorno e;
             e.watchdog = k.ajustes.watchdog.value_or(false);
             e.relojexterno = k.relojexterno;
@@ -226,7 +258,7 @@ private:
             const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const PasoCaso& p) {
                 return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
             });
-            k.mclr = !pic_.modelo.serie5x && (pulsa || pulsamclr(k.eventos));
+            k.mclr = !pic_.modelo.serie5x && (pulsa || pulsamclr(k.eventos) || (cfg && (*cfg & 0x010) != 0));
             e.mclr = k.mclr;
             if (const auto m = compruebaeventos(k.eventos, pic_, e)) {
                 problema(estimulo, m->linea, m->mensaje);

@@ -41,7 +41,8 @@ struct PruebasListas {
     std::array<int16_t, 2048> memoria{};
     bool fuente = false;  // assembled: `simbolos` holds its labels
     std::vector<Simbolo> simbolos;
-    std::vector<std::string> avisos;  // the HEX reader's warnings ("\r" breaks)
+    std::optional<int> configuracion;  // a converted gpasm source's __CONFIG
+    std::vector<std::string> avisos;   // the HEX reader's warnings ("\r" breaks)
     std::vector<CasoListo> casos;
 };
 

@@ -22,7 +22,8 @@ Resaltador::Resaltador(QTextDocument* documento) : QSyntaxHighlighter(documento)
 
 bool Resaltador::esmnemonico(const QString& palabra) {
     const QString p = palabra.toUpper();
-    if (p == QLatin1String("ORG") || p == QLatin1String("EQU") || p == QLatin1String("END")) return true;
+    if (p == QLatin1String("ORG") || p == QLatin1String("EQU") || p == QLatin1String("END") || p == QLatin1String("DW"))
+        return true;
     if (p.size() > 8) return false;
     return buscamnemonico(p.toStdString()) != nullptr;
 }

@@ -109,11 +109,11 @@ TEST_F(CargarGpasm, UnaFuentePropiaNoPregunta) {
 // A source that cannot be converted: the problems with their lines, then the
 // text as No loads it.
 TEST_F(CargarGpasm, LoQueNoSeConvierteSeDice) {
-    const std::string malo = "\tlist p=16c54\n\tmovlw 0x10\n\tgoto nada\n\treturn\n\tend\n";
+    const std::string malo = "\tlist p=16c54\n\tmovlw 0x10\n\tgoto nada\n\taddlw 1\n\tend\n";
     carga("malo.asm", malo, Respuesta::si);
     EXPECT_EQ(textos(), (std::vector<std::string>{pregunta,
                                                   "No se puede convertir:\rmalo.asm:3: Símbolo no definido: nada.\r"
-                                                  "malo.asm:4: Instrucción desconocida: return."}));
+                                                  "malo.asm:4: Instrucción desconocida: addlw."}));
     EXPECT_EQ(v.textofuente, caja(malo));
     EXPECT_NE(sim.fichasm(), "");
     EXPECT_FALSE(sim.modasm());

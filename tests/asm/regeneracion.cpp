@@ -8,16 +8,15 @@
 #include "asm/ensamblador.h"
 #include "core/modelos.h"
 #include "core/pic.h"
-#include "disasm/desensambla.h"
 #include "disasm/listado.h"
 
 namespace picaro {
 namespace {
 
-std::vector<int16_t> instrucciones() {
+// Every word, also those no instruction gives: they come back as data words.
+std::vector<int16_t> palabras() {
     std::vector<int16_t> r;
-    for (int w = 0; w < 4096; ++w)
-        if (desensambla(static_cast<int16_t>(w)) != "???") r.push_back(static_cast<int16_t>(w));
+    for (int w = 0; w < 4096; ++w) r.push_back(static_cast<int16_t>(w));
     return r;
 }
 
@@ -28,7 +27,7 @@ void vuelve(const Pic& p, const char* que) {
 }
 
 TEST(Regeneracion, MemoriasAlAzarVuelvenALasMismasPalabras) {
-    const std::vector<int16_t> validas = instrucciones();
+    const std::vector<int16_t> validas = palabras();
     std::mt19937 azar(2024);
     std::uniform_int_distribution<size_t> cual(0, validas.size() - 1);
     for (int m = 0; m < static_cast<int>(modelos.size()); ++m) {

@@ -103,12 +103,12 @@ TEST_F(CliImporta, losFicherosIncluidosDesdeLaCarpetaDeLaFuente) {
 }
 
 TEST_F(CliImporta, unaFuenteQueNoSeConvierteNoEscribeNada) {
-    escribe(tmp / "mal.asm", "\tnop\n\tmovlw cuenta\n\treturn\n");
+    escribe(tmp / "mal.asm", "\tnop\n\tmovlw cuenta\n\taddlw 1\n");
     escribe(tmp / "salida.asm", "anterior");
     const Proceso s = corre({"importa", "mal.asm", "-o", "salida.asm"});
     EXPECT_EQ(s.estado, 1);
     EXPECT_EQ(s.out, "");
-    EXPECT_EQ(s.err, "mal.asm:2: Símbolo no definido: cuenta.\nmal.asm:3: Instrucción desconocida: return.\n");
+    EXPECT_EQ(s.err, "mal.asm:2: Símbolo no definido: cuenta.\nmal.asm:3: Instrucción desconocida: addlw.\n");
     EXPECT_EQ(lee(tmp / "salida.asm"), "anterior");
 }
 

@@ -104,11 +104,12 @@ TEST(Desensambla, CadaInstruccionTieneSuTexto) {
     EXPECT_EQ(sininstruccion, huecos);
 }
 
-TEST(Insfuente, UnLiteralQueEmpiezaPorLetraLlevaUnCero) {
+TEST(Insfuente, UnLiteralQueEmpiezaPorLetraLlevaUnCeroYUnaPalabraSinInstruccionEsUnDato) {
     const Caso casos[] = {
         {0xCA5, "MOVLW 0A5"},   {0x8FF, "RETLW 0FF"}, {0xDA0, "IORLW 0A0"},  {0xEBC, "ANDLW 0BC"}, {0xFFF, "XORLW 0FF"},
         {0xC9F, "MOVLW 9F"},    {0x5A3, "BSF 03,5"},  {0x083, "SUBWF 03,W"}, {0x9FF, "CALL 0FF"},  {0xBFF, "GOTO 1FF"},
-        {0x3DF, "INCFSZ 1F,W"}, {0x000, "NOP"},       {0x001, "???"},        {-1, "???"},          {0x1000, ""},
+        {0x3DF, "INCFSZ 1F,W"}, {0x000, "NOP"},       {0x001, "DW 001"},     {0x05F, "DW 05F"},    {-1, "???"},
+        {0x1000, ""},
     };
     for (const Caso& c : casos) EXPECT_EQ(insfuente(static_cast<int16_t>(c.palabra)), c.texto) << std::hex << c.palabra;
 }

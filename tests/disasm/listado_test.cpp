@@ -54,7 +54,7 @@ TEST(Fuenteregenerada, MemoriaVaciaDaTextoVacio) {
 TEST(Fuenteregenerada, UltimaDireccionDelModelo) {
     Pic p = vacio(2047);
     p.memprog[2047] = 0x001;
-    EXPECT_EQ(fuenteregenerada(p), "          ORG 7FF\r\n          ???\r\n");
+    EXPECT_EQ(fuenteregenerada(p), "          ORG 7FF\r\n          DW 001\r\n");
 }
 
 }  // namespace

@@ -93,6 +93,14 @@ TEST(Conversion, nombresQuePicaroConfundiria) {
                       "        movwf STATUS_2", "        movwf w_2", "        movf Status,W"}));
 }
 
+// '?' and the letters above 127 that gpasm takes in names, one '_' each
+// (also a UTF-8 letter of two bytes), then renamed as collisions are.
+TEST(Conversion, nombresConInterrogacionOLetrasNoAscii) {
+    const Importacion r = convierte("\xC3\xA9xito?\tnop\n\xE9xito?\tnop\n\tgoto \xC3\xA9xito?\n\tgoto \xE9xito?\n");
+    ASSERT_TRUE(r.correcto()) << r.errores[0].texto;
+    EXPECT_EQ(r.texto, lineas({"_xito_: nop", "_xito__2: nop", "        goto _xito_", "        goto _xito__2"}));
+}
+
 TEST(Conversion, elModeloEsElDeLaFuente) {
     struct {
         const char* fuente;

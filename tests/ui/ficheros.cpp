@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <fstream>
 #include <iterator>
@@ -109,6 +111,36 @@ TEST_F(Ficheros, UnaFuenteLatin1EditadaSeGuardaEnLatin1) {
 // new unnamed document, the source's model and its configuration in the
 // boxes; then "Cargar HEX" of the file gpasm writes for it (INHX32, with the
 // configuration word) loads without a message.
+// "<---" writes a word that no instruction gives as a data word, and "--->"
+// puts it back where it was.
+TEST_F(Ficheros, LaFuenteRegeneradaEscribeLosDatosYVuelveALaMismaMemoria) {
+    ASSERT_TRUE(dir.isValid());
+    const std::string hex = en("datos.hex");
+    std::ofstream(hex, std::ios::binary) << ":06000000050C01004100A7\r\n:00000001FF\r\n";
+    rutas = {hex};
+    pulsa("cargar");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fila("MP", 1), "001 \t001\t???");
+    clicreal(w("desensamblar"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texto("source"), "          ORG 000\n          MOVLW 05\n          DW 001\n          DW 041\n");
+    // DW is coloured as the other directives and the mnemonics are.
+    const auto color = [&](int linea) {
+        const QTextBlock b = w<QPlainTextEdit>("source")->document()->findBlockByNumber(linea);
+        for (const QTextLayout::FormatRange& f : b.layout()->formats())
+            if (f.start == 10) return f.format.foreground().color().name().toStdString();
+        return std::string("(sin color)");
+    };
+    EXPECT_EQ(color(2), color(1));
+    EXPECT_NE(color(2), "(sin color)");
+    clicreal(w("Ensamblar"));
+    QCoreApplication::processEvents();
+    for (const Pregunta& p : preguntas) ADD_FAILURE() << p.texto;
+    EXPECT_EQ(fila("MP", 0), "000 \tC05\tMOVLW 05");
+    EXPECT_EQ(fila("MP", 1), "001 \t001\t???");
+    EXPECT_EQ(fila("MP", 2), "002 \t041\t???");
+}
+
 TEST_F(Ficheros, UnaFuenteDeGpasmSeConvierteYSuHexSeCarga) {
     ASSERT_TRUE(dir.isValid());
     const std::string ruta = en("led.asm");
