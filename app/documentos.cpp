@@ -70,7 +70,7 @@ void Simulador::muestra(const ResultadoCarga& r) {
 // The labels name the file as it is named on disk, not in the lower case
 // the document state compares.
 void Simulador::etiqueta(const Documento& d) {
-    Control& c = c_.*d.etiqueta;
+    Control& c = m_.c.*d.etiqueta;
     ponetexto(c, d.nombre());
     if (c.tooltip != d.ruta) {
         c.tooltip = d.ruta;
@@ -80,8 +80,8 @@ void Simulador::etiqueta(const Documento& d) {
 }
 
 void Simulador::vaciamemoria() {
-    pic_.memprog.fill(vacia);
-    pic_.marcasbreak.fill(0);
+    m_.pic.memprog.fill(vacia);
+    m_.pic.marcasbreak.fill(0);
     nuevahistoria();
 }
 
@@ -152,7 +152,7 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
     hex_.nombra(ruta);
     etiqueta(hex_);
     if (!ruta.empty()) {
-        InformeCarga r = carga(hex_.ruta, nombre, pic_);
+        InformeCarga r = carga(hex_.ruta, nombre, m_.pic);
         cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada, r.configuracion};
         muestra(cargado_);
     }
@@ -167,16 +167,16 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
 // tick (each only while it is unlocked): WDTE is bit 2 on every model; the
 // 12C50x also have MCLRE at bit 4 and the internal oscillator as FOSC = 10.
 void Simulador::aplicaconfiguracion(int palabra) {
-    if (c_.WATCHDOG.marcado != ((palabra & 0x004) != 0)) watchdog((palabra & 0x004) != 0);
-    if (pic_.modelo.serie5x) return;
-    if (c_.CMCLR.marcado != ((palabra & 0x010) != 0)) cmclr((palabra & 0x010) != 0);
-    if (c_.fext.marcado != ((palabra & 0x003) != 0x002)) fextclick((palabra & 0x003) != 0x002);
+    if (m_.c.WATCHDOG.marcado != ((palabra & 0x004) != 0)) watchdog((palabra & 0x004) != 0);
+    if (m_.pic.modelo.serie5x) return;
+    if (m_.c.CMCLR.marcado != ((palabra & 0x010) != 0)) cmclr((palabra & 0x010) != 0);
+    if (m_.c.fext.marcado != ((palabra & 0x003) != 0x002)) fextclick((palabra & 0x003) != 0x002);
 }
 
 void Simulador::cargar() {
     if (!preguntahex(Botones::sinocancelar)) return;
     bool conservada = false;
-    if (!memoriavacia(pic_)) {
+    if (!memoriavacia(m_.pic)) {
         if (v_.mensaje("¿Desea borrar la memoria de programa?", Botones::sino, false) == Respuesta::si) vaciamemoria();
         else conservada = true;
     }
@@ -185,13 +185,13 @@ void Simulador::cargar() {
 }
 
 void Simulador::salvar() {
-    if (guarda(hex_, filtrohex, "hex", [&](const std::string& r) { return salva(r, pic_); })) hex_.modificado = false;
+    if (guarda(hex_, filtrohex, "hex", [&](const std::string& r) { return salva(r, m_.pic); })) hex_.modificado = false;
 }
 
 // The translation cannot be read back as this program: the document stays
 // as modified as it was.
 void Simulador::salvar16c84() {
-    guarda(hex_, filtrohex, "hex", [&](const std::string& r) { return salvahxx(r, pic_); });
+    guarda(hex_, filtrohex, "hex", [&](const std::string& r) { return salvahxx(r, m_.pic); });
 }
 
 // --- ASM document ---
@@ -240,7 +240,7 @@ std::string Simulador::bytesfuente(const std::string& texto) const {
 // is chosen, and its __CONFIG ticks the boxes. False when it cannot be
 // converted: the messages say why, with their lines.
 bool Simulador::convierte(const std::string& texto) {
-    const int actual = buscamodelo(pic_.modelo.nombre);
+    const int actual = buscamodelo(m_.pic.modelo.nombre);
     const Importacion r = importa(texto, asm_.ruta, actual, leetexto);
     if (!r.correcto()) {
         std::string m = "No se puede convertir:";
@@ -264,7 +264,7 @@ bool Simulador::convierte(const std::string& texto) {
     asm_.modificado = true;
     cargado_ = {};
     if (r.modelodefuente && r.modelo != actual) {
-        if (c_.PIC.habilitado) eligemodelo(r.modelo);
+        if (m_.c.PIC.habilitado) eligemodelo(r.modelo);
         else
             v_.mensaje("El programa es para el " + std::string(modelos[static_cast<size_t>(r.modelo)].nombre) +
                            ".\rEl modelo se puede cambiar tras un reset de encendido.",
@@ -332,14 +332,14 @@ void Simulador::fin() {
     if (!preguntahex(Botones::sinocancelar)) return;
     if (!preguntaasm(Botones::sinocancelar)) return;
     // A run in progress would keep the event loop alive past the end.
-    if (pic_.ejecutando) para();
+    if (m_.pic.ejecutando) para();
     v_.termina();
 }
 
 // The questions offer Cancel as fin's do: closing the window must not be
 // the one way to lose work by a key press (Escape) or by closing a box.
 bool Simulador::cierre() {
-    if (pic_.ejecutando) para();
+    if (m_.pic.ejecutando) para();
     return preguntahex(Botones::sinocancelar) && preguntaasm(Botones::sinocancelar);
 }
 
@@ -356,7 +356,7 @@ void Simulador::abreinicial(const std::string& ruta) {
 
 void Simulador::abrehex(const std::string& ruta, const std::string& nombre) {
     if (ruta.empty() || !preguntahex(Botones::sinocancelar)) return;
-    cargahex(ruta, !memoriavacia(pic_), nombre);
+    cargahex(ruta, !memoriavacia(m_.pic), nombre);
 }
 
 void Simulador::abrefuente(const std::string& ruta) {
