@@ -59,7 +59,6 @@ void Simulador::vuelve(int64_t t, bool lista) {
     quitamarca();
     const auto memprog = m_.pic.memprog;
     const auto marcas = m_.pic.marcasbreak;
-    const bool ejecutando = m_.pic.ejecutando;
     const std::string ejecutar = m_.c.ejecutar.texto;
     const bool eje1 = m_.c.eje1.habilitado;
     const Historia::Punto p = historia_.corta(t);
@@ -71,11 +70,10 @@ void Simulador::vuelve(int64_t t, bool lista) {
         quedan -= pasos_ - antes;
     }
     callado_ = false;
-    // The run's controls are the run's, not the point's.
-    if (ejecutando) {
-        m_.c.ejecutar.texto = ejecutar;
-        m_.c.eje1.habilitado = eje1;
-    }
+    // The run's controls are the present's, not the point's: a point
+    // reached during a run was recorded with "Parar" and the step disabled.
+    m_.c.ejecutar.texto = ejecutar;
+    m_.c.eje1.habilitado = eje1;
     grabahechos(0);
     muestravuelta(lista && (m_.pic.memprog != memprog || m_.pic.marcasbreak != marcas));
     ponatras();
