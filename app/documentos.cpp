@@ -97,13 +97,17 @@ bool Simulador::pregunta(Documento& d, const std::string& texto, Botones botones
     return r == Respuesta::no || botones != Botones::sinocancelar;
 }
 
+// A document without a file is named as its label names it.
+std::string Simulador::nombrepregunta(const Documento& d) { return d.ruta.empty() ? sinnombre : d.ruta; }
+
 bool Simulador::preguntahex(Botones botones) {
-    return pregunta(hex_, hex_.ruta + " (HEX)\r" + preguntasalvar, botones, &Simulador::salvar);
+    return pregunta(hex_, nombrepregunta(hex_) + " (HEX)\r" + preguntasalvar, botones, &Simulador::salvar);
 }
 
 bool Simulador::preguntaasm(Botones botones, bool borrando) {
+    const std::string nombre = nombrepregunta(asm_);
     const std::string texto =
-        borrando ? asm_.ruta + " (ASM) ha sido modificado.\r¿Desea salvarlo?" : asm_.ruta + " (ASM)\r" + preguntasalvar;
+        borrando ? nombre + " (ASM) ha sido modificado.\r¿Desea salvarlo?" : nombre + " (ASM)\r" + preguntasalvar;
     return pregunta(asm_, texto, botones, &Simulador::salvarasm);
 }
 
@@ -146,6 +150,7 @@ void Simulador::borrar() {
     etiqueta(hex_);
     listaprog();
     por();
+    releeins();
 }
 
 void Simulador::cargahex(const std::string& ruta, bool conservada, const std::string& nombre) {
@@ -161,6 +166,8 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
     listaprog();
     por();
     if (!ruta.empty() && cargado_.configuracion) aplicaconfiguracion(*cargado_.configuracion);
+    releeins();
+    avisa();
 }
 
 // The configuration word as the chip reads it, set on the boxes a user would
@@ -175,12 +182,16 @@ void Simulador::aplicaconfiguracion(int palabra) {
 
 void Simulador::cargar() {
     if (!preguntahex(Botones::sinocancelar)) return;
-    bool conservada = false;
+    bool borra = false, conservada = false;
     if (!memoriavacia(m_.pic)) {
-        if (v_.mensaje("¿Desea borrar la memoria de programa?", Botones::sino, false) == Respuesta::si) vaciamemoria();
-        else conservada = true;
+        borra = v_.mensaje("¿Desea borrar la memoria de programa?", Botones::sino, false) == Respuesta::si;
+        conservada = !borra;
     }
+    // Nothing is discarded before a file is chosen: a cancelled dialog
+    // leaves the program, its name and the chip as they were.
     const std::string ruta = v_.dialogoabrir({filtrohex, "hex", ""});
+    if (ruta.empty()) return;
+    if (borra) vaciamemoria();
     cargahex(ruta, conservada, ruta);
 }
 
@@ -264,11 +275,14 @@ bool Simulador::convierte(const std::string& texto) {
     asm_.modificado = true;
     cargado_ = {};
     if (r.modelodefuente && r.modelo != actual) {
-        if (m_.c.PIC.habilitado) eligemodelo(r.modelo);
-        else
+        // The model is locked after a step: changing it takes a power-on
+        // reset, which the user is asked for.
+        if (!m_.c.PIC.habilitado &&
             v_.mensaje("El programa es para el " + std::string(modelos[static_cast<size_t>(r.modelo)].nombre) +
-                           ".\rEl modelo se puede cambiar tras un reset de encendido.",
-                       Botones::aceptar, false);
+                           ". ¿Cambiar de modelo? (reset de encendido)",
+                       Botones::sino, false) == Respuesta::si)
+            por();
+        if (m_.c.PIC.habilitado) eligemodelo(r.modelo);
     }
     if (r.configuracion) aplicaconfiguracion(*r.configuracion);
     return true;
@@ -313,8 +327,12 @@ void Simulador::cargafuente(const std::string& ruta) {
 
 void Simulador::cargarasm() {
     if (!preguntaasm(Botones::sinocancelar)) return;
+    // Nothing is discarded before a file is chosen: a cancelled dialog
+    // leaves the typed work, its name and its mark as they were.
+    const std::string ruta = v_.dialogoabrir({filtroasmabrir, "asm", ""});
+    if (ruta.empty()) return;
     ponfuentetexto("");
-    cargafuente(v_.dialogoabrir({filtroasmabrir, "asm", ""}));
+    cargafuente(ruta);
 }
 
 void Simulador::salvarasm() {

@@ -108,6 +108,16 @@ void Simulador::borrarinsclick() {
     avisa();
 }
 
+// Program memory was replaced (assembled, loaded, cleared): the editor shows
+// the word now at its address, and Entrar waits for an edit, so that a word
+// typed for the old program is not stored by a press.
+void Simulador::releeins() {
+    const int a = direcvalida();
+    const std::string t = a < 0 ? std::string() : desensambla(m_.pic.memprog[a]);
+    inscambia(t == "???" ? "" : t, true);
+    habilita(m_.c.Entrarins, false);
+}
+
 void Simulador::lstclick(int caret, const std::string& listado) {
     const int p = desplazamiento(listado, caret);
     const size_t lf = p == 0 ? std::string::npos : listado.rfind('\n', static_cast<size_t>(p - 1));

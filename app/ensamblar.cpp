@@ -41,6 +41,8 @@ void Simulador::ensamblar() {
     hex_.modificado = true;
     nuevahistoria();
     listaprog();
+    releeins();
+    avisa();
 }
 
 // The command stopped half-way (a load may have named its file already): the

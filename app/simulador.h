@@ -268,11 +268,13 @@ private:
     void inscambia(std::string_view texto, bool siempre);
     void datcambia(std::string_view texto);
     void clicmp(int fila, bool avisar);
+    void releeins();
     void adaptapines();
     int direcvalida() const;  // the address in `direc`, or -1
     bool datvalido(int v) const;
 
     // documents
+    static std::string nombrepregunta(const Documento& d);
     bool preguntahex(Botones botones);
     bool preguntaasm(Botones botones, bool borrando = false);
     bool pregunta(Documento& d, const std::string& texto, Botones botones, void (Simulador::*salva)());
