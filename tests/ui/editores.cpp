@@ -12,10 +12,10 @@
 namespace picaro::prueba {
 namespace {
 
-// After an assembly or a clear the word editor shows the word now at its
+// After an assembly, a clear or a load the word editor shows the word now at its
 // address, and Entrar waits for an edit: a press must not store the word
 // read from the old program.
-TEST_F(Usuario, ElEditorMuestraLaPalabraNuevaTrasEnsamblarOBorrar) {
+TEST_F(Usuario, ElEditorMuestraLaPalabraNuevaTrasEnsamblarBorrarOCargar) {
     const auto teclea = [this](std::initializer_list<const char*> lineas) {
         clicreal(w("source"));
         teclareal(Qt::Key_A, Qt::ControlModifier);
@@ -35,11 +35,23 @@ TEST_F(Usuario, ElEditorMuestraLaPalabraNuevaTrasEnsamblarOBorrar) {
     EXPECT_EQ(texto("INS"), "GOTO 00D");
     EXPECT_EQ(texto("codop"), "A0D");
     EXPECT_FALSE(w("Entrarins")->isEnabled());
-    respuestas = {Respuesta::no};
+    QTemporaryDir dir;
+    const std::string hex = dir.filePath(QStringLiteral("p.hex")).toStdString();
+    rutas = {hex};
+    clicreal(w("salvar"));
     clicreal(w("borrar"));
     QCoreApplication::processEvents();
     EXPECT_EQ(texto("direc"), "7FF");
     EXPECT_EQ(texto("INS"), "");
+    EXPECT_FALSE(w("Entrarins")->isEnabled());
+    dobleclicfila("MP", 0x7FF);
+    escribe("INS", "NOP");
+    ASSERT_TRUE(w("Entrarins")->isEnabled());
+    rutas = {hex};
+    clicreal(w("cargar"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texto("direc"), "7FF");
+    EXPECT_EQ(texto("INS"), "GOTO 000");
     EXPECT_FALSE(w("Entrarins")->isEnabled());
 }
 
