@@ -16,25 +16,15 @@ Estado Simulador::estado() const {
 }
 
 void Simulador::ponestado(Estado& e) const {
-    e.pic = pic_;
+    e = m_;
     e.pic.ejecutando = false;  // the run's own flag, not the machine's
-    e.c = c_;
-    e.frec = frec_;
-    e.fr = fr_;
-    e.revisa = revisa_;
-    e.optvisto = optvisto_;
-    e.pendiente = pendiente_;
-    e.cambiosfila = cambiosfila_;
-    e.filamp = filamp_;
 }
 
 bool Simulador::esestado(const Estado& e) {
-    const bool ejecutando = pic_.ejecutando;
-    pic_.ejecutando = false;
-    const bool igual = e.pic == pic_ && e.c == c_ && e.frec == frec_ && e.fr == fr_ && e.revisa == revisa_ &&
-                       e.optvisto == optvisto_ && e.pendiente == pendiente_ && e.cambiosfila == cambiosfila_ &&
-                       e.filamp == filamp_;
-    pic_.ejecutando = ejecutando;
+    const bool ejecutando = m_.pic.ejecutando;
+    m_.pic.ejecutando = false;
+    const bool igual = e == m_;
+    m_.pic.ejecutando = ejecutando;
     return igual;
 }
 
@@ -49,21 +39,13 @@ void Simulador::grabahechos(int64_t n) {
 }
 
 void Simulador::restaura(const Estado& e) {
-    const bool ejecutando = pic_.ejecutando;
-    pic_ = e.pic;
-    pic_.ejecutando = ejecutando;
-    pic_.tocado = true;
-    c_ = e.c;
-    frec_ = e.frec;
-    fr_ = e.fr;
-    revisa_ = e.revisa;
-    optvisto_ = e.optvisto;
-    pendiente_ = e.pendiente;
-    cambiosfila_ = e.cambiosfila;
-    filamp_ = e.filamp;
+    const bool ejecutando = m_.pic.ejecutando;
+    m_ = e;
+    m_.pic.ejecutando = ejecutando;
+    m_.pic.tocado = true;
 }
 
-void Simulador::ponatras() { habilita(c_.atras, historia_.pasos() > 0 && !pic_.ejecutando); }
+void Simulador::ponatras() { habilita(m_.c.atras, historia_.pasos() > 0 && !m_.pic.ejecutando); }
 
 void Simulador::nuevahistoria() {
     historia_.borra();
@@ -75,11 +57,10 @@ void Simulador::vuelve(int64_t t) { vuelve(t, true); }
 void Simulador::vuelve(int64_t t, bool lista) {
     if (t < 0 || t >= historia_.pasos()) return;
     quitamarca();
-    const auto memprog = pic_.memprog;
-    const auto marcas = pic_.marcasbreak;
-    const bool ejecutando = pic_.ejecutando;
-    const std::string ejecutar = c_.ejecutar.texto;
-    const bool eje1 = c_.eje1.habilitado;
+    const auto memprog = m_.pic.memprog;
+    const auto marcas = m_.pic.marcasbreak;
+    const std::string ejecutar = m_.c.ejecutar.texto;
+    const bool eje1 = m_.c.eje1.habilitado;
     const Historia::Punto p = historia_.corta(t);
     restaura(p.estado);
     callado_ = true;
@@ -89,13 +70,12 @@ void Simulador::vuelve(int64_t t, bool lista) {
         quedan -= pasos_ - antes;
     }
     callado_ = false;
-    // The run's controls are the run's, not the point's.
-    if (ejecutando) {
-        c_.ejecutar.texto = ejecutar;
-        c_.eje1.habilitado = eje1;
-    }
+    // The run's controls are the present's, not the point's: a point
+    // reached during a run was recorded with "Parar" and the step disabled.
+    m_.c.ejecutar.texto = ejecutar;
+    m_.c.eje1.habilitado = eje1;
     grabahechos(0);
-    muestravuelta(lista && (pic_.memprog != memprog || pic_.marcasbreak != marcas));
+    muestravuelta(lista && (m_.pic.memprog != memprog || m_.pic.marcasbreak != marcas));
     ponatras();
     avisa();
 }
@@ -116,7 +96,7 @@ void Simulador::repasa(int64_t desde, int64_t hasta, const std::function<void(co
     const Estado ahora = estado();
     const int64_t pasos = pasos_;
     const bool sucio = sucio_;
-    const bool ejecutando = pic_.ejecutando;
+    const bool ejecutando = m_.pic.ejecutando;
     callado_ = true;
     for (auto t = trozos.rbegin(); t != trozos.rend(); ++t) {
         restaura(*t->estado);
@@ -126,14 +106,14 @@ void Simulador::repasa(int64_t desde, int64_t hasta, const std::function<void(co
             i += pasos_ - antes;
         }
         for (int64_t i = std::max(desde, t->inicio); i < t->inicio + t->pasos; ++i) {
-            const Pic antes = pic_;
+            const Pic antes = m_.pic;
             avanzatodo(1);
-            f(antes, pic_);
+            f(antes, m_.pic);
         }
     }
     callado_ = false;
     restaura(ahora);
-    pic_.ejecutando = ejecutando;
+    m_.pic.ejecutando = ejecutando;
     pasos_ = pasos;
     sucio_ = sucio;
 }
@@ -145,37 +125,37 @@ void Simulador::muestravuelta(bool lista) {
         v_.rehacelista();
         v_.pintamapa();
     }
-    pendiente_ = true;
+    m_.pendiente = true;
     sincronizapasos();
     v_.regen();
     v_.seleccionfila();
-    marcada_ = pic_.dirmarca;
+    marcada_ = m_.pic.dirmarca;
     marcaquitada_ = false;
     v_.marcapc(marcada_, false);
     sucio_ = true;
 }
 
 void Simulador::atras() {
-    if (!c_.atras.habilitado || historia_.pasos() == 0) return;
+    if (!m_.c.atras.habilitado || historia_.pasos() == 0) return;
     vuelve(historia_.pasos() - 1);
 }
 
 void Simulador::atrascorre() {
-    if (!c_.atras.habilitado || historia_.pasos() == 0) return;
-    ponetexto(c_.ejecutar, "&Parar");
-    habilita(c_.eje1, false);
-    habilita(c_.atras, false);
+    if (!m_.c.atras.habilitado || historia_.pasos() == 0) return;
+    ponetexto(m_.c.ejecutar, "&Parar");
+    habilita(m_.c.eje1, false);
+    habilita(m_.c.atras, false);
     avisa();  // shown at once: the window defers what comes during a run
-    pic_.ejecutando = true;
+    m_.pic.ejecutando = true;
     // The breakpoints are the ones the user sees now, whatever they were
     // at the points gone through.
-    const auto marcas = pic_.marcasbreak;
-    const auto listadas = pic_.memprog;
+    const auto marcas = m_.pic.marcasbreak;
+    const auto listadas = m_.pic.memprog;
     const bool conmarcas = std::any_of(marcas.begin(), marcas.end(), [](int16_t m) { return m != 0; });
     // Stretch by stretch from the newest: each is replayed from its
     // snapshot looking for the last point where PC stands at a breakpoint;
     // without one, the run goes to the stretch's start and serves events.
-    while (pic_.ejecutando && historia_.pasos() > 0) {
+    while (m_.pic.ejecutando && historia_.pasos() > 0) {
         int64_t hallado = -1, inicio = 0;
         historia_.haciaatras(historia_.pasos(), [&](int64_t desde, int64_t n, const Estado& e) {
             inicio = desde;
@@ -185,11 +165,11 @@ void Simulador::atrascorre() {
             // The run's batch stops before each marked word; the marks do
             // not change the steps.
             restaura(e);
-            pic_.marcasbreak = marcas;
+            m_.pic.marcasbreak = marcas;
             callado_ = true;
             for (int64_t hechos = 0; hechos < n;) {
-                if (marcas[pic_.pc() & 2047] != 0) hallado = desde + hechos;
-                pic_.trasbreak = true;  // the step at a mark is made
+                if (marcas[m_.pic.pc() & 2047] != 0) hallado = desde + hechos;
+                m_.pic.trasbreak = true;  // the step at a mark is made
                 const int64_t antes = pasos_;
                 tanda(static_cast<int>(std::min<int64_t>(n - hechos, 1 << 30)));
                 hechos += pasos_ - antes;
@@ -201,7 +181,7 @@ void Simulador::atrascorre() {
         // the marks of now where its snapshot may have others.
         if (hallado >= 0) {
             vuelve(hallado, false);
-            pic_.trasbreak = true;  // a run from here starts past the mark, as after a stop at it
+            m_.pic.trasbreak = true;  // a run from here starts past the mark, as after a stop at it
             break;
         }
         vuelve(inicio, false);
@@ -209,11 +189,11 @@ void Simulador::atrascorre() {
         sincroniza();
         v_.procesaeventos();
     }
-    if (pic_.memprog != listadas || pic_.marcasbreak != marcas) {
+    if (m_.pic.memprog != listadas || m_.pic.marcasbreak != marcas) {
         v_.rehacelista();
         v_.pintamapa();
     }
-    pic_.ejecutando = true;  // para() ends the run back as it ends a run
+    m_.pic.ejecutando = true;  // para() ends the run back as it ends a run
     para();
 }
 

@@ -46,9 +46,9 @@ struct Controles {
     Control direc{"000", "Dirección en la memoria de programa"};
     Control INS{"", "Instrucción en ensamblador"};
     Control codop{"", "Código de la instrucción"};
-    Control Entrarins{"Entrar", "Introducir instrucción", false};
+    Control Entrarins{"E&ntrar", "Introducir instrucción", false};
     Control borrarins{"Borrar", "Borrar instrucción", false};
-    Control brk{"Break", "Poner o quitar punto de parada"};
+    Control brk{"Br&eak", "Poner o quitar punto de parada"};
     Control VISMP{"Programa Visible", "", true, true, true};
     Control MP{"", "Simple click para seleccionar, doble para leer"};  // shown or hidden
 

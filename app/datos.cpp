@@ -31,40 +31,40 @@ std::string listade(int codigo) {
 
 void Simulador::mdpclick(int fila) {
     if (fila < 1 || fila > 15) return;
-    c_.codigo = fila;
-    ponedirdat(fila < 8 ? adaptacion(pic_).ficheros[static_cast<size_t>(fila)] : hexa(fila, 2));
-    datcambia(hexa(pic_.regfich[fila], fila == PUERTO5 && pic_.modelo.masc5 == 15 ? 1 : 2));
-    habilita(c_.entrardat, true);
+    m_.c.codigo = fila;
+    ponedirdat(fila < 8 ? adaptacion(m_.pic).ficheros[static_cast<size_t>(fila)] : hexa(fila, 2));
+    datcambia(hexa(m_.pic.regfich[fila], fila == PUERTO5 && m_.pic.modelo.masc5 == 15 ? 1 : 2));
+    habilita(m_.c.entrardat, true);
     v_.foco("dat");
     avisa();
 }
 
 void Simulador::mdclick(int banco, int fila) {
     if (banco < 0 || banco > 3 || fila < 0 || fila > 15) return;
-    c_.codigo = banco * 32 + 16 + fila;
-    ponedirdat(hexa(16 + fila, 2) + "." + hexa(banco, 1) + " (" + hexa(c_.codigo, 2) + ")");
-    datcambia(hexa(pic_.regbanco[banco][fila], 2));
+    m_.c.codigo = banco * 32 + 16 + fila;
+    ponedirdat(hexa(16 + fila, 2) + "." + hexa(banco, 1) + " (" + hexa(m_.c.codigo, 2) + ")");
+    datcambia(hexa(m_.pic.regbanco[banco][fila], 2));
     v_.foco("dat");
-    habilita(c_.entrardat, true);
+    habilita(m_.c.entrardat, true);
     avisa();
 }
 
 void Simulador::reclick(int fila) {
-    const Adaptacion a = adaptacion(pic_);
+    const Adaptacion a = adaptacion(m_.pic);
     if (fila < 0 || fila >= static_cast<int>(a.nomre.size())) return;
     // The 12C50x's one TRIS row holds TRIS, kept where TRISB is.
-    c_.codigo = !pic_.modelo.serie5x && fila == 3 ? codigoTRISB : codigoPC + fila;
+    m_.c.codigo = !m_.pic.modelo.serie5x && fila == 3 ? codigoTRISB : codigoPC + fila;
     ponedirdat(a.nomre[static_cast<size_t>(fila)]);
-    const int n = fila == 0 ? 3 : (fila == 3 && pic_.modelo.serie5x) ? 1 : 2;
-    datcambia(hexa(pic_.regesp[c_.codigo - codigoPC], n));
-    habilita(c_.entrardat, true);
+    const int n = fila == 0 ? 3 : (fila == 3 && m_.pic.modelo.serie5x) ? 1 : 2;
+    datcambia(hexa(m_.pic.regesp[m_.c.codigo - codigoPC], n));
+    habilita(m_.c.entrardat, true);
     v_.foco("dat");
     avisa();
 }
 
 void Simulador::ponedirdat(const std::string& texto) {
-    ponetexto(c_.dirdat, texto);
-    habilita(c_.dat, !c_.dirdat.texto.empty());
+    ponetexto(m_.c.dirdat, texto);
+    habilita(m_.c.dat, !m_.c.dirdat.texto.empty());
     avisa();
 }
 
@@ -74,50 +74,50 @@ void Simulador::ponedat(const std::string& texto) {
 }
 
 void Simulador::datcambia(std::string_view texto) {
-    if (!ponetexto(c_.dat, texto)) return;
+    if (!ponetexto(m_.c.dat, texto)) return;
     if (texto.find('\n') != std::string_view::npos) {
         datcambia("");
         return;
     }
-    habilita(c_.entrardat, !texto.empty() && eshex(texto) && datvalido(valorhex(texto)));
+    habilita(m_.c.entrardat, !texto.empty() && eshex(texto) && datvalido(valorhex(texto)));
 }
 
 // The register's limit. Values that no cell can hold (negative, or above
 // 0xFF where the register has no limit of its own) are never accepted.
 bool Simulador::datvalido(int v) const {
     if (v < 0) return false;
-    switch (c_.codigo) {
-        case codigoPC: return v <= pic_.modelo.ultdir;
-        case codigoOPTION: return v <= pic_.modelo.mascopt;
-        case codigoTRISA: return v <= pic_.modelo.masc5;
-        case codigoTRISB: return v <= pic_.modelo.masc6;
-        case FSR: return v <= pic_.modelo.mascfsr;
-        case PUERTO5: return v <= pic_.modelo.masc5 && (pic_.modelo.serie5x || (v & pic_.modelo.masc5) == v);
+    switch (m_.c.codigo) {
+        case codigoPC: return v <= m_.pic.modelo.ultdir;
+        case codigoOPTION: return v <= m_.pic.modelo.mascopt;
+        case codigoTRISA: return v <= m_.pic.modelo.masc5;
+        case codigoTRISB: return v <= m_.pic.modelo.masc6;
+        case FSR: return v <= m_.pic.modelo.mascfsr;
+        case PUERTO5: return v <= m_.pic.modelo.masc5 && (m_.pic.modelo.serie5x || (v & m_.pic.modelo.masc5) == v);
         default: return v <= 0xFF;
     }
 }
 
 void Simulador::datintro() {
-    if (c_.entrardat.habilitado) entrardatclick();
+    if (m_.c.entrardat.habilitado) entrardatclick();
     // The line break the key types empties the box.
     datcambia("");
     avisa();
 }
 
 void Simulador::entrardatclick() {
-    if (!c_.entrardat.habilitado) return;
-    const int v = valorhex(c_.dat.texto);
-    int16_t* cell = celda(pic_, c_.codigo & 255);
-    if (cell == nullptr || !eshex(c_.dat.texto) || !datvalido(v)) return;
+    if (!m_.c.entrardat.habilitado) return;
+    const int v = valorhex(m_.c.dat.texto);
+    int16_t* cell = celda(m_.pic, m_.c.codigo & 255);
+    if (cell == nullptr || !eshex(m_.c.dat.texto) || !datvalido(v)) return;
     *cell = static_cast<int16_t>(v);
     // Back to the list before the editor is disabled: a disabled box hands
     // the focus to the next control, whose text the next keys would replace.
-    v_.foco(listade(c_.codigo & 255));
-    habilita(c_.entrardat, false);
+    v_.foco(listade(m_.c.codigo & 255));
+    habilita(m_.c.entrardat, false);
     ponedirdat("");
     datcambia("");
-    habilita(c_.dat, false);
-    pic_.ponmascaras();
+    habilita(m_.c.dat, false);
+    m_.pic.ponmascaras();
     regen();
     avisa();
 }

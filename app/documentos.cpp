@@ -69,7 +69,7 @@ void Simulador::muestra(const ResultadoCarga& r) {
 // The labels name the file as it is named on disk, not in the lower case
 // the document state compares.
 void Simulador::etiqueta(const Documento& d) {
-    Control& c = c_.*d.etiqueta;
+    Control& c = m_.c.*d.etiqueta;
     ponetexto(c, d.nombre());
     if (c.tooltip != d.ruta) {
         c.tooltip = d.ruta;
@@ -79,8 +79,8 @@ void Simulador::etiqueta(const Documento& d) {
 }
 
 void Simulador::vaciamemoria() {
-    pic_.memprog.fill(vacia);
-    pic_.marcasbreak.fill(0);
+    m_.pic.memprog.fill(vacia);
+    m_.pic.marcasbreak.fill(0);
     nuevahistoria();
 }
 
@@ -96,13 +96,17 @@ bool Simulador::pregunta(Documento& d, const std::string& texto, Botones botones
     return r == Respuesta::no || botones != Botones::sinocancelar;
 }
 
+// A document without a file is named as its label names it.
+std::string Simulador::nombrepregunta(const Documento& d) { return d.ruta.empty() ? sinnombre : d.ruta; }
+
 bool Simulador::preguntahex(Botones botones) {
-    return pregunta(hex_, hex_.ruta + " (HEX)\r" + preguntasalvar, botones, &Simulador::salvar);
+    return pregunta(hex_, nombrepregunta(hex_) + " (HEX)\r" + preguntasalvar, botones, &Simulador::salvar);
 }
 
 bool Simulador::preguntaasm(Botones botones, bool borrando) {
+    const std::string nombre = nombrepregunta(asm_);
     const std::string texto =
-        borrando ? asm_.ruta + " (ASM) ha sido modificado.\r¿Desea salvarlo?" : asm_.ruta + " (ASM)\r" + preguntasalvar;
+        borrando ? nombre + " (ASM) ha sido modificado.\r¿Desea salvarlo?" : nombre + " (ASM)\r" + preguntasalvar;
     return pregunta(asm_, texto, botones, &Simulador::salvarasm);
 }
 
@@ -145,13 +149,14 @@ void Simulador::borrar() {
     etiqueta(hex_);
     listaprog();
     por();
+    releeins();
 }
 
 void Simulador::cargahex(const std::string& ruta, bool conservada, const std::string& nombre) {
     hex_.nombra(ruta);
     etiqueta(hex_);
     if (!ruta.empty()) {
-        InformeCarga r = carga(hex_.ruta, nombre, pic_);
+        InformeCarga r = carga(hex_.ruta, nombre, m_.pic);
         cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada, r.configuracion, false,
                     {}};
         muestra(cargado_);
@@ -161,37 +166,43 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
     listaprog();
     por();
     if (!ruta.empty() && cargado_.configuracion) aplicaconfiguracion(*cargado_.configuracion);
+    releeins();
+    avisa();
 }
 
 // The configuration word as the chip reads it, set on the boxes a user would
 // tick (each only while it is unlocked): WDTE is bit 2 on every model; the
 // 12C50x also have MCLRE at bit 4 and the internal oscillator as FOSC = 10.
 void Simulador::aplicaconfiguracion(int palabra) {
-    if (c_.WATCHDOG.marcado != ((palabra & 0x004) != 0)) watchdog((palabra & 0x004) != 0);
-    if (pic_.modelo.serie5x) return;
-    if (c_.CMCLR.marcado != ((palabra & 0x010) != 0)) cmclr((palabra & 0x010) != 0);
-    if (c_.fext.marcado != ((palabra & 0x003) != 0x002)) fextclick((palabra & 0x003) != 0x002);
+    if (m_.c.WATCHDOG.marcado != ((palabra & 0x004) != 0)) watchdog((palabra & 0x004) != 0);
+    if (m_.pic.modelo.serie5x) return;
+    if (m_.c.CMCLR.marcado != ((palabra & 0x010) != 0)) cmclr((palabra & 0x010) != 0);
+    if (m_.c.fext.marcado != ((palabra & 0x003) != 0x002)) fextclick((palabra & 0x003) != 0x002);
 }
 
 void Simulador::cargar() {
     if (!preguntahex(Botones::sinocancelar)) return;
-    bool conservada = false;
-    if (!memoriavacia(pic_)) {
-        if (v_.mensaje("¿Desea borrar la memoria de programa?", Botones::sino, false) == Respuesta::si) vaciamemoria();
-        else conservada = true;
+    bool borra = false, conservada = false;
+    if (!memoriavacia(m_.pic)) {
+        borra = v_.mensaje("¿Desea borrar la memoria de programa?", Botones::sino, false) == Respuesta::si;
+        conservada = !borra;
     }
+    // Nothing is discarded before a file is chosen: a cancelled dialog
+    // leaves the program, its name and the chip as they were.
     const std::string ruta = v_.dialogoabrir({filtrohex, "hex", ""});
+    if (ruta.empty()) return;
+    if (borra) vaciamemoria();
     cargahex(ruta, conservada, ruta);
 }
 
 void Simulador::salvar() {
-    if (guarda(hex_, filtrohex, "hex", [&](const std::string& r) { return salva(r, pic_); })) hex_.modificado = false;
+    if (guarda(hex_, filtrohex, "hex", [&](const std::string& r) { return salva(r, m_.pic); })) hex_.modificado = false;
 }
 
 // The translation cannot be read back as this program: the document stays
 // as modified as it was.
 void Simulador::salvar16c84() {
-    guarda(hex_, filtrohex, "hex", [&](const std::string& r) { return salvahxx(r, pic_); });
+    guarda(hex_, filtrohex, "hex", [&](const std::string& r) { return salvahxx(r, m_.pic); });
 }
 
 // --- ASM document ---
@@ -240,7 +251,7 @@ std::string Simulador::bytesfuente(const std::string& texto) const {
 // is chosen, and its __CONFIG ticks the boxes. False when it cannot be
 // converted: the messages say why, with their lines.
 bool Simulador::convierte(const std::string& texto, std::vector<MensajeImportacion>& errores) {
-    const int actual = buscamodelo(pic_.modelo.nombre);
+    const int actual = buscamodelo(m_.pic.modelo.nombre);
     Importacion r = importa(texto, asm_.ruta, actual, leetexto);
     if (!r.correcto()) {
         std::string m = "No se puede convertir:";
@@ -266,11 +277,14 @@ bool Simulador::convierte(const std::string& texto, std::vector<MensajeImportaci
     cargado_ = {};
     cargado_.convertida = true;
     if (r.modelodefuente && r.modelo != actual) {
-        if (c_.PIC.habilitado) eligemodelo(r.modelo);
-        else
+        // The model is locked after a step: changing it takes a power-on
+        // reset, which the user is asked for.
+        if (!m_.c.PIC.habilitado &&
             v_.mensaje("El programa es para el " + std::string(modelos[static_cast<size_t>(r.modelo)].nombre) +
-                           ".\rEl modelo se puede cambiar tras un reset de encendido.",
-                       Botones::aceptar, false);
+                           ". ¿Cambiar de modelo? (reset de encendido)",
+                       Botones::sino, false) == Respuesta::si)
+            por();
+        if (m_.c.PIC.habilitado) eligemodelo(r.modelo);
     }
     if (r.configuracion) aplicaconfiguracion(*r.configuracion);
     return true;
@@ -319,8 +333,12 @@ void Simulador::cargafuente(const std::string& ruta) {
 
 void Simulador::cargarasm() {
     if (!preguntaasm(Botones::sinocancelar)) return;
+    // Nothing is discarded before a file is chosen: a cancelled dialog
+    // leaves the typed work, its name and its mark as they were.
+    const std::string ruta = v_.dialogoabrir({filtroasmabrir, "asm", ""});
+    if (ruta.empty()) return;
     ponfuentetexto("");
-    cargafuente(v_.dialogoabrir({filtroasmabrir, "asm", ""}));
+    cargafuente(ruta);
 }
 
 void Simulador::salvarasm() {
@@ -338,14 +356,14 @@ void Simulador::fin() {
     if (!preguntahex(Botones::sinocancelar)) return;
     if (!preguntaasm(Botones::sinocancelar)) return;
     // A run in progress would keep the event loop alive past the end.
-    if (pic_.ejecutando) para();
+    if (m_.pic.ejecutando) para();
     v_.termina();
 }
 
 // The questions offer Cancel as fin's do: closing the window must not be
 // the one way to lose work by a key press (Escape) or by closing a box.
 bool Simulador::cierre() {
-    if (pic_.ejecutando) para();
+    if (m_.pic.ejecutando) para();
     return preguntahex(Botones::sinocancelar) && preguntaasm(Botones::sinocancelar);
 }
 
@@ -362,7 +380,7 @@ void Simulador::abreinicial(const std::string& ruta) {
 
 void Simulador::abrehex(const std::string& ruta, const std::string& nombre) {
     if (ruta.empty() || !preguntahex(Botones::sinocancelar)) return;
-    cargahex(ruta, !memoriavacia(pic_), nombre);
+    cargahex(ruta, !memoriavacia(m_.pic), nombre);
 }
 
 void Simulador::abrefuente(const std::string& ruta) {

@@ -19,17 +19,17 @@ bool saltolinea(std::string_view t) { return t.find('\n') != std::string_view::n
 }  // namespace
 
 void Simulador::mpclick(int fila) {
-    if (fila < -1 || fila > pic_.modelo.ultdir) return;
-    filamp_ = fila;
+    if (fila < -1 || fila > m_.pic.modelo.ultdir) return;
+    m_.filamp = fila;
     if (fila >= 0) clicmp(fila, true);
     avisa();
 }
 
 void Simulador::mpdobleclick(int fila) {
-    if (fila < 0 || fila > pic_.modelo.ultdir) return;
-    filamp_ = fila;
+    if (fila < 0 || fila > m_.pic.modelo.ultdir) return;
+    m_.filamp = fila;
     clicmp(fila, true);
-    const std::string t = desensambla(pic_.memprog[fila]);
+    const std::string t = desensambla(m_.pic.memprog[fila]);
     inscambia(t == "???" ? "" : t, true);
     avisa();
 }
@@ -40,18 +40,18 @@ void Simulador::ponedirec(const std::string& texto) {
 }
 
 int Simulador::direcvalida() const {
-    const std::string& t = c_.direc.texto;
+    const std::string& t = m_.c.direc.texto;
     if (caracteres(t) != 3) return -1;
     const int a = valorhex(t);
-    return a < 0 || a > pic_.modelo.ultdir ? -1 : a;
+    return a < 0 || a > m_.pic.modelo.ultdir ? -1 : a;
 }
 
 void Simulador::direccambia(std::string_view texto) {
-    if (!ponetexto(c_.direc, texto)) return;
+    if (!ponetexto(m_.c.direc, texto)) return;
     const int a = direcvalida();
     if (a >= 0) seleccionamp(a);
-    habilita(c_.borrarins, a >= 0);
-    habilita(c_.brk, a >= 0);
+    habilita(m_.c.borrarins, a >= 0);
+    habilita(m_.c.brk, a >= 0);
 }
 
 void Simulador::poneins(const std::string& texto) {
@@ -60,33 +60,33 @@ void Simulador::poneins(const std::string& texto) {
 }
 
 void Simulador::inscambia(std::string_view texto, bool siempre) {
-    if (!ponetexto(c_.INS, texto) && !siempre) return;
+    if (!ponetexto(m_.c.INS, texto) && !siempre) return;
     if (saltolinea(texto)) {
         inscambia("", false);
         return;
     }
     const int w = ensamblarins(texto);
-    ponetexto(c_.codop, w < 0 ? "???" : hexa(w, 3));
-    habilita(c_.Entrarins, w >= 0);
+    ponetexto(m_.c.codop, w < 0 ? "???" : hexa(w, 3));
+    habilita(m_.c.Entrarins, w >= 0);
 }
 
 void Simulador::insintro() {
-    if (c_.Entrarins.habilitado) entrarins();
+    if (m_.c.Entrarins.habilitado) entrarins();
     // The line break the key types empties the box.
     inscambia("", false);
     avisa();
 }
 
 void Simulador::entrarins() {
-    if (!c_.Entrarins.habilitado) return;
+    if (!m_.c.Entrarins.habilitado) return;
     int a = direcvalida();
-    const int w = valorhex(c_.codop.texto);
+    const int w = valorhex(m_.c.codop.texto);
     // Storing needs an address in `direc` and a code in `codop`.
     if (a < 0 || w < 0 || w > 0xFFF) return;
-    pic_.memprog[a] = static_cast<int16_t>(w);
+    m_.pic.memprog[a] = static_cast<int16_t>(w);
     v_.rehacefila(a);
     seleccionamp(a);
-    a = (a + 1) & pic_.modelo.ultdir;
+    a = (a + 1) & m_.pic.modelo.ultdir;
     seleccionamp(a);
     v_.foco("INS");
     hex_.modificado = true;
@@ -95,17 +95,27 @@ void Simulador::entrarins() {
 }
 
 void Simulador::borrarinsclick() {
-    if (!c_.borrarins.habilitado) return;
+    if (!m_.c.borrarins.habilitado) return;
     const int a = direcvalida();
     if (a < 0) return;
     // Erasing a word changes the program as entering one does: the save
     // questions must not let it be lost.
-    if (pic_.memprog[a] != vacia) hex_.modificado = true;
-    pic_.memprog[a] = vacia;
+    if (m_.pic.memprog[a] != vacia) hex_.modificado = true;
+    m_.pic.memprog[a] = vacia;
     v_.rehacefila(a);
     seleccionamp(a);
     v_.pintamapa();
     avisa();
+}
+
+// Program memory was replaced (assembled, loaded, cleared): the editor shows
+// the word now at its address, and Entrar waits for an edit, so that a word
+// typed for the old program is not stored by a press.
+void Simulador::releeins() {
+    const int a = direcvalida();
+    const std::string t = a < 0 ? std::string() : desensambla(m_.pic.memprog[a]);
+    inscambia(t == "???" ? "" : t, true);
+    habilita(m_.c.Entrarins, false);
 }
 
 void Simulador::lstclick(int caret, const std::string& listado) {
@@ -116,21 +126,21 @@ void Simulador::lstclick(int caret, const std::string& listado) {
     if (!eshex(t)) return;
     const int a = valorhex(t);
     // A line of an address beyond the model (assembled for a larger one).
-    if (a < 0 || a > pic_.modelo.ultdir) return;
+    if (a < 0 || a > m_.pic.modelo.ultdir) return;
     seleccionamp(a);
-    inscambia(desensambla(pic_.memprog[a]), false);
+    inscambia(desensambla(m_.pic.memprog[a]), false);
     avisa();
 }
 
 void Simulador::mapaclick(double y) {
-    if (!(y >= 0) || y >= pic_.modelo.ultdir + 1) return;  // below the last row, or NaN
+    if (!(y >= 0) || y >= m_.pic.modelo.ultdir + 1) return;  // below the last row, or NaN
     seleccionamp(static_cast<int>(std::floor(y)));
     avisa();
 }
 
 void Simulador::vismp(bool marcado) {
-    marca(c_.VISMP, marcado);
-    ver(c_.MP.visible, marcado);
+    marca(m_.c.VISMP, marcado);
+    ver(m_.c.MP.visible, marcado);
     avisa();
 }
 

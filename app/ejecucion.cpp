@@ -13,14 +13,14 @@ constexpr std::string_view parartexto = "&Parar";
 }  // namespace
 
 void Simulador::ejecutar() {
-    if (c_.ejecutar.texto != ejecutartexto) {
+    if (m_.c.ejecutar.texto != ejecutartexto) {
         para();
         return;
     }
-    ponetexto(c_.ejecutar, parartexto);
-    habilita(c_.eje1, false);
-    habilita(c_.atras, false);
-    pic_.ejecutando = true;
+    ponetexto(m_.c.ejecutar, parartexto);
+    habilita(m_.c.eje1, false);
+    habilita(m_.c.atras, false);
+    m_.pic.ejecutando = true;
     avisa();
     // Steps in batches of the window's choosing; the window sees each batch
     // as if every step had been shown before it serves events. The history
@@ -39,46 +39,46 @@ void Simulador::ejecutar() {
             quedan -= n;
         } while (quedan > 0 && !parada);
         if (parada) {
-            pic_.trasbreak = true;
+            m_.pic.trasbreak = true;
             sincroniza();
             para();
             return;
         }
         sincronizapasos();
         v_.procesaeventos();
-        if (!pic_.ejecutando) return;
+        if (!m_.pic.ejecutando) return;
     }
 }
 
 // The stop action: also what a breakpoint does to the run.
 void Simulador::para() {
-    ponetexto(c_.ejecutar, ejecutartexto);
-    habilita(c_.eje1, true);
-    pic_.ejecutando = false;
-    if (filamp_ >= 0) mpdobleclick(filamp_);
+    ponetexto(m_.c.ejecutar, ejecutartexto);
+    habilita(m_.c.eje1, true);
+    m_.pic.ejecutando = false;
+    if (m_.filamp >= 0) mpdobleclick(m_.filamp);
     ponatras();
     avisa();
 }
 
 void Simulador::breakclick() {
-    if (!c_.brk.habilitado) return;
+    if (!m_.c.brk.habilitado) return;
     if (v_.filasseleccionadas() >= 2) {
         v_.pitido();
         return;
     }
     const int a = direcvalida();
     if (a < 0) return;
-    pic_.marcasbreak[a] = pic_.marcasbreak[a] == 1 ? 0 : 1;
+    m_.pic.marcasbreak[a] = m_.pic.marcasbreak[a] == 1 ? 0 : 1;
     // The row is replaced, so it is selected afresh and its click runs.
     v_.rehacefila(a);
-    filamp_ = -1;
+    m_.filamp = -1;
     seleccionamp(a);
     v_.pintamapa();
     avisa();
 }
 
 void Simulador::cicloscero() {
-    pic_.contciclos = 0;
+    m_.pic.contciclos = 0;
     v_.regen();
 }
 

@@ -21,7 +21,7 @@ void Simulador::ensamblar() {
     std::string texto = v_.fuente();
     if (texto.size() < 2 || texto.compare(texto.size() - 2, 2, "\r\n") != 0) texto += "\r\n";
 
-    const Ensamblado r = ensambla(texto, pic_.modelo.ultdir);
+    const Ensamblado r = ensambla(texto, m_.pic.modelo.ultdir);
     ensamblado_ = r.correcto() ? ResultadoEnsamblado{} : ResultadoEnsamblado{false, r.error->mensaje, r.error->linea};
     if (!r.correcto()) {
         const ErrorEnsamblado& e = *r.error;
@@ -36,17 +36,19 @@ void Simulador::ensamblar() {
     // The listing first: its copy into the window may fail for want of
     // memory, and then program memory is still the one its flag describes.
     v_.ponlistado(r.listado);
-    std::copy(r.memoria.begin(), r.memoria.end(), pic_.memprog.begin());
-    pic_.marcasbreak.fill(0);
+    std::copy(r.memoria.begin(), r.memoria.end(), m_.pic.memprog.begin());
+    m_.pic.marcasbreak.fill(0);
     hex_.modificado = true;
     nuevahistoria();
     listaprog();
+    releeins();
+    avisa();
 }
 
 // The command stopped half-way (a load may have named its file already): the
 // labels show the documents' files as they now are, the ones a save proposes.
 void Simulador::sinmemoria() {
-    if (pic_.ejecutando) para();
+    if (m_.pic.ejecutando) para();
     v_.mensaje("No hay memoria suficiente.", Botones::aceptar, false);
     etiqueta(hex_);
     etiqueta(asm_);
@@ -55,7 +57,7 @@ void Simulador::sinmemoria() {
 void Simulador::desensamblar() {
     if (!preguntaasm(Botones::sinocancelar)) return;
     ponfuentetexto("");
-    ponfuentetexto(fuenteregenerada(pic_));
+    ponfuentetexto(fuenteregenerada(m_.pic));
     olvidaleida();
     asm_.modificado = true;
 }

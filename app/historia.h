@@ -14,18 +14,19 @@
 
 namespace picaro {
 
-// What a step reads or writes, apart from the window's own bookkeeping.
-// Each field is also written and compared in Simulador::ponestado and
-// esestado.
+// What a step reads or writes, apart from the window's own bookkeeping:
+// Simulador keeps its machine as one of these.
 struct Estado {
     Pic pic;
     Controles c;
-    double frec = 0, fr = 0;
-    bool revisa = true;
-    int16_t optvisto = -1;
-    bool pendiente = false;
-    int cambiosfila = 0;
-    int filamp = -1;
+    double frec = 0;        // value of FREC's text, kept current with it
+    double fr = 0;          // value of FR's text
+    bool revisa = true;     // the inputs of regen's control rules changed
+    int16_t optvisto = -1;  // OPTION when those rules last ran
+    // Steps made by avanza that the window has not been told about.
+    bool pendiente = false;  // at least one step ran (the chip was awake)
+    int cambiosfila = 0;     // how many times they moved the row of `MP`
+    int filamp = -1;         // selected row of `MP`
 
     bool operator==(const Estado&) const = default;
 };

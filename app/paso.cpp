@@ -25,13 +25,13 @@ constexpr std::string_view desbordamiento = "Se ha desbordado el Watchdog.\rSe p
 }  // namespace
 
 void Simulador::eje1() {
-    if (!c_.eje1.habilitado) return;
-    const int fila = filamp_;
+    if (!m_.c.eje1.habilitado) return;
+    const int fila = m_.filamp;
     avanzavarios(1);
     sincronizapasos();
     // A single step also reports the new `direc` as a control change; the
     // run leaves that to seleccionfila.
-    if (filamp_ != fila) sucio_ = true;
+    if (m_.filamp != fila) sucio_ = true;
     ponatras();
     avisa();
 }
@@ -45,21 +45,21 @@ void Simulador::eje1() {
 // needed the window (the watchdog's message and reset).
 bool Simulador::avanzado() {
     ++pasos_;
-    pic_.trasbreak = false;
-    if (pic_.dormido) return true;
-    const Paso hecho = pic_.paso(c_.WATCHDOG.marcado, [this] { desbordawdt(); });
+    m_.pic.trasbreak = false;
+    if (m_.pic.dormido) return true;
+    const Paso hecho = m_.pic.paso(m_.c.WATCHDOG.marcado, [this] { desbordawdt(); });
     // Steps that touched nothing the refresh looks at skip it.
-    if (pic_.tocado || revisa_) [[unlikely]]
+    if (m_.pic.tocado || m_.revisa) [[unlikely]]
         refresca();
     // The row follows PC, which a step always leaves within the model (the
     // test is seleccionamp's).
-    const int16_t pc = pic_.pc();
-    if (pc != filamp_ && static_cast<uint16_t>(pc) <= static_cast<uint16_t>(pic_.modelo.ultdir)) {
-        filamp_ = pc;
-        ++cambiosfila_;
+    const int16_t pc = m_.pic.pc();
+    if (pc != m_.filamp && static_cast<uint16_t>(pc) <= static_cast<uint16_t>(m_.pic.modelo.ultdir)) {
+        m_.filamp = pc;
+        ++m_.cambiosfila;
     }
-    pic_.dirmarca = pc;
-    pendiente_ = true;
+    m_.pic.dirmarca = pc;
+    m_.pendiente = true;
     return !hecho.desborde;
 }
 
@@ -67,25 +67,25 @@ bool Simulador::avanzado() {
 // step shows it: the mark leaves its place, the state is shown, the row
 // follows PC and the mark is drawn there.
 void Simulador::sincroniza() {
-    if (pendiente_) {
-        pendiente_ = false;
+    if (m_.pendiente) {
+        m_.pendiente = false;
         quitamarca();
         avisa();
         v_.regen();
-        if (cambiosfila_ != 0) {
+        if (m_.cambiosfila != 0) {
             // Each row the steps went through had its click: all but the
             // first found another row's address in `direc`, so with two or
             // more the buttons were enabled whatever the last click finds.
-            const bool varias = cambiosfila_ > 1;
-            cambiosfila_ = 0;
+            const bool varias = m_.cambiosfila > 1;
+            m_.cambiosfila = 0;
             v_.seleccionfila();
             if (varias) {
-                habilita(c_.borrarins, true);
-                habilita(c_.brk, true);
+                habilita(m_.c.borrarins, true);
+                habilita(m_.c.brk, true);
             }
-            clicmp(filamp_, false);
+            clicmp(m_.filamp, false);
         }
-        marcada_ = pic_.dirmarca;
+        marcada_ = m_.pic.dirmarca;
         marcaquitada_ = false;
         v_.marcapc(marcada_, false);
     }
@@ -97,22 +97,22 @@ void Simulador::sincroniza() {
 // made as a single step makes it, the core's fast run takes over, leaving
 // to the step here what it does not make itself.
 bool Simulador::tanda(int pasos) {
-    pic_.tocado = true;  // events served before this batch may have changed anything
+    m_.pic.tocado = true;  // events served before this batch may have changed anything
     prepara();
     bool revisa = true;  // only events change program memory and the marks
     for (int64_t hechos = 0; hechos < pasos;) {
-        if (pic_.marcasbreak[pic_.pc() & 2047] != 0 && !pic_.trasbreak) [[unlikely]]
+        if (m_.pic.marcasbreak[m_.pic.pc() & 2047] != 0 && !m_.pic.trasbreak) [[unlikely]]
             return true;
         // A step that may overflow the watchdog (no step counts more than
         // maxciclospaso cycles) starts a batch of its own: its message then
         // finds the window showing the steps before it, as after a single step.
-        if (hechos > 0 && c_.WATCHDOG.marcado && pic_.contwdt + maxciclospaso >= pic_.periodowdt) [[unlikely]]
+        if (hechos > 0 && m_.c.WATCHDOG.marcado && m_.pic.contwdt + maxciclospaso >= m_.pic.periodowdt) [[unlikely]]
             break;
         // Asleep, the steps change nothing until an event wakes the chip.
-        if (!avanzado() || pic_.dormido) [[unlikely]]
+        if (!avanzado() || m_.pic.dormido) [[unlikely]]
             break;
         ++hechos;
-        if (hechos < pasos && !pic_.tocado && !revisa_) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
             hechos += rapido(pasos - hechos, true, revisa).pasos;
             revisa = false;
         }
@@ -144,15 +144,15 @@ int64_t Simulador::avanzavarios(int64_t pasos) {
 }
 
 int64_t Simulador::avanzatodo(int64_t pasos) {
-    pic_.tocado = true;  // the caller may have changed anything since the last step
+    m_.pic.tocado = true;  // the caller may have changed anything since the last step
     prepara();
     bool revisa = true;
     int64_t hechos = 0;
     while (hechos < pasos) {
         ++hechos;
-        if (!avanzado() || pic_.dormido) [[unlikely]]
+        if (!avanzado() || m_.pic.dormido) [[unlikely]]
             break;
-        if (hechos < pasos && !pic_.tocado && !revisa_) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
             hechos += rapido(pasos - hechos, false, revisa).pasos;
             revisa = false;
         }
@@ -167,20 +167,20 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     if (!corredor_) corredor_ = std::make_unique<Corredor>();
     Limites l;
     l.pasos = pasos;
-    l.watchdog = c_.WATCHDOG.marcado;
+    l.watchdog = m_.c.WATCHDOG.marcado;
     l.marcas = marcas;
     l.revisa = revisa;
-    const Recorrido r = corredor_->corre(pic_, l);
+    const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
     if (r.pasos > 0) {
-        const int16_t pc = pic_.pc();
+        const int16_t pc = m_.pic.pc();
         const int64_t cambios = r.pasos - r.quietos;
         if (cambios > 0) {
-            filamp_ = pc;
-            cambiosfila_ += static_cast<int>(std::min<int64_t>(cambios, 2));
+            m_.filamp = pc;
+            m_.cambiosfila += static_cast<int>(std::min<int64_t>(cambios, 2));
         }
-        pic_.dirmarca = pc;
-        pendiente_ = true;
+        m_.pic.dirmarca = pc;
+        m_.pendiente = true;
     }
     return r;
 }
@@ -188,21 +188,21 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
 // The editor boxes are emptied, and the first step after a power-on reset
 // checks FREC and locks the configuration.
 [[gnu::cold, gnu::noinline]] void Simulador::preparapaso() {
-    if (!c_.INS.texto.empty()) inscambia("", false);
-    ponetexto(c_.codop, "");
-    if (!c_.WATCHDOG.habilitado) return;
-    const double f = std::nearbyint(frec_);
+    if (!m_.c.INS.texto.empty()) inscambia("", false);
+    ponetexto(m_.c.codop, "");
+    if (!m_.c.WATCHDOG.habilitado) return;
+    const double f = std::nearbyint(m_.frec);
     if (f < 32 || f > 20000) {
         ponfrectexto("4000");
         // The watchdog test of this very step uses the corrected frequency,
         // not the period of a text that was no frequency at all.
         reglasregen();
     }
-    habilita(c_.FREC, false);
-    habilita(c_.WATCHDOG, false);
-    habilita(c_.CMCLR, false);
-    habilita(c_.fext, false);
-    habilita(c_.PIC, false);
+    habilita(m_.c.FREC, false);
+    habilita(m_.c.WATCHDOG, false);
+    habilita(m_.c.CMCLR, false);
+    habilita(m_.c.fext, false);
+    habilita(m_.c.PIC, false);
 }
 
 // The user answers the message looking at what the steps before this one
@@ -222,15 +222,15 @@ void Simulador::regen() {
 
 // The simulation side of the refresh.
 void Simulador::refresca() {
-    pic_.tocado = false;
-    pic_.ponmascaras();
-    if (revisa_ || pic_.option() != optvisto_) [[unlikely]]
+    m_.pic.tocado = false;
+    m_.pic.ponmascaras();
+    if (m_.revisa || m_.pic.option() != m_.optvisto) [[unlikely]]
         reglasregen();
     // Output pins follow their latches as if their boxes were clicked; on
     // GPIO a click may wake the chip.
-    if (const int cambiados = pic_.siguelatches(); cambiados != 0 && !pic_.modelo.serie5x) [[unlikely]]
+    if (const int cambiados = m_.pic.siguelatches(); cambiados != 0 && !m_.pic.modelo.serie5x) [[unlikely]]
         despiertaporpines(cambiados);
-    marca(c_.estsleep, pic_.dormido);
+    marca(m_.c.estsleep, m_.pic.dormido);
 }
 
 // The pins whose level changed, lowest first, from a pin click or from a
@@ -240,14 +240,14 @@ void Simulador::refresca() {
 [[gnu::cold, gnu::noinline]] void Simulador::despiertaporpines(int cambiados) {
     bool despierta = false;
     for (int bit = 0; cambiados != 0; ++bit, cambiados >>= 1)
-        if ((cambiados & 1) != 0) despierta = pic_.despiertaporpin(bit) || despierta;
-    if (despierta) seleccionamp(pic_.pc());
+        if ((cambiados & 1) != 0) despierta = m_.pic.despiertaporpin(bit) || despierta;
+    if (despierta) seleccionamp(m_.pic.pc());
 }
 
 // A selection made by the program: runs the row click unless the row stays.
 void Simulador::seleccionamp(int fila) {
-    if (fila == filamp_ || fila < -1 || fila > pic_.modelo.ultdir) return;
-    filamp_ = fila;
+    if (fila == m_.filamp || fila < -1 || fila > m_.pic.modelo.ultdir) return;
+    m_.filamp = fila;
     v_.seleccionfila();
     if (fila >= 0) clicmp(fila, false);
 }
@@ -259,7 +259,7 @@ void Simulador::seleccionamp(int fila) {
 void Simulador::clicmp(int fila, bool avisar) {
     static constexpr char cifras[] = "0123456789ABCDEF";
     const char a = cifras[(fila >> 8) & 15], b = cifras[(fila >> 4) & 15], c = cifras[fila & 15];
-    std::string& d = c_.direc.texto;
+    std::string& d = m_.c.direc.texto;
     if (d.size() != 3) [[unlikely]] {
         asigna(d, a, b, c);
     } else {
@@ -270,9 +270,9 @@ void Simulador::clicmp(int fila, bool avisar) {
         q[2] = c;
     }
     if (avisar) sucio_ = true;
-    if (!c_.borrarins.habilitado || !c_.brk.habilitado) [[unlikely]] {
-        habilita(c_.borrarins, true);
-        habilita(c_.brk, true);
+    if (!m_.c.borrarins.habilitado || !m_.c.brk.habilitado) [[unlikely]] {
+        habilita(m_.c.borrarins, true);
+        habilita(m_.c.brk, true);
     }
 }
 

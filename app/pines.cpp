@@ -7,17 +7,17 @@ void Simulador::pinclick(char puerto, int bit, bool marcado) {
     int tris = 0, bits = 8;
     switch (puerto) {
         case 'A':
-            pines = &pic_.pinesa;
-            tris = pic_.regesp[RTRISA];
+            pines = &m_.pic.pinesa;
+            tris = m_.pic.regesp[RTRISA];
             bits = 4;
             break;
         case 'B':
-            pines = &pic_.pinesb;
-            tris = pic_.regesp[RTRISB];
+            pines = &m_.pic.pinesb;
+            tris = m_.pic.regesp[RTRISB];
             break;
         case 'C':
-            pines = &pic_.pinesc;
-            tris = pic_.regesp[RTRISC];
+            pines = &m_.pic.pinesc;
+            tris = m_.pic.regesp[RTRISC];
             break;
         default: return;
     }

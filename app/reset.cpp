@@ -3,41 +3,41 @@
 namespace picaro {
 
 void Simulador::por() {
-    habilita(c_.fext, true);
-    habilita(c_.CMCLR, true);
-    habilita(c_.WATCHDOG, true);
-    habilita(c_.PIC, true);
-    habilita(c_.FREC, pic_.modelo.serie5x || c_.fext.marcado);
-    pic_.poweron();
+    habilita(m_.c.fext, true);
+    habilita(m_.c.CMCLR, true);
+    habilita(m_.c.WATCHDOG, true);
+    habilita(m_.c.PIC, true);
+    habilita(m_.c.FREC, m_.pic.modelo.serie5x || m_.c.fext.marcado);
+    m_.pic.poweron();
     regen();
-    seleccionamp(pic_.pc());
+    seleccionamp(m_.pic.pc());
     v_.pintamapa();
     avisa();
 }
 
 void Simulador::mclr() {
-    if (!c_.MCLR.habilitado) return;
-    pic_.dormido = false;
-    pic_.resetpic(pic_.valpd, pic_.valto, pic_.valgpwuf);
+    if (!m_.c.MCLR.habilitado) return;
+    m_.pic.dormido = false;
+    m_.pic.resetpic(m_.pic.valpd, m_.pic.valto, m_.pic.valgpwuf);
     regen();
-    seleccionamp(pic_.pc());
+    seleccionamp(m_.pic.pc());
     avisa();
 }
 
 void Simulador::wdt() {
-    if (!c_.WDT.habilitado) return;
-    pic_.dormido = false;
-    pic_.resetpic(pic_.valpd, 0, pic_.valgpwuf);
+    if (!m_.c.WDT.habilitado) return;
+    m_.pic.dormido = false;
+    m_.pic.resetpic(m_.pic.valpd, 0, m_.pic.valgpwuf);
     regen();
-    seleccionamp(pic_.pc());
+    seleccionamp(m_.pic.pc());
     avisa();
 }
 
 void Simulador::cmclr(bool marcado) {
-    if (!c_.CMCLR.habilitado) return;
-    marca(c_.CMCLR, marcado);
-    habilita(c_.MCLR, marcado);
-    ver(c_.PBvisible[3], !marcado);
+    if (!m_.c.CMCLR.habilitado) return;
+    marca(m_.c.CMCLR, marcado);
+    habilita(m_.c.MCLR, marcado);
+    ver(m_.c.PBvisible[3], !marcado);
     avisa();
 }
 

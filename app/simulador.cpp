@@ -6,8 +6,8 @@
 namespace picaro {
 
 Simulador::Simulador(Ventana& ventana) : v_(ventana) {
-    frec_ = valordecimal(c_.FREC.texto);
-    fr_ = valordecimal(c_.FR.texto);
+    m_.frec = valordecimal(m_.c.FREC.texto);
+    m_.fr = valordecimal(m_.c.FR.texto);
 }
 
 void Simulador::notifica() {
@@ -32,21 +32,21 @@ bool Simulador::ponetexto(Control& c, std::string_view texto) {
 }
 
 void Simulador::arranque() {
-    const bool primera = pic_.modelo.ultdir == 0;
+    const bool primera = m_.pic.modelo.ultdir == 0;
     if (primera) {
-        pic_.ponmodelo(modelo16C57);
-        ponetexto(c_.PIC, modelos[modelo16C57].nombre);
-        pic_.memprog.fill(vacia);
-        pic_.marcasbreak.fill(0);
+        m_.pic.ponmodelo(modelo16C57);
+        ponetexto(m_.c.PIC, modelos[modelo16C57].nombre);
+        m_.pic.memprog.fill(vacia);
+        m_.pic.marcasbreak.fill(0);
     }
     nuevahistoria();
     adaptapines();
     v_.adaptamodelo();
     listaprog();
-    pic_.resetpic(1, 1, 0);
-    revisa_ = true;
+    m_.pic.resetpic(1, 1, 0);
+    m_.revisa = true;
     regen();
-    seleccionamp(pic_.pc());
+    seleccionamp(m_.pic.pc());
     // Only the first start-up clears the modified flags: a model change
     // leaves both documents as they were, so their unsaved changes must
     // still raise the save questions.
@@ -59,37 +59,37 @@ void Simulador::arranque() {
 
 // The pin boxes that the model adaptation shows or hides.
 void Simulador::adaptapines() {
-    const Adaptacion a = adaptacion(pic_);
-    for (bool& b : c_.PAvisible) ver(b, a.filaPA);
-    ver(c_.PBvisible[6], a.PB67);
-    ver(c_.PBvisible[7], a.PB67);
-    for (bool& b : c_.PCvisible) ver(b, a.filaPC);
+    const Adaptacion a = adaptacion(m_.pic);
+    for (bool& b : m_.c.PAvisible) ver(b, a.filaPA);
+    ver(m_.c.PBvisible[6], a.PB67);
+    ver(m_.c.PBvisible[7], a.PB67);
+    for (bool& b : m_.c.PCvisible) ver(b, a.filaPC);
 }
 
 void Simulador::eligemodelo(int pos) {
-    if (!c_.PIC.habilitado || pos < 0 || pos >= static_cast<int>(modelos.size())) return;
+    if (!m_.c.PIC.habilitado || pos < 0 || pos >= static_cast<int>(modelos.size())) return;
     ponedirdat("");
     ponedat("");
-    pic_.ponmodelo(pos);
-    ponetexto(c_.PIC, modelos[pos].nombre);
-    const bool familia5x = pic_.modelo.serie5x;
-    ver(c_.fext.visible, !familia5x);
-    ver(c_.CMCLR.visible, !familia5x);
-    if (c_.fext.marcado) fextclick(false);
-    if (c_.CMCLR.marcado) cmclr(false);
-    habilita(c_.MCLR, familia5x);
-    habilita(c_.FREC, familia5x);
-    if (familia5x) ver(c_.PBvisible[2], true);
+    m_.pic.ponmodelo(pos);
+    ponetexto(m_.c.PIC, modelos[pos].nombre);
+    const bool familia5x = m_.pic.modelo.serie5x;
+    ver(m_.c.fext.visible, !familia5x);
+    ver(m_.c.CMCLR.visible, !familia5x);
+    if (m_.c.fext.marcado) fextclick(false);
+    if (m_.c.CMCLR.marcado) cmclr(false);
+    habilita(m_.c.MCLR, familia5x);
+    habilita(m_.c.FREC, familia5x);
+    if (familia5x) ver(m_.c.PBvisible[2], true);
     else ponfrectexto("4000");
     v_.dimensionalistas();
     arranque();
 }
 
 void Simulador::listaprog() {
-    filamp_ = -1;  // the rebuilt list has no selected row
+    m_.filamp = -1;  // the rebuilt list has no selected row
     v_.rehacelista();
     v_.pintamapa();
-    if (!c_.VISMP.marcado) vismp(true);
+    if (!m_.c.VISMP.marcado) vismp(true);
 }
 
 }  // namespace picaro

@@ -59,17 +59,14 @@ class Simulador {
 public:
     explicit Simulador(Ventana& ventana);
 
-    Pic& pic() { return pic_; }
-    const Pic& pic() const { return pic_; }
-    Controles& controles() { return c_; }
-    const Controles& controles() const { return c_; }
+    Pic& pic() { return m_.pic; }
+    const Pic& pic() const { return m_.pic; }
+    Controles& controles() { return m_.c; }
+    const Controles& controles() const { return m_.c; }
     Ventana& ventana() { return v_; }
 
     // Selected row of the program-memory list `MP` (-1 none).
-    int filamp() const { return filamp_; }
-    // The documents: program memory and source.
-    const Documento& dochex() const { return hex_; }
-    const Documento& docasm() const { return asm_; }
+    int filamp() const { return m_.filamp; }
     const std::string& rutahex() const { return hex_.ruta; }
     const std::string& rutaasm() const { return asm_.ruta; }
     const std::string& fichhex() const { return hex_.fich; }
@@ -209,15 +206,17 @@ public:
 private:
     void sinmemoria();
 
-    Pic pic_;
+    // The machine between two steps: the chip, the controls and what the
+    // step's bookkeeping keeps of them; the history records it whole.
+    Estado m_;
     Historia historia_;
     bool grabahistoria_ = true;
     int64_t pasos_ = 0;     // steps made, counted by the step itself
     bool callado_ = false;  // replaying steps: the window sees nothing
     Estado estado() const;
     void restaura(const Estado& e);
-    // The machine as a state written into `e` in place, and compared with
-    // one without building a copy: a step's bookkeeping for the history.
+    // The machine written into `e` in place and compared with it, as the
+    // history keeps it (without the run's own flag).
     void ponestado(Estado& e) const;
     bool esestado(const Estado& e);
     void grabaantes();
@@ -233,23 +232,13 @@ private:
         if (Estado* e = historia_.finabierto()) ponestado(*e);
     }
     std::unique_ptr<Corredor> corredor_;  // the fast run, made at the first run
-    Controles c_;
     Ventana& v_;
-    int filamp_ = -1;
 
     Documento hex_{&Controles::FILHEX};
     Documento asm_{&Controles::FILASM};
 
-    double frec_ = 4000;  // value of FREC's text, kept current with it
-    double fr_ = 0;       // value of FR's text
-
     // run control, display and editors
-    bool sucio_ = false;     // controls changed since the window was told
-    bool revisa_ = true;     // the inputs of regen's control rules changed
-    int16_t optvisto_ = -1;  // OPTION when those rules last ran
-    // Steps made by avanza that the window has not been told about.
-    bool pendiente_ = false;     // at least one step ran (the chip was awake)
-    int cambiosfila_ = 0;        // how many times they moved the row of `MP`
+    bool sucio_ = false;         // controls changed since the window was told
     bool marcaquitada_ = false;  // the mark at `marcada_` is already erased
     int16_t marcada_ = 0;        // dirmarca when the window last drew the mark
     void quitamarca() {
@@ -275,7 +264,7 @@ private:
     bool avanzado();
     Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
     void prepara() {
-        if (!c_.INS.texto.empty() || !c_.codop.texto.empty() || c_.WATCHDOG.habilitado) [[unlikely]]
+        if (!m_.c.INS.texto.empty() || !m_.c.codop.texto.empty() || m_.c.WATCHDOG.habilitado) [[unlikely]]
             preparapaso();
     }
     void refresca();
@@ -290,11 +279,13 @@ private:
     void inscambia(std::string_view texto, bool siempre);
     void datcambia(std::string_view texto);
     void clicmp(int fila, bool avisar);
+    void releeins();
     void adaptapines();
     int direcvalida() const;  // the address in `direc`, or -1
     bool datvalido(int v) const;
 
     // documents
+    static std::string nombrepregunta(const Documento& d);
     bool preguntahex(Botones botones);
     bool preguntaasm(Botones botones, bool borrando = false);
     bool pregunta(Documento& d, const std::string& texto, Botones botones, void (Simulador::*salva)());

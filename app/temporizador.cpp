@@ -7,8 +7,8 @@
 namespace picaro {
 
 void Simulador::tocki() {
-    if (!c_.TOCKI.habilitado || pic_.dormido) return;
-    if (pic_.cuentaevento()) regen();
+    if (!m_.c.TOCKI.habilitado || m_.pic.dormido) return;
+    if (m_.pic.cuentaevento()) regen();
     avisa();
 }
 
@@ -19,22 +19,22 @@ void Simulador::ponfr(const std::string& texto) {
 
 // `FR` change; setting the text from here runs it again for the new text.
 void Simulador::ponfrtexto(std::string_view texto) {
-    if (!ponetexto(c_.FR, texto)) return;
-    revisa_ = true;
+    if (!ponetexto(m_.c.FR, texto)) return;
+    m_.revisa = true;
     const double v = valordecimal(texto);
     if (v <= 0) {
-        habilita(c_.TOCKI, true);
+        habilita(m_.c.TOCKI, true);
         ponfrtexto("0");
     } else if (v > 1'000'000) {
         ponfrtexto("1000000");
-        pic_.contfase = 0;
-        habilita(c_.TOCKI, false);
+        m_.pic.contfase = 0;
+        habilita(m_.c.TOCKI, false);
     }
-    fr_ = valordecimal(c_.FR.texto);
-    pic_.frectocki = static_cast<int32_t>(std::nearbyint(fr_));
+    m_.fr = valordecimal(m_.c.FR.texto);
+    m_.pic.frectocki = static_cast<int32_t>(std::nearbyint(m_.fr));
     // Current before the next cycle is counted, not only after the next
     // step's refresh: the first step after typing counts at this period.
-    pic_.calculaperiodos(frec_, c_.WATCHDOG.marcado, fr_);
+    m_.pic.calculaperiodos(m_.frec, m_.c.WATCHDOG.marcado, m_.fr);
 }
 
 void Simulador::ponfrec(const std::string& texto) {
@@ -43,47 +43,47 @@ void Simulador::ponfrec(const std::string& texto) {
 }
 
 void Simulador::ponfrectexto(std::string_view texto) {
-    if (!ponetexto(c_.FREC, texto)) return;
-    frec_ = valordecimal(texto);
-    revisa_ = true;
-    pic_.calculaperiodos(frec_, c_.WATCHDOG.marcado, fr_);
+    if (!ponetexto(m_.c.FREC, texto)) return;
+    m_.frec = valordecimal(texto);
+    m_.revisa = true;
+    m_.pic.calculaperiodos(m_.frec, m_.c.WATCHDOG.marcado, m_.fr);
 }
 
 void Simulador::watchdog(bool marcado) {
-    if (!c_.WATCHDOG.habilitado) return;
-    marca(c_.WATCHDOG, marcado);
-    if (marcado) pic_.calculaperiodos(frec_, true, fr_);
-    habilita(c_.WDT, marcado);
-    revisa_ = true;
+    if (!m_.c.WATCHDOG.habilitado) return;
+    marca(m_.c.WATCHDOG, marcado);
+    if (marcado) m_.pic.calculaperiodos(m_.frec, true, m_.fr);
+    habilita(m_.c.WDT, marcado);
+    m_.revisa = true;
     avisa();
     v_.regen();  // `contawdt` shows the new count, or nothing
 }
 
 void Simulador::fextclick(bool marcado) {
-    if (!c_.fext.habilitado) return;
-    marca(c_.fext, marcado);
-    habilita(c_.FREC, marcado);
-    ver(c_.PBvisible[4], !marcado);
-    ver(c_.PBvisible[5], !marcado);
+    if (!m_.c.fext.habilitado) return;
+    marca(m_.c.fext, marcado);
+    habilita(m_.c.FREC, marcado);
+    ver(m_.c.PBvisible[4], !marcado);
+    ver(m_.c.PBvisible[5], !marcado);
     avisa();
 }
 
 // The parts of the refresh that depend only on OPTION, the two frequencies and
 // the watchdog box: run when one of them changed, not at every step.
 void Simulador::reglasregen() {
-    revisa_ = false;
-    optvisto_ = pic_.option();
-    const int opt = pic_.option();
-    pic_.calculaperiodos(frec_, c_.WATCHDOG.marcado, fr_);
-    ponetexto(c_.WATCHDOG, "WDT / " + std::to_string(pic_.divisor(0)));
+    m_.revisa = false;
+    m_.optvisto = m_.pic.option();
+    const int opt = m_.pic.option();
+    m_.pic.calculaperiodos(m_.frec, m_.c.WATCHDOG.marcado, m_.fr);
+    ponetexto(m_.c.WATCHDOG, "WDT / " + std::to_string(m_.pic.divisor(0)));
     if ((opt & 0x20) != 0) {
-        if (!pic_.modelo.serie5x) ver(c_.PBvisible[2], false);
-        habilita(c_.FR, true);
-        habilita(c_.TOCKI, fr_ == 0);
+        if (!m_.pic.modelo.serie5x) ver(m_.c.PBvisible[2], false);
+        habilita(m_.c.FR, true);
+        habilita(m_.c.TOCKI, m_.fr == 0);
     } else {
-        habilita(c_.TOCKI, false);
-        habilita(c_.FR, false);
-        ver(c_.PBvisible[2], true);
+        habilita(m_.c.TOCKI, false);
+        habilita(m_.c.FR, false);
+        ver(m_.c.PBvisible[2], true);
     }
 }
 

@@ -31,6 +31,8 @@ const std::string filtroasmguardar = "Archivos de ensamblador (*.asm)|*.asm|Todo
 const std::string filtroasmabrir = "Archivos en ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
 const std::string preguntahex = " (HEX)\rHa sido modificado.\r¿Desea salvarlo?";
 const std::string preguntaasm = " (ASM)\rHa sido modificado.\r¿Desea salvarlo?";
+// A document without a file is named in its question as its label names it.
+const std::string sinfichero = "[sin nombre]";
 
 // The temporary folder's name has capitals: what the document keeps is the
 // whole path in lower case.
@@ -108,7 +110,7 @@ TEST_F(Documentos, CancelarLaPreguntaHexNoCambiaNada) {
         v.respuestas = {Respuesta::cancelar};
         (sim.*orden)();
         ASSERT_EQ(v.mensajes.size(), 1u);
-        EXPECT_EQ(v.mensajes[0].texto, preguntahex) << "no file: the text begins with the blank";
+        EXPECT_EQ(v.mensajes[0].texto, sinfichero + preguntahex) << "no file: named as its label";
         EXPECT_EQ(v.mensajes[0].botones, Botones::sinocancelar);
         EXPECT_FALSE(v.mensajes[0].derecha);
         EXPECT_TRUE(v.abiertos.empty() && v.guardados.empty());
@@ -127,10 +129,10 @@ TEST_F(Documentos, CancelarLaPreguntaAsmNoCambiaNada) {
         std::string pregunta;
     };
     const std::vector<Caso> casos{
-        {"borrarasm", &Simulador::borrarasm, " (ASM) ha sido modificado.\r¿Desea salvarlo?"},
-        {"cargarasm", &Simulador::cargarasm, preguntaasm},
-        {"desensamblar", &Simulador::desensamblar, preguntaasm},
-        {"fin", &Simulador::fin, preguntaasm},
+        {"borrarasm", &Simulador::borrarasm, "[sin nombre] (ASM) ha sido modificado.\r¿Desea salvarlo?"},
+        {"cargarasm", &Simulador::cargarasm, sinfichero + preguntaasm},
+        {"desensamblar", &Simulador::desensamblar, sinfichero + preguntaasm},
+        {"fin", &Simulador::fin, sinfichero + preguntaasm},
     };
     pic().memprog[0] = 0xC05;
     modificaasm("movlw 01");
@@ -201,8 +203,9 @@ TEST_F(Documentos, SiGuardaLaFuenteYSigue) {
     sim.cargarasm();
     EXPECT_EQ(v.llamadas, (std::vector<std::string>{"mensaje", "guardar", "abrir"}));
     EXPECT_EQ(lee(dir / "f.asm"), "movlw 07\r\n");
-    EXPECT_EQ(v.textofuente, "");
-    EXPECT_EQ(sim.controles().FILASM.texto, "[sin nombre]");
+    // The open dialog was cancelled: the saved text stays, as its document.
+    EXPECT_EQ(v.textofuente, "movlw 07");
+    EXPECT_EQ(sim.controles().FILASM.texto, "f.asm");
     EXPECT_FALSE(sim.modasm());
 }
 
@@ -277,7 +280,7 @@ TEST_F(Documentos, FinPreguntaPorElProgramaYLuegoPorLaFuente) {
         v.terminado = false;
         v.respuestas.assign(c.respuestas.begin(), c.respuestas.end());
         sim.fin();
-        const std::vector<std::string> todas{preguntahex, preguntaasm};
+        const std::vector<std::string> todas{sinfichero + preguntahex, sinfichero + preguntaasm};
         EXPECT_EQ(textos(), std::vector<std::string>(todas.begin(), todas.begin() + c.preguntas));
         EXPECT_EQ(v.terminado, c.termina);
     }
@@ -304,7 +307,7 @@ TEST_F(Documentos, CierrePreguntaConSiNoYCancelar) {
         olvida();
         v.respuestas.assign(c.respuestas.begin(), c.respuestas.end());
         EXPECT_EQ(sim.cierre(), c.cierra);
-        const std::vector<std::string> todas{preguntahex, preguntaasm};
+        const std::vector<std::string> todas{sinfichero + preguntahex, sinfichero + preguntaasm};
         EXPECT_EQ(textos(), std::vector<std::string>(todas.begin(), todas.begin() + c.preguntas));
         for (const auto& m : v.mensajes) EXPECT_EQ(m.botones, Botones::sinocancelar);
         EXPECT_TRUE(sim.modhex());
@@ -660,8 +663,9 @@ TEST_F(Documentos, CargarPreguntaSiBorrarLaMemoria) {
         {"empty memory", false, Respuesta::no, "Prog.HEX", vacia, false},
         {"yes", true, Respuesta::si, "Prog.HEX", vacia, false},
         {"no: loaded over", true, Respuesta::no, "Prog.HEX", 0x321, true},
-        {"yes, dialog cancelled", true, Respuesta::si, "", vacia, false},
-        {"no, dialog cancelled", true, Respuesta::no, "", 0x321, true},
+        // A cancelled dialog discards nothing, whatever the answer.
+        {"yes, dialog cancelled", true, Respuesta::si, "", 0x321, false},
+        {"no, dialog cancelled", true, Respuesta::no, "", 0x321, false},
     };
     escribe(dir / "Prog.HEX", hexde({0xC05, 0x025}));
     for (const auto& c : casos) {
@@ -693,10 +697,10 @@ TEST_F(Documentos, CargarPreguntaSiBorrarLaMemoria) {
         EXPECT_EQ(pic().marcasbreak[0x100], c.en100 == vacia ? 0 : 1);
         EXPECT_EQ(pic().memprog[0], c.fichero.empty() ? vacia : 0xC05);
         EXPECT_EQ(sim.modhex(), c.modhex);
-        EXPECT_EQ(sim.controles().FILHEX.texto, c.fichero.empty() ? "[sin nombre]" : "Prog.HEX");
-        EXPECT_EQ(sim.fichhex(), c.fichero.empty() ? "" : minus(dir / c.fichero));
-        EXPECT_EQ(v.listas, 1);
-        EXPECT_EQ(pic().pc(), pic().modelo.ultdir) << "power-on reset";
+        EXPECT_EQ(sim.controles().FILHEX.texto, c.fichero.empty() ? "antes.hex" : "Prog.HEX");
+        EXPECT_EQ(sim.fichhex(), minus(dir / (c.fichero.empty() ? "antes.hex" : c.fichero)));
+        EXPECT_EQ(v.listas, c.fichero.empty() ? 0 : 1);
+        EXPECT_EQ(pic().pc(), c.fichero.empty() ? 5 : pic().modelo.ultdir) << "power-on reset after a load only";
     }
 }
 

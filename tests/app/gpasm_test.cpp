@@ -135,16 +135,39 @@ TEST_F(CargarGpasm, LosIncluidosYLaConfiguracionDel16C5x) {
 }
 
 // Once the program has run a step the model is locked, as the combo box is:
-// the text is converted all the same and a message names the source's model.
-TEST_F(CargarGpasm, ElModeloBloqueadoSeDice) {
-    sim.eje1();
-    ASSERT_FALSE(c().PIC.habilitado);
-    carga("parpadeo.asm", parpadeo, Respuesta::si);
-    EXPECT_EQ(textos(),
-              (std::vector<std::string>{
-                  pregunta, "El programa es para el 12C508.\rEl modelo se puede cambiar tras un reset de encendido."}));
-    EXPECT_EQ(sim.pic().modelo.nombre, "16C57");
-    EXPECT_TRUE(sim.modasm());
+// the text is converted all the same and the user is offered the power-on
+// reset that unlocks it; Yes changes the model and applies __CONFIG.
+TEST_F(CargarGpasm, ElModeloBloqueadoSeOfreceCambiar) {
+    const std::string oferta = "El programa es para el 12C508. ¿Cambiar de modelo? (reset de encendido)";
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si ? "yes" : "no");
+        VentanaFalsa v;
+        Simulador sim{v};
+        const Controles& c = sim.controles();
+        sim.arranque();
+        sim.eje1();
+        ASSERT_FALSE(c.PIC.habilitado);
+        escribe(dir / "parpadeo.asm", parpadeo);
+        v.rutasabrir = {dir / "parpadeo.asm"};
+        v.respuestas = {Respuesta::si, si ? Respuesta::si : Respuesta::no};
+        sim.cargarasm();
+        ASSERT_EQ(v.mensajes.size(), 2u);
+        EXPECT_EQ(v.mensajes[0].texto, pregunta);
+        EXPECT_EQ(v.mensajes[1].texto, oferta);
+        EXPECT_EQ(v.mensajes[1].botones, Botones::sino);
+        EXPECT_EQ(sim.pic().modelo.nombre, si ? "12C508" : "16C57");
+        EXPECT_EQ(c.PIC.texto, si ? "12C508" : "16C57");
+        EXPECT_EQ(c.WATCHDOG.marcado, si);
+        EXPECT_EQ(c.CMCLR.marcado, si);
+        EXPECT_EQ(c.PIC.habilitado, si) << "unlocked by the power-on reset";
+        if (si) {
+            EXPECT_EQ(sim.pic().pc(), 0x1FF);
+        }
+        EXPECT_TRUE(sim.modasm());
+        v.mensajes.clear();
+        sim.ensamblar();
+        EXPECT_TRUE(v.mensajes.empty()) << (v.mensajes.empty() ? "" : v.mensajes[0].texto);
+    }
 }
 
 }  // namespace

@@ -104,6 +104,55 @@ TEST_F(Atras, MayusculasConLaTeclaDeAccesoCorreHastaElBreakAnterior) {
     EXPECT_EQ(sim().historial(), 7);
 }
 
+// Atrás after a run stopped by "Parar" leaves the window stopped: the point
+// was recorded during the run, but the run's controls are the present's.
+TEST_F(Atras, TrasUnaCorridaLaVentanaQuedaParada) {
+    programa();
+    QTimer::singleShot(50, v.get(), [this] { clicreal(w("ejecutar")); });
+    clicreal(w("ejecutar"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(texto("ejecutar"), "Ejecu&tar");
+    const int64_t pasos = sim().historial();
+    ASSERT_GT(pasos, 2);
+    clicreal(w("atras"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim().historial(), pasos - 1);
+    EXPECT_EQ(texto("ejecutar"), "Ejecu&tar");
+    EXPECT_TRUE(w("eje1")->isEnabled());
+    EXPECT_TRUE(w("atras")->isEnabled());
+    teclareal(Qt::Key_1, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim().historial(), pasos) << "Alt+1 steps again";
+}
+
+// Atrás is enabled exactly when there is a step to go back to: not after
+// "--->", "Borrar HEX" or a model change, which start a new history, nor
+// back at its start.
+TEST_F(Atras, HabilitadoSoloConAlgoQueDeshacer) {
+    programa();
+    auto* atras = w<QAbstractButton>("atras");
+    const auto dospasos = [&] {
+        teclareal(Qt::Key_1, Qt::AltModifier);
+        teclareal(Qt::Key_1, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(atras->isEnabled());
+    };
+    dospasos();
+    clicreal(w("Ensamblar"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(atras->isEnabled()) << "after assembling";
+    dospasos();
+    clicreal(atras);
+    clicreal(atras);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(atras->isEnabled()) << "back at the start";
+    dospasos();
+    respuestas = {Respuesta::no};
+    clicreal(w("borrar"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(atras->isEnabled()) << "after clearing the program";
+}
+
 // "Parar" during a run back: the run back stops where it is, the window
 // shows that point and stays stopped, and a run forward from there gets to
 // the same end as the first time.

@@ -65,7 +65,7 @@ TEST_F(Cierre, EscapeCancelaYLaVentanaSigue) {
     }});
     cierra();
     ASSERT_EQ(vistas.size(), 1u) << "Cancel asks nothing more";
-    EXPECT_EQ(vistas[0], " (HEX)\nHa sido modificado.\n¿Desea salvarlo?");
+    EXPECT_EQ(vistas[0], "[sin nombre] (HEX)\nHa sido modificado.\n¿Desea salvarlo?");
     EXPECT_TRUE(v->isVisible());
     EXPECT_FALSE(v->terminado());
     EXPECT_TRUE(sim().modhex() && sim().modasm());

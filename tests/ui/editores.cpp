@@ -12,6 +12,49 @@
 namespace picaro::prueba {
 namespace {
 
+// After an assembly, a clear or a load the word editor shows the word now at its
+// address, and Entrar waits for an edit: a press must not store the word
+// read from the old program.
+TEST_F(Usuario, ElEditorMuestraLaPalabraNuevaTrasEnsamblarBorrarOCargar) {
+    const auto teclea = [this](std::initializer_list<const char*> lineas) {
+        clicreal(w("source"));
+        teclareal(Qt::Key_A, Qt::ControlModifier);
+        for (const char* l : lineas) {
+            escribereal(l);
+            teclareal(Qt::Key_Return);
+        }
+        clicreal(w("Ensamblar"));
+        QCoreApplication::processEvents();
+    };
+    teclea({"  GOTO 8", "  ORG 7FF", "  GOTO 0"});
+    dobleclicfila("MP", 0);
+    ASSERT_EQ(texto("INS"), "GOTO 008");
+    ASSERT_TRUE(w("Entrarins")->isEnabled());
+    teclea({"  GOTO 0D", "  ORG 7FF", "  GOTO 0"});
+    EXPECT_EQ(texto("direc"), "000");
+    EXPECT_EQ(texto("INS"), "GOTO 00D");
+    EXPECT_EQ(texto("codop"), "A0D");
+    EXPECT_FALSE(w("Entrarins")->isEnabled());
+    QTemporaryDir dir;
+    const std::string hex = dir.filePath(QStringLiteral("p.hex")).toStdString();
+    rutas = {hex};
+    clicreal(w("salvar"));
+    clicreal(w("borrar"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texto("direc"), "7FF");
+    EXPECT_EQ(texto("INS"), "");
+    EXPECT_FALSE(w("Entrarins")->isEnabled());
+    dobleclicfila("MP", 0x7FF);
+    escribe("INS", "NOP");
+    ASSERT_TRUE(w("Entrarins")->isEnabled());
+    rutas = {hex};
+    clicreal(w("cargar"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texto("direc"), "7FF");
+    EXPECT_EQ(texto("INS"), "GOTO 000");
+    EXPECT_FALSE(w("Entrarins")->isEnabled());
+}
+
 TEST_F(Usuario, EditorDePalabrasConIntro) {
     auto* direc = w<QLineEdit>("direc");
     direc->selectAll();

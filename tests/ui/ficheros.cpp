@@ -4,11 +4,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "usuario.h"
@@ -26,6 +30,144 @@ protected:
     QTemporaryDir dir;
     std::string en(const char* nombre) { return dir.filePath(QString::fromUtf8(nombre)).toStdString(); }
 };
+
+// The user at the real boxes and dialogs: each modal window that comes up
+// gets the next answer, pressed as keys into it; the boxes' texts are kept.
+class Contestador : public QObject {
+public:
+    using Respuesta = std::function<void(QWidget*)>;
+    explicit Contestador(std::vector<Respuesta> r) : respuestas_(std::move(r)) {
+        connect(&reloj_, &QTimer::timeout, this, [this] { mira(); });
+        reloj_.start(5);
+    }
+    ~Contestador() override { EXPECT_EQ(hechas_, respuestas_.size()) << "answers left"; }
+    std::vector<std::string> textos;
+
+    static void teclas(QWidget* m, Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(m->windowHandle(), k, mod);
+    }
+    static Respuesta si() {
+        return [](QWidget* m) { teclas(m, Qt::Key_S, Qt::AltModifier); };
+    }
+    static Respuesta no() {
+        return [](QWidget* m) { teclas(m, Qt::Key_N, Qt::AltModifier); };
+    }
+    static Respuesta escape() {
+        return [](QWidget* m) { teclas(m, Qt::Key_Escape); };
+    }
+    // The file `ruta` chosen in the open dialog, accepted with Enter.
+    static Respuesta fichero(const std::string& ruta) {
+        return [ruta](QWidget* m) {
+            auto* d = qobject_cast<QFileDialog*>(m);
+            ASSERT_NE(d, nullptr);
+            const QFileInfo f(QString::fromStdString(ruta));
+            d->setDirectory(f.absolutePath());
+            d->selectFile(f.fileName());
+            teclas(m, Qt::Key_Return);
+        };
+    }
+
+private:
+    void mira() {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->windowHandle() || !m->isVisible()) return;
+        if (m == ultimo_) {
+            // An answer the window did not take: close it, so that the test
+            // fails instead of waiting for ever.
+            if (desde_.elapsed() > 2000 && qobject_cast<QDialog*>(m)) {
+                ADD_FAILURE() << "still open: " << textos.back();
+                static_cast<QDialog*>(m)->reject();
+            }
+            return;
+        }
+        ultimo_ = m;
+        desde_.start();
+        auto* caja = qobject_cast<QMessageBox*>(m);
+        textos.push_back(caja ? caja->text().toStdString() : "<diálogo>");
+        if (hechas_ < respuestas_.size()) {
+            respuestas_[hechas_++](m);
+        } else {
+            ADD_FAILURE() << "unanswered: " << textos.back();
+            teclas(m, Qt::Key_Escape);
+        }
+    }
+    std::vector<Respuesta> respuestas_;
+    size_t hechas_ = 0;
+    QPointer<QWidget> ultimo_;
+    QElapsedTimer desde_;
+    QTimer reloj_;
+};
+
+// Typed work survives "Cargar ASM" and "Cargar HEX" when the open dialog is
+// cancelled: nothing is discarded until a file has been read. The save
+// question names the unnamed document as its label does.
+TEST_F(Ficheros, CancelarElDialogoDeCargaNoPierdeNada) {
+    v->alpreguntar = nullptr;
+    v->alelegirfichero = nullptr;
+    clicreal(w("source"));
+    escribereal("  MOVLW 5");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(texto("source"), "  MOVLW 5");
+    {
+        Contestador c({Contestador::no(), Contestador::escape()});
+        clicreal(w("cargarasm"));
+        EXPECT_EQ(c.textos,
+                  (std::vector<std::string>{"[sin nombre] (ASM)\nHa sido modificado.\n¿Desea salvarlo?", "<diálogo>"}));
+    }
+    EXPECT_EQ(texto("source"), "  MOVLW 5");
+    EXPECT_EQ(texto("FILASM"), "[sin nombre]");
+    EXPECT_TRUE(sim().modasm()) << "still asked about before it is lost";
+
+    clicreal(w("Ensamblar"));
+    QCoreApplication::processEvents();
+    const std::vector<std::string> memoria = filas("MP");
+    ASSERT_EQ(memoria[0], "000 \tC05\tMOVLW 05");
+    clicreal(w("eje1"));
+    const int pc = sim().pic().pc();
+    {
+        Contestador c({Contestador::no(), Contestador::si(), Contestador::escape()});
+        clicreal(w("cargar"));
+        EXPECT_EQ(c.textos, (std::vector<std::string>{"[sin nombre] (HEX)\nHa sido modificado.\n¿Desea salvarlo?",
+                                                      "¿Desea borrar la memoria de programa?", "<diálogo>"}));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(filas("MP"), memoria);
+    EXPECT_EQ(texto("FILHEX"), "[sin nombre]");
+    EXPECT_TRUE(sim().modhex());
+    EXPECT_EQ(sim().pic().pc(), pc) << "no reset either";
+}
+
+// A gpasm source for another model while the model is locked after a step:
+// the user is offered the power-on reset that changes it, and Yes leaves the
+// model and the configuration of the source, ready to assemble.
+TEST_F(Ficheros, UnProgramaDeOtroModeloOfreceCambiarDeModelo) {
+    ASSERT_TRUE(dir.isValid());
+    const std::string ruta = en("parpadeo.asm");
+    std::ofstream(ruta, std::ios::binary) << "\tlist p=16c54\n\t#include <p16c54.inc>\n\t__config _WDT_ON & _XT_OSC\n"
+                                             "inicio\tmovlw 0x3A\n\tgoto inicio\n\torg 0x1FF\n\tgoto inicio\n\tend\n";
+    v->alpreguntar = nullptr;
+    v->alelegirfichero = nullptr;
+    teclareal(Qt::Key_1, Qt::AltModifier);
+    ASSERT_FALSE(w("PIC")->isEnabled());
+    {
+        Contestador c({Contestador::fichero(ruta), Contestador::si(), Contestador::si()});
+        clicreal(w("cargarasm"));
+        EXPECT_EQ(c.textos, (std::vector<std::string>{"<diálogo>", "El fichero está escrito para gpasm. ¿Convertirlo?",
+                                                      "El programa es para el 16C54. ¿Cambiar de modelo? (reset de "
+                                                      "encendido)"}));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w<QComboBox>("PIC")->currentText().toStdString(), "16C54");
+    EXPECT_TRUE(w("PIC")->isEnabled());
+    EXPECT_TRUE(w<QAbstractButton>("WATCHDOG")->isChecked());
+    EXPECT_EQ(w<QListWidget>("MP")->count(), 0x200);
+    {
+        Contestador c({});
+        clicreal(w("Ensamblar"));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(fila("MP", 0x1FF), "1FF \tA00\tGOTO 000");
+}
 
 // "Salvar ASM" as Prog1 in the real dialog: the label names the file made.
 TEST_F(Ficheros, LaEtiquetaNombraElFicheroComoEs) {

@@ -278,9 +278,9 @@ TEST_F(Flujo, CerrarConDocumentosModificadosPregunta) {
     respuestas = {Respuesta::no, Respuesta::no};
     v->close();
     ASSERT_EQ(preguntas.size(), 2u);
-    EXPECT_EQ(preguntas[0].texto, " (HEX)\rHa sido modificado.\r¿Desea salvarlo?");
+    EXPECT_EQ(preguntas[0].texto, "[sin nombre] (HEX)\rHa sido modificado.\r¿Desea salvarlo?");
     EXPECT_EQ(preguntas[0].botones, Botones::sinocancelar);
-    EXPECT_EQ(preguntas[1].texto, " (ASM)\rHa sido modificado.\r¿Desea salvarlo?");
+    EXPECT_EQ(preguntas[1].texto, "[sin nombre] (ASM)\rHa sido modificado.\r¿Desea salvarlo?");
     EXPECT_EQ(preguntas[1].botones, Botones::sinocancelar);
     EXPECT_FALSE(v->isVisible());
 }

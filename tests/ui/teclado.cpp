@@ -70,10 +70,28 @@ TEST_F(Usuario, CadaLetraMarcadaLlegaASuControl) {
     w<QCheckBox>("WATCHDOG")->click();  // enables WDT
     Atajos atajos;
     const std::pair<const char*, int> teclas[] = {
-        {"fin", Qt::Key_F},       {"cargarasm", Qt::Key_C}, {"salvarasm", Qt::Key_S},   {"borrarasm", Qt::Key_B},
-        {"cargar", Qt::Key_A},    {"salvar", Qt::Key_V},    {"salvar16c84", Qt::Key_H}, {"borrar", Qt::Key_O},
-        {"tab", Qt::Key_Greater}, {"TOCKI", Qt::Key_K},     {"eje1", Qt::Key_1},        {"ejecutar", Qt::Key_T},
-        {"por", Qt::Key_R},       {"MCLR", Qt::Key_M},      {"WDT", Qt::Key_W},
+        {"fin", Qt::Key_F},
+        {"cargarasm", Qt::Key_C},
+        {"salvarasm", Qt::Key_S},
+        {"borrarasm", Qt::Key_B},
+        {"cargar", Qt::Key_A},
+        {"salvar", Qt::Key_V},
+        {"salvar16c84", Qt::Key_H},
+        {"borrar", Qt::Key_O},
+        {"tab", Qt::Key_Greater},
+        {"TOCKI", Qt::Key_K},
+        {"eje1", Qt::Key_1},
+        {"ejecutar", Qt::Key_T},
+        {"por", Qt::Key_R},
+        {"MCLR", Qt::Key_M},
+        {"WDT", Qt::Key_W},
+        {"Ensamblar", Qt::Key_Minus},
+        {"desensamblar", Qt::Key_Less},
+        {"Copiar", Qt::Key_I},
+        {"Pegar", Qt::Key_G},
+        {"break", Qt::Key_E},
+        {"sl0", Qt::Key_U},
+        {"sl1", Qt::Key_L},
     };
     for (auto [nombre, tecla] : teclas) w(nombre)->installEventFilter(&atajos);
     for (const char* foco : {"source", "INS", "FREC", "PIC"}) {
@@ -86,6 +104,44 @@ TEST_F(Usuario, CadaLetraMarcadaLlegaASuControl) {
     }
     EXPECT_EQ(texto("source"), "");
     EXPECT_EQ(texto("INS"), "");
+}
+
+// Atrás comes after the step button in the Tab order, once enabled.
+TEST_F(Usuario, AtrasVaTrasEje1EnElOrdenDelTabulador) {
+    v->activateWindow();
+    teclareal(Qt::Key_1, Qt::AltModifier);
+    ASSERT_TRUE(w("atras")->isEnabled());
+    w("eje1")->setFocus(Qt::TabFocusReason);
+    teclareal(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w("atras"));
+    teclareal(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w("ejecutar"));
+    teclareal(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w("atras"));
+}
+
+// The access keys of the assembler, the word editor and the view switch
+// act as their clicks, typed into the real window.
+TEST_F(Usuario, LasTeclasDelEditorYDelEnsamblador) {
+    v->activateWindow();
+    clicreal(w("source"));
+    escribereal("  NOP");
+    teclareal(Qt::Key_Minus, Qt::AltModifier);
+    EXPECT_EQ(fila("MP", 0), "000 \t000\tNOP");
+    EXPECT_NE(texto("lst").find("NOP"), std::string::npos) << "assembled, with its listing";
+    clicfila("MP", 1);
+    clicreal(w("INS"));
+    escribereal("CLRW");
+    teclareal(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(fila("MP", 1), "001 \t040\tCLRW");
+    EXPECT_EQ(texto("direc"), "002");
+    teclareal(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(sim().pic().marcasbreak[2], 1);
+    teclareal(Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(w("lst")->isVisible());
+    EXPECT_FALSE(w("source")->isVisible());
+    teclareal(Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(w("source")->isVisible());
 }
 
 // The keys do what a click does, at once and at every press: steps, a
