@@ -221,110 +221,8 @@ private:
 
     bool compruebacasos() {
         std::vector<std::pair<std::string, int64_t>> vcds;
-        for (size_t i = 0; i < l_.pruebas.casos.size(); ++i) {
-            Caso& c = l_.pruebas.casos[i];
-            CasoListo k;
-            k.indice = i;
-            k.ajustes = encima(l_.pruebas.ajustes, c.ajustes);
-            // The configuration word as the chip reads it, where the file
-            // sets nothing else: WDTE (bit 2); on the 12C50x MCLRE (bit 4)
-            // and any oscillator but the internal one (FOSC = 10).
-            const std::optional<int> cfg = l_.configuracion;
-            if (!k.ajustes.watchdog && cfg) k.ajustes.watchdog = (*cfg & 0x004) != 0;
-            k.relojexterno =
-                !pic_.modelo.serie5x && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
-            Entorno e;
-            e.watchdog = k.ajustes.watchdog.value_or(false);
-            e.relojexterno = k.relojexterno;
-            e.t0ckigenerada = k.ajustes.fr && valordecimal(*k.ajustes.fr) > 0;
-            std::string estimulo;
-            if (!c.estimulo.empty()) {
-                estimulo = junto(carpeta_, c.estimulo);
-                if (mismaruta(estimulo, ruta_)) {
-                    problema(nombre_, c.lineaestimulo, "el estímulo sería el propio fichero de pruebas");
-                    return false;
-                }
-                CargaEstimulos ce = cargaestimulos(estimulo);
-                if (!ce.leido) {
-                    lectura(estimulo, estimulo, 2);
-                    return false;
-                }
-                if (ce.estimulos.error) {
-                    problema(estimulo, ce.estimulos.error->linea, ce.estimulos.error->mensaje);
-                    return false;
-                }
-                k.eventos = std::move(ce.estimulos.eventos);
-            }
-            const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const PasoCaso& p) {
-                return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
-            });
-            k.mclr = !pic_.modelo.serie5x && (pulsa || pulsamclr(k.eventos) || (cfg && (*cfg & 0x010) != 0));
-            e.mclr = k.mclr;
-            if (const auto m = compruebaeventos(k.eventos, pic_, e)) {
-                problema(estimulo, m->linea, m->mensaje);
-                return false;
-            }
-            for (PasoCaso& p : c.pasos) {
-                switch (p.tipo) {
-                    case PasoCaso::Tipo::pin:
-                        for (size_t i = 0; i < p.pines.size(); ++i)
-                            if (std::string m = pinrechazado(pic_, e, p.pines[i].first, p.escritos[i]); !m.empty()) {
-                                problema(nombre_, p.linea, m);
-                                return false;
-                            }
-                        break;
-                    case PasoCaso::Tipo::pulsa:
-                        if (std::string m = botonrechazado(e, p.boton); !m.empty()) {
-                            problema(nombre_, p.linea, m + (p.boton == Accion::wdt ? " (watchdog si)" : ""));
-                            return false;
-                        }
-                        break;
-                    case PasoCaso::Tipo::ejecuta:
-                        if (p.hasta == Hasta::direccion) {
-                            if (!direccion(static_cast<int>(p.cuanto), textovalor(Dato::pc, p.cuanto), p.linea))
-                                return false;
-                        } else if (p.hasta == Hasta::etiqueta) {
-                            const auto d = etiqueta(p.etiqueta, p.linea);
-                            if (!d) return false;
-                            p.cuanto = *d;
-                        }
-                        break;
-                    case PasoCaso::Tipo::espera:
-                        for (Espera& x : p.esperas) {
-                            if (std::string m = datorechazado(pic_, x); !m.empty()) {
-                                problema(nombre_, p.linea, m);
-                                return false;
-                            }
-                            if (x.dato != Dato::pc) continue;
-                            const auto d = x.etiqueta.empty() ? direccion(static_cast<int>(x.valor),
-                                                                          textovalor(Dato::pc, x.valor), p.linea)
-                                                              : etiqueta(x.etiqueta, p.linea);
-                            if (!d) return false;
-                            x.valor = *d;
-                        }
-                        break;
-                }
-            }
-            if (!c.vcd.empty()) {
-                k.vcd = junto(carpeta_, c.vcd);
-                const char* que = mismaruta(k.vcd, ruta_)                           ? "al propio fichero de pruebas"
-                                  : mismaruta(k.vcd, l_.programa)                   ? "al programa"
-                                  : !estimulo.empty() && mismaruta(k.vcd, estimulo) ? "al estímulo"
-                                                                                    : nullptr;
-                if (que) {
-                    problema(nombre_, c.lineavcd, std::string("el fichero VCD sustituiría ") + que);
-                    return false;
-                }
-                for (const auto& [otro, linea] : vcds)
-                    if (mismaruta(otro, k.vcd)) {
-                        problema(nombre_, c.lineavcd,
-                                 "otro caso ya escribe ese fichero VCD (línea " + std::to_string(linea) + ")");
-                        return false;
-                    }
-                vcds.emplace_back(k.vcd, c.lineavcd);
-            }
-            l_.casos.push_back(std::move(k));
-        }
+        for (size_t i = 0; i < l_.pruebas.casos.size(); ++i)
+            if (!compruebacaso(i, vcds)) return false;
         // The waveforms replace no input of another case either.
         for (const Caso& c : l_.pruebas.casos) {
             if (c.estimulo.empty()) continue;
@@ -336,6 +234,117 @@ private:
                     return false;
                 }
         }
+        return true;
+    }
+
+    // Case `i` checked and made ready; `vcds` gets its waveform's name.
+    bool compruebacaso(size_t i, std::vector<std::pair<std::string, int64_t>>& vcds) {
+        Caso& c = l_.pruebas.casos[i];
+        CasoListo k;
+        k.indice = i;
+        k.ajustes = encima(l_.pruebas.ajustes, c.ajustes);
+        // The configuration word as the chip reads it, where the file sets
+        // nothing else: WDTE (bit 2); on the 12C50x MCLRE (bit 4) and any
+        // oscillator but the internal one (FOSC = 10).
+        const std::optional<int> cfg = l_.configuracion;
+        if (!k.ajustes.watchdog && cfg) k.ajustes.watchdog = (*cfg & 0x004) != 0;
+        k.relojexterno = !pic_.modelo.serie5x && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
+        Permisos e = permisos(pic_, k.ajustes.watchdog.value_or(false), k.ajustes.frecuencia.has_value(), k.ajustes.fr);
+        e.relojexterno = k.relojexterno;
+        std::string estimulo;
+        if (!c.estimulo.empty()) {
+            estimulo = junto(carpeta_, c.estimulo);
+            if (mismaruta(estimulo, ruta_)) {
+                problema(nombre_, c.lineaestimulo, "el estímulo sería el propio fichero de pruebas");
+                return false;
+            }
+        }
+        const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const PasoCaso& p) {
+            return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
+        });
+        EstimulosListos ev = preparaestimulos(estimulo, pic_, e, pulsa || (cfg && (*cfg & 0x010) != 0));
+        if (!ev.leido) {
+            lectura(estimulo, estimulo, 2);
+            return false;
+        }
+        if (ev.error) {
+            problema(estimulo, ev.error->linea, ev.error->mensaje);
+            return false;
+        }
+        k.eventos = std::move(ev.eventos);
+        k.mclr = e.mclr;
+        for (PasoCaso& p : c.pasos)
+            if (!compruebapaso(p, e)) return false;
+        if (!c.vcd.empty()) {
+            k.vcd = junto(carpeta_, c.vcd);
+            if (!compruebavcd(c, k.vcd, estimulo, vcds)) return false;
+            vcds.emplace_back(k.vcd, c.lineavcd);
+        }
+        l_.casos.push_back(std::move(k));
+        return true;
+    }
+
+    // One step of a case against the model and the settings; addresses and
+    // labels are resolved in place.
+    bool compruebapaso(PasoCaso& p, const Permisos& e) {
+        switch (p.tipo) {
+            case PasoCaso::Tipo::pin:
+                for (size_t i = 0; i < p.pines.size(); ++i)
+                    if (std::string m = pinrechazado(pic_, e, p.pines[i].first, p.escritos[i]); !m.empty()) {
+                        problema(nombre_, p.linea, m);
+                        return false;
+                    }
+                return true;
+            case PasoCaso::Tipo::pulsa:
+                if (std::string m = botonrechazado(e, p.boton); !m.empty()) {
+                    problema(nombre_, p.linea, m + (p.boton == Accion::wdt ? " (watchdog si)" : ""));
+                    return false;
+                }
+                return true;
+            case PasoCaso::Tipo::ejecuta:
+                if (p.hasta == Hasta::direccion)
+                    return direccion(static_cast<int>(p.cuanto), textovalor(Dato::pc, p.cuanto), p.linea).has_value();
+                if (p.hasta == Hasta::etiqueta) {
+                    const auto d = etiqueta(p.etiqueta, p.linea);
+                    if (!d) return false;
+                    p.cuanto = *d;
+                }
+                return true;
+            case PasoCaso::Tipo::espera:
+                for (Espera& x : p.esperas) {
+                    if (std::string m = datorechazado(pic_, x); !m.empty()) {
+                        problema(nombre_, p.linea, m);
+                        return false;
+                    }
+                    if (x.dato != Dato::pc) continue;
+                    const auto d = x.etiqueta.empty()
+                                       ? direccion(static_cast<int>(x.valor), textovalor(Dato::pc, x.valor), p.linea)
+                                       : etiqueta(x.etiqueta, p.linea);
+                    if (!d) return false;
+                    x.valor = *d;
+                }
+                return true;
+        }
+        return true;
+    }
+
+    // A case's waveform replaces no input and no other case's waveform.
+    bool compruebavcd(const Caso& c, const std::string& vcd, const std::string& estimulo,
+                      const std::vector<std::pair<std::string, int64_t>>& vcds) {
+        const char* que = mismaruta(vcd, ruta_)                           ? "al propio fichero de pruebas"
+                          : mismaruta(vcd, l_.programa)                   ? "al programa"
+                          : !estimulo.empty() && mismaruta(vcd, estimulo) ? "al estímulo"
+                                                                          : nullptr;
+        if (que) {
+            problema(nombre_, c.lineavcd, std::string("el fichero VCD sustituiría ") + que);
+            return false;
+        }
+        for (const auto& [otro, linea] : vcds)
+            if (mismaruta(otro, vcd)) {
+                problema(nombre_, c.lineavcd,
+                         "otro caso ya escribe ese fichero VCD (línea " + std::to_string(linea) + ")");
+                return false;
+            }
         return true;
     }
 
@@ -374,8 +383,6 @@ int64_t lee(const Pic& p, const Espera& e) {
     return 0;
 }
 
-std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
-
 // The clock plus a count, held at its largest: the counts of a file may
 // add up past its range while the chip sleeps.
 int64_t mas(int64_t a, int64_t b) {
@@ -389,131 +396,156 @@ Preparacion preparapruebas(const std::string& nombre, const std::string& ruta, c
     return Preparador(nombre, ruta, carpeta).prepara();
 }
 
-ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion) {
-    const auto inicio = std::chrono::steady_clock::now();
-    const Caso& c = l.pruebas.casos[k.indice];
-    ResultadoCaso r;
-    r.nombre = c.nombre;
-    r.linea = c.linea;
-    auto falla = [&](int64_t linea, const std::string& tipo, std::string mensaje) {
-        if (!r.bien) return;
-        r.bien = false;
-        r.tipo = tipo;
-        r.mensaje = l.nombre + ':' + std::to_string(linea) + ": " + mensaje;
-    };
+namespace {
 
-    // A fresh chip with the program, after a power-on reset, and the settings
-    // as picaro-cli run gives them.
-    VentanaMuda v;
-    Simulador s{v};
-    v.pic = &s.pic();
-    s.arranque();
-    s.sinhistoria();
-    if (buscamodelo(s.pic().modelo.nombre) != l.modelo) s.eligemodelo(l.modelo);
-    Pic& p = s.pic();
-    p.memprog = l.memoria;
-    s.listaprog();
-    s.por();
-    if (k.relojexterno) s.fextclick(true);
-    if (k.ajustes.frecuencia) s.ponfrec(*k.ajustes.frecuencia);
-    if (k.ajustes.fr) s.ponfr(*k.ajustes.fr);
-    if (k.ajustes.watchdog.value_or(false)) s.watchdog(true);
-    if (k.mclr) s.cmclr(true);
-    const int64_t limite = k.ajustes.limite.value_or(limitehasta);
+// One case being run: a fresh chip with the program after a power-on reset,
+// the settings as picaro-cli run gives them, then its steps in order until
+// the first failure.
+class Corrida {
+public:
+    Corrida(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion)
+        : l_(l), k_(k), c_(l.pruebas.casos[k.indice]) {
+        r_.nombre = c_.nombre;
+        r_.linea = c_.linea;
+        v_.pic = &s_.pic();
+        s_.arranque();
+        s_.sinhistoria();
+        if (buscamodelo(s_.pic().modelo.nombre) != l.modelo) s_.eligemodelo(l.modelo);
+        Pic& p = s_.pic();
+        p.memprog = l.memoria;
+        s_.listaprog();
+        s_.por();
+        if (k.relojexterno) s_.fextclick(true);
+        if (k.ajustes.frecuencia) s_.ponfrec(*k.ajustes.frecuencia);
+        if (k.ajustes.fr) s_.ponfr(*k.ajustes.fr);
+        if (k.ajustes.watchdog.value_or(false)) s_.watchdog(true);
+        if (k.mclr) s_.cmclr(true);
+        limite_ = k.ajustes.limite.value_or(limitehasta);
+        m_.estimulos(k.eventos);
+        m_.interrupcion(interrupcion);
+    }
 
-    Marcha m(s, Avisos{&v.desbordes, &v.ciclosdesborde});
-    m.estimulos(k.eventos);
-    m.interrupcion(interrupcion);
-    Salida salida;
-    std::optional<Vcd> vcd;
-    if (!k.vcd.empty()) {
-        if (!salida.abre(k.vcd)) {
-            falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura");
-        } else {
-            vcd.emplace(p, valordecimal(s.controles().FREC.texto),
-                        [&salida](std::string_view datos) { return salida.escribe(datos); });
-            m.vcd(&*vcd);
+    ResultadoCaso corre() {
+        if (!k_.vcd.empty()) {
+            if (!salida_.abre(k_.vcd)) {
+                falla(c_.lineavcd, "vcd", k_.vcd + ": Error en escritura");
+            } else {
+                vcd_.emplace(s_.pic(), valordecimal(s_.controles().FREC.texto),
+                             [this](std::string_view datos) { return salida_.escribe(datos); });
+                m_.vcd(&*vcd_);
+            }
+        }
+        for (const PasoCaso& paso : c_.pasos) {
+            if (!r_.bien) break;
+            switch (paso.tipo) {
+                case PasoCaso::Tipo::pin: pines(paso); break;
+                case PasoCaso::Tipo::pulsa: pulsa(paso); break;
+                case PasoCaso::Tipo::ejecuta: ejecuta(paso); break;
+                case PasoCaso::Tipo::espera: espera(paso); break;
+            }
+        }
+        if (vcd_ && !(m_.termina() && salida_.cierra())) falla(c_.lineavcd, "vcd", k_.vcd + ": Error en escritura");
+        return std::move(r_);
+    }
+
+private:
+    void falla(int64_t linea, const std::string& tipo, std::string mensaje) {
+        if (!r_.bien) return;
+        r_.bien = false;
+        r_.tipo = tipo;
+        r_.mensaje = l_.nombre + ':' + std::to_string(linea) + ": " + mensaje;
+    }
+
+    void pines(const PasoCaso& paso) {
+        for (const auto& [pin, nivel] : paso.pines) {
+            Evento e;
+            e.pin = pin;
+            e.nivel = nivel;
+            m_.aplica(e);
         }
     }
 
-    for (const PasoCaso& paso : c.pasos) {
-        if (!r.bien) break;
-        switch (paso.tipo) {
-            case PasoCaso::Tipo::pin:
-                for (const auto& [pin, nivel] : paso.pines) {
-                    Evento e;
-                    e.pin = pin;
-                    e.nivel = nivel;
-                    m.aplica(e);
-                }
+    void pulsa(const PasoCaso& paso) {
+        Evento e;
+        e.accion = paso.boton;
+        m_.aplica(e);
+    }
+
+    void ejecuta(const PasoCaso& paso) {
+        Meta meta;
+        const std::string destino = paso.hasta == Hasta::etiqueta ? paso.etiqueta : textovalor(Dato::pc, paso.cuanto);
+        switch (paso.hasta) {
+            case Hasta::ciclos: meta.ciclo = mas(m_.reloj(), paso.cuanto); break;
+            case Hasta::pasos: meta.pasos = paso.cuanto; break;
+            case Hasta::direccion:
+            case Hasta::etiqueta:
+                meta.direccion = static_cast<int>(paso.cuanto);
+                meta.ciclo = mas(m_.reloj(), limite_);
                 break;
-            case PasoCaso::Tipo::pulsa: {
-                Evento e;
-                e.accion = paso.boton;
-                m.aplica(e);
+            case Hasta::dormido:
+                meta.dormido = true;
+                meta.ciclo = mas(m_.reloj(), limite_);
                 break;
-            }
-            case PasoCaso::Tipo::ejecuta: {
-                Meta meta;
-                const std::string destino =
-                    paso.hasta == Hasta::etiqueta ? paso.etiqueta : textovalor(Dato::pc, paso.cuanto);
-                switch (paso.hasta) {
-                    case Hasta::ciclos: meta.ciclo = mas(m.reloj(), paso.cuanto); break;
-                    case Hasta::pasos: meta.pasos = paso.cuanto; break;
-                    case Hasta::direccion:
-                    case Hasta::etiqueta:
-                        meta.direccion = static_cast<int>(paso.cuanto);
-                        meta.ciclo = mas(m.reloj(), limite);
-                        break;
-                    case Hasta::dormido:
-                        meta.dormido = true;
-                        meta.ciclo = mas(m.reloj(), limite);
-                        break;
-                }
-                const Detencion parada = m.avanza(meta);
-                const bool sinmeta = paso.hasta == Hasta::ciclos || paso.hasta == Hasta::pasos;
-                switch (parada) {
-                    case Detencion::meta: break;
-                    case Detencion::limite:
-                        if (sinmeta) break;
-                        falla(paso.linea, "ejecuta",
-                              paso.hasta == Hasta::dormido ? "el PIC no entró en modo SLEEP en " + ciclos(limite)
-                                                           : "PC no llegó a " + destino + " en " + ciclos(limite));
-                        break;
-                    case Detencion::dormido:
-                        if (sinmeta) {
-                            m.pasa(meta.ciclo);
-                            break;
-                        }
-                        falla(paso.linea, "ejecuta",
-                              "el PIC está en modo SLEEP sin estímulo que lo despierte y PC no llegó a " + destino);
-                        break;
-                    case Detencion::vacio:
-                        falla(paso.linea, "ejecuta",
-                              "no hay instrucciones que ejecutar tras " + ciclos(m.reloj()) + " del caso");
-                        break;
-                    case Detencion::interrumpida:
-                        falla(paso.linea, "interrumpido", "interrumpido");
-                        r.interrumpido = true;
-                        break;
-                    case Detencion::fallo: falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura"); break;
-                }
+        }
+        const Detencion parada = m_.avanza(meta);
+        const bool sinmeta = paso.hasta == Hasta::ciclos || paso.hasta == Hasta::pasos;
+        switch (parada) {
+            case Detencion::meta: break;
+            case Detencion::limite:
+                if (sinmeta) break;
+                falla(paso.linea, "ejecuta",
+                      paso.hasta == Hasta::dormido ? "el PIC no entró en modo SLEEP en " + ciclos(limite_)
+                                                   : "PC no llegó a " + destino + " en " + ciclos(limite_));
                 break;
-            }
-            case PasoCaso::Tipo::espera:
-                for (const Espera& e : paso.esperas) {
-                    const int64_t valor = lee(p, e);
-                    if (valor == e.valor) continue;
-                    std::string esperado = e.nombre + '=' +
-                                           (e.etiqueta.empty() ? textovalor(e.dato, e.valor)
-                                                               : e.etiqueta + " (" + textovalor(e.dato, e.valor) + ")");
-                    falla(paso.linea, "espera", "se esperaba " + esperado + " y es " + textovalor(e.dato, valor));
+            case Detencion::dormido:
+                if (sinmeta) {
+                    m_.pasa(meta.ciclo);
                     break;
                 }
+                falla(paso.linea, "ejecuta",
+                      "el PIC está en modo SLEEP sin estímulo que lo despierte y PC no llegó a " + destino);
                 break;
+            case Detencion::vacio:
+                falla(paso.linea, "ejecuta",
+                      "no hay instrucciones que ejecutar tras " + ciclos(m_.reloj()) + " del caso");
+                break;
+            case Detencion::interrumpida:
+                falla(paso.linea, "interrumpido", "interrumpido");
+                r_.interrumpido = true;
+                break;
+            case Detencion::fallo: falla(c_.lineavcd, "vcd", k_.vcd + ": Error en escritura"); break;
         }
     }
-    if (vcd && !(m.termina() && salida.cierra())) falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura");
+
+    void espera(const PasoCaso& paso) {
+        for (const Espera& e : paso.esperas) {
+            const int64_t valor = lee(s_.pic(), e);
+            if (valor == e.valor) continue;
+            std::string esperado = e.nombre + '=' +
+                                   (e.etiqueta.empty() ? textovalor(e.dato, e.valor)
+                                                       : e.etiqueta + " (" + textovalor(e.dato, e.valor) + ")");
+            falla(paso.linea, "espera", "se esperaba " + esperado + " y es " + textovalor(e.dato, valor));
+            return;
+        }
+    }
+
+    const PruebasListas& l_;
+    const CasoListo& k_;
+    const Caso& c_;
+    ResultadoCaso r_;
+    VentanaMuda v_;
+    Simulador s_{v_};
+    int64_t limite_ = 0;
+    Marcha m_{s_, Avisos{&v_.desbordes, &v_.ciclosdesborde}};
+    Salida salida_;
+    std::optional<Vcd> vcd_;
+};
+
+}  // namespace
+
+ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion) {
+    const auto inicio = std::chrono::steady_clock::now();
+    ResultadoCaso r = Corrida(l, k, interrupcion).corre();
     r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     return r;
 }
