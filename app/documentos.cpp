@@ -157,8 +157,9 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
     etiqueta(hex_);
     if (!ruta.empty()) {
         InformeCarga r = carga(hex_.ruta, nombre, m_.pic);
-        cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada, r.configuracion, false,
-                    {}};
+        cargado_ = {
+            r.fin,    std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada, r.configuracion, false, {},
+            r.masalla};
         muestra(cargado_);
     }
     hex_.modificado = conservada;

@@ -37,6 +37,7 @@ struct ResultadoCarga {
     // conversion, each problem with its file and line.
     bool convertida = false;
     std::vector<MensajeImportacion> conversion;
+    bool masalla = false;  // stopped by a record past program memory
 };
 
 // The question "Cargar ASM" asks of a source written for gpasm.

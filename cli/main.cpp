@@ -16,11 +16,11 @@ int ejecuta(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const Lectura l = leeorden(args);
     if (!l.orden) {
-        std::fprintf(stderr, "picaro-cli: %s\n\n%s", l.error.c_str(), uso());
+        std::fprintf(stderr, "picaro-cli: %s\n%s", l.error.c_str(), usobreve(l.sub).c_str());
         return usomalo;
     }
     switch (l.orden->sub) {
-        case Sub::ayuda: sale(uso()); return correcto;
+        case Sub::ayuda: sale(l.sub ? uso(*l.sub) : uso()); return correcto;
         case Sub::asm_: return ordenasm(*l.orden);
         case Sub::dis: return ordendis(*l.orden);
         case Sub::hex84: return ordenhex84(*l.orden);

@@ -42,7 +42,7 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
     std::string ruta = o.estimulo;
     if (esestandar(o.estimulo)) {
         if (!entrada.copia()) {
-            std::fprintf(stderr, "-: Error en lectura\n");
+            std::fprintf(stderr, "%s\n", entrada.error().c_str());
             return false;
         }
         ruta = entrada.ruta();

@@ -11,12 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/historia.h"
 #include "app/simulador.h"
 #include "cli/consola.h"
 #include "cli/estado.h"
 #include "cli/estandar.h"
 #include "cli/marcha.h"
 #include "cli/nombres.h"
+#include "disasm/formato.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
 #include "files/hex.h"
@@ -117,7 +119,7 @@ struct Sesion {
         v.ruta = nombre;
         if (esestandar(nombre)) {
             if (!entrada.copia()) {
-                std::fprintf(stderr, "-: Error en lectura\n");
+                std::fprintf(stderr, "%s\n", entrada.error().c_str());
                 return false;
             }
             v.ruta = entrada.ruta();
@@ -131,6 +133,14 @@ struct Sesion {
     // What a load came to, on standard error: a file that could not be read
     // is named as the user wrote it, with the reason.
     void informa(const ResultadoCarga& r) {
+        const Pic& p = s.pic();
+        if (const std::string m = fueradememoria(r.masalla, r.linea); !m.empty()) {
+            std::fprintf(stderr, "%s\n", errorfichero(v.fichero, v.ruta, m, false).c_str());
+            std::fprintf(stderr,
+                         "picaro-cli: la memoria del %s acaba en %s; ¿es un programa para otro modelo? (use -m)\n",
+                         std::string(p.modelo.nombre).c_str(), hexa(p.modelo.ultdir, 3).c_str());
+            return;
+        }
         for (const Mensaje& m : r.mensajes) {
             const std::string t = r.lectura ? errorfichero(v.fichero, v.ruta, m.texto, false) : m.texto;
             escribefd(STDERR_FILENO, consolatexto(t) + '\n');
@@ -397,6 +407,15 @@ int ordenrun(const Orden& o) {
     // oscillator pins are GP4 and GP5.
     const bool relojexterno = o.frec && !p.modelo.serie5x;
     if (!pinesvalidos(o, p, relojexterno)) return usomalo;
+    // The history keeps a bounded number of steps: a longer way back would
+    // be refused only after the whole run.
+    const int64_t alcance = static_cast<int64_t>(Historia::maxtramos()) * Historia::intervalo;
+    if (o.atras && *o.atras > alcance) {
+        std::fprintf(stderr,
+                     "picaro-cli: no se puede volver %lld pasos atrás: se guardan como mucho los últimos %lld\n",
+                     static_cast<long long>(*o.atras), static_cast<long long>(alcance));
+        return usomalo;
+    }
     MarchaCli marcha;
     if (!marcha.prepara(o, p)) return usomalo;
     if (!x.abre(o.fichero)) return entradamala;
@@ -411,6 +430,11 @@ int ordenrun(const Orden& o) {
                      std::string(m).c_str());
         return usomalo;
     }
+    // By cycles, the run says so when it stops.
+    if (!o.ciclos && !marcha.activa() &&
+        std::all_of(p.memprog.begin(), p.memprog.begin() + p.modelo.ultdir + 1, [](int16_t w) { return w == vacia; }))
+        std::fprintf(stderr, "picaro-cli: %s: el programa no tiene ninguna palabra: no hay nada que ejecutar\n",
+                     o.fichero.c_str());
     // The HEX file's configuration word may choose the external clock too.
     if (!relojexterno && x.s.controles().fext.marcado)
         for (const Pin& pin : o.pines)

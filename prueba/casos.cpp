@@ -13,6 +13,7 @@
 #include "files/lineas.h"
 #include "importa/importa.h"
 #include "prueba/marcha.h"
+#include "prueba/registro.h"
 #include "prueba/salida.h"
 #include "prueba/vcd.h"
 #include "prueba/ventanamuda.h"
@@ -84,8 +85,8 @@ std::string datorechazado(const Pic& p, const Espera& e) {
 
 class Preparador {
 public:
-    Preparador(const std::string& nombre, const std::string& ruta, const std::string& carpeta)
-        : nombre_(nombre), ruta_(ruta), carpeta_(carpeta) {}
+    Preparador(const std::string& nombre, const std::string& ruta, const std::string& carpeta, bool libres)
+        : nombre_(nombre), ruta_(ruta), carpeta_(carpeta), libres_(libres) {}
 
     Preparacion prepara() {
         Preparacion r;
@@ -103,6 +104,17 @@ private:
         problemas_.push_back({fichero, fichero, linea, std::move(mensaje), false});
         estado_ = std::max(estado_, estado);
     }
+    // A file that the test file names at `linea`, taken from its folder;
+    // one outside its folder tree only when the command line allows it.
+    std::optional<std::string> nombrado(const std::string& nombre, int64_t linea) {
+        std::string r = junto(carpeta_, nombre);
+        if (libres_ || dentro(carpeta_, r)) return r;
+        problema(
+            nombre_, linea,
+            "el fichero " + cita(nombre) + " queda fuera de la carpeta del fichero de pruebas (use --rutas-libres)");
+        return std::nullopt;
+    }
+
     void lectura(const std::string& fichero, const std::string& ruta, int estado) {
         problemas_.push_back({fichero, ruta, 0, "Error en lectura", true});
         estado_ = std::max(estado_, estado);
@@ -125,6 +137,7 @@ private:
             return false;
         }
         l_.nombre = nombre_;
+        l_.ruta = ruta_;
         l_.pruebas = std::move(lector.pruebas());
         l_.modelo = buscamodelo(l_.pruebas.modelo);
         return true;
@@ -132,7 +145,9 @@ private:
 
     bool cargaprograma() {
         Pruebas& t = l_.pruebas;
-        l_.programa = junto(carpeta_, t.programa);
+        const auto programa = nombrado(t.programa, t.lineaprograma);
+        if (!programa) return false;
+        l_.programa = *programa;
         pic_.ponmodelo(l_.modelo);
         pic_.memprog.fill(vacia);
         if (mismaruta(l_.programa, ruta_)) {
@@ -164,6 +179,11 @@ private:
         }
         const InformeCarga c = carga(l_.programa, nomfich(l_.programa), pic_);
         if (c.fin == FinCarga::error) {
+            estado_ = std::max(estado_, 1);
+            if (std::string m = fueradememoria(c.masalla, c.lineaparada); !m.empty()) {
+                problemas_.push_back({l_.programa, l_.programa, 0, std::move(m), true});
+                return false;
+            }
             for (const Mensaje& m : c.mensajes) {
                 if (m.texto.starts_with("Error en lectura"))
                     problemas_.push_back({l_.programa, l_.programa, 0, m.texto, true});
@@ -220,25 +240,23 @@ private:
     }
 
     bool compruebacasos() {
-        std::vector<std::pair<std::string, int64_t>> vcds;
         for (size_t i = 0; i < l_.pruebas.casos.size(); ++i)
-            if (!compruebacaso(i, vcds)) return false;
+            if (!compruebacaso(i)) return false;
         // The waveforms replace no input of another case either.
-        for (const Caso& c : l_.pruebas.casos) {
-            if (c.estimulo.empty()) continue;
-            const std::string estimulo = junto(carpeta_, c.estimulo);
-            for (const auto& [vcd, linea] : vcds)
-                if (mismaruta(vcd, estimulo)) {
-                    problema(nombre_, linea,
-                             "el fichero VCD sustituiría al estímulo de la línea " + std::to_string(c.lineaestimulo));
-                    return false;
-                }
+        for (const CasoListo& k : l_.casos) {
+            if (k.estimulo.empty()) continue;
+            if (const auto v = vcds_.busca(k.estimulo)) {
+                problema(nombre_, v->linea,
+                         "el fichero VCD sustituiría al estímulo de la línea " +
+                             std::to_string(l_.pruebas.casos[k.indice].lineaestimulo));
+                return false;
+            }
         }
         return true;
     }
 
-    // Case `i` checked and made ready; `vcds` gets its waveform's name.
-    bool compruebacaso(size_t i, std::vector<std::pair<std::string, int64_t>>& vcds) {
+    // Case `i` checked and made ready; `vcds_` gets its waveform.
+    bool compruebacaso(size_t i) {
         Caso& c = l_.pruebas.casos[i];
         CasoListo k;
         k.indice = i;
@@ -253,7 +271,9 @@ private:
         e.relojexterno = k.relojexterno;
         std::string estimulo;
         if (!c.estimulo.empty()) {
-            estimulo = junto(carpeta_, c.estimulo);
+            const auto e = nombrado(c.estimulo, c.lineaestimulo);
+            if (!e) return false;
+            estimulo = *e;
             if (mismaruta(estimulo, ruta_)) {
                 problema(nombre_, c.lineaestimulo, "el estímulo sería el propio fichero de pruebas");
                 return false;
@@ -272,13 +292,14 @@ private:
             return false;
         }
         k.eventos = std::move(ev.eventos);
+        k.estimulo = estimulo;
         k.mclr = e.mclr;
         for (PasoCaso& p : c.pasos)
             if (!compruebapaso(p, e)) return false;
         if (!c.vcd.empty()) {
-            k.vcd = junto(carpeta_, c.vcd);
-            if (!compruebavcd(c, k.vcd, estimulo, vcds)) return false;
-            vcds.emplace_back(k.vcd, c.lineavcd);
+            const auto v = nombrado(c.vcd, c.lineavcd);
+            if (!v || !compruebavcd(c, *v, estimulo)) return false;
+            k.vcd = *v;
         }
         l_.casos.push_back(std::move(k));
         return true;
@@ -329,8 +350,7 @@ private:
     }
 
     // A case's waveform replaces no input and no other case's waveform.
-    bool compruebavcd(const Caso& c, const std::string& vcd, const std::string& estimulo,
-                      const std::vector<std::pair<std::string, int64_t>>& vcds) {
+    bool compruebavcd(const Caso& c, const std::string& vcd, const std::string& estimulo) {
         const char* que = mismaruta(vcd, ruta_)                           ? "al propio fichero de pruebas"
                           : mismaruta(vcd, l_.programa)                   ? "al programa"
                           : !estimulo.empty() && mismaruta(vcd, estimulo) ? "al estímulo"
@@ -339,16 +359,17 @@ private:
             problema(nombre_, c.lineavcd, std::string("el fichero VCD sustituiría ") + que);
             return false;
         }
-        for (const auto& [otro, linea] : vcds)
-            if (mismaruta(otro, vcd)) {
-                problema(nombre_, c.lineavcd,
-                         "otro caso ya escribe ese fichero VCD (línea " + std::to_string(linea) + ")");
-                return false;
-            }
+        if (const auto otro = vcds_.anota(vcd, {nombre_, c.lineavcd, {}})) {
+            problema(nombre_, c.lineavcd,
+                     "otro caso ya escribe ese fichero VCD (línea " + std::to_string(otro->linea) + ")");
+            return false;
+        }
         return true;
     }
 
     std::string nombre_, ruta_, carpeta_;
+    bool libres_ = false;
+    Registro vcds_;
     PruebasListas l_;
     Pic pic_;
     std::vector<Problema> problemas_;
@@ -392,8 +413,9 @@ int64_t mas(int64_t a, int64_t b) {
 
 }  // namespace
 
-Preparacion preparapruebas(const std::string& nombre, const std::string& ruta, const std::string& carpeta) {
-    return Preparador(nombre, ruta, carpeta).prepara();
+Preparacion preparapruebas(const std::string& nombre, const std::string& ruta, const std::string& carpeta,
+                           bool rutaslibres) {
+    return Preparador(nombre, ruta, carpeta, rutaslibres).prepara();
 }
 
 namespace {

@@ -157,7 +157,9 @@ bool LectorPruebas::ajuste(Ajustes& a, const std::string& palabra, const std::ve
         a.watchdog = s != "NO";
     } else if (palabra == "LIMITE" || palabra == "LíMITE") {
         const auto c = leecuenta(v);
-        if (!c || *c == 0) return mal("límite no válido: " + cita(v) + " (un número de ciclos)");
+        if (!c || *c == 0 || *c > maxcuenta)
+            return mal("límite no válido: " + cita(v) + " (un número de ciclos, de 1 a " + std::to_string(maxcuenta) +
+                       ")");
         a.limite = *c;
         if (w.size() > 2 && (mayusculas(w[2].texto) == "CICLOS" || mayusculas(w[2].texto) == "CICLO")) {
             if (w.size() > 3) return mal("sobra " + cita(w[3].texto));
@@ -227,6 +229,9 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
                 paso.etiqueta = b;
             }
         } else if (const auto n = leecuenta(a)) {
+            if (*n > maxcuenta)
+                return mal("demasiados " + std::string(b == "PASOS" || b == "PASO" ? "pasos" : "ciclos") + ": " +
+                           cita(w[1].texto) + " (hasta " + std::to_string(maxcuenta) + ")");
             paso.cuanto = *n;
             if (b == "CICLOS" || b == "CICLO") paso.hasta = Hasta::ciclos;
             else if (b == "PASOS" || b == "PASO") paso.hasta = Hasta::pasos;
