@@ -11,6 +11,7 @@
 #include "cli/estandar.h"
 #include "cli/ordenes.h"
 #include "cli/senales.h"
+#include "files/informe.h"
 #include "prueba/marcha.h"
 #include "prueba/salida.h"
 #include "prueba/texto.h"
@@ -82,7 +83,8 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     if (!o.vcd.empty()) {
         if (esestandar(o.vcd)) destino.usa(STDOUT_FILENO);
         else if (!destino.abre(o.vcd)) {
-            std::fprintf(stderr, "%s\n", errorfichero(o.vcd, "Error en escritura", true).c_str());
+            std::fprintf(stderr, "%s\n",
+                         errorfichero(o.vcd, conmotivo(errorescritura, destino.motivo()), true).c_str());
             return entradamala;
         }
         vcd.emplace(p, valordecimal(s.controles().FREC.texto),
@@ -130,7 +132,8 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     if (vcd) {
         const bool escrito = m.termina() && destino.cierra();
         if (!escrito) {
-            std::fprintf(stderr, "%s\n", errorfichero(o.vcd, "Error en escritura", true).c_str());
+            std::fprintf(stderr, "%s\n",
+                         errorfichero(o.vcd, conmotivo(errorescritura, destino.motivo()), true).c_str());
             return entradamala;
         }
     }

@@ -1,11 +1,13 @@
 #include "cli/ordenes.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -47,7 +49,33 @@ struct Destino {
 // what is written in place (a device, a pipe, standard output), and only
 // when all of it went well are the files put in place: a failure, or an
 // allocation that fails on the way, leaves every previous file whole.
+// While it lives, a reader that goes away (`| head`) makes a write fail
+// instead of ending the program, so that files not yet in place are dropped.
+class SinSigpipe {
+public:
+    SinSigpipe() {
+        sigemptyset(&tuberia_);
+        sigaddset(&tuberia_, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &tuberia_, &antes_);
+    }
+    ~SinSigpipe() {
+        sigset_t pendientes;
+        sigpending(&pendientes);
+        if (sigismember(&pendientes, SIGPIPE) == 1) {
+            const timespec nada{};
+            ::sigtimedwait(&tuberia_, nullptr, &nada);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &antes_, nullptr);
+    }
+    SinSigpipe(const SinSigpipe&) = delete;
+    SinSigpipe& operator=(const SinSigpipe&) = delete;
+
+private:
+    sigset_t tuberia_, antes_;
+};
+
 bool escribetodos(const std::vector<Destino>& destinos) {
+    const SinSigpipe sinsigpipe;
     struct Pendientes {
         std::vector<Aplazada> v;
         ~Pendientes() {

@@ -10,6 +10,7 @@
 #include "core/modelos.h"
 #include "files/fuente.h"
 #include "files/hex.h"
+#include "files/informe.h"
 #include "files/lineas.h"
 #include "importa/importa.h"
 #include "prueba/marcha.h"
@@ -450,7 +451,7 @@ public:
     ResultadoCaso corre() {
         if (!k_.vcd.empty()) {
             if (!salida_.abre(k_.vcd)) {
-                falla(c_.lineavcd, "vcd", k_.vcd + ": Error en escritura");
+                falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
             } else {
                 vcd_.emplace(s_.pic(), valordecimal(s_.controles().FREC.texto),
                              [this](std::string_view datos) { return salida_.escribe(datos); });
@@ -466,7 +467,8 @@ public:
                 case PasoCaso::Tipo::espera: espera(paso); break;
             }
         }
-        if (vcd_ && !(m_.termina() && salida_.cierra())) falla(c_.lineavcd, "vcd", k_.vcd + ": Error en escritura");
+        if (vcd_ && !(m_.termina() && salida_.cierra()))
+            falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
         return std::move(r_);
     }
 
@@ -535,7 +537,9 @@ private:
                 falla(paso.linea, "interrumpido", "interrumpido");
                 r_.interrumpido = true;
                 break;
-            case Detencion::fallo: falla(c_.lineavcd, "vcd", k_.vcd + ": Error en escritura"); break;
+            case Detencion::fallo:
+                falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
+                break;
         }
     }
 
