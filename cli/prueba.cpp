@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,14 @@ int ordenprueba(const Orden& o) {
     }
     if (estado != correcto) return estado;
     if (!salidasvalidas(listas, o.junit)) return usomalo;
+    // Leftovers of interrupted waveforms, once per folder they are written in.
+    {
+        std::set<std::string> carpetas;
+        for (const PruebasListas& l : listas)
+            for (const CasoListo& k : l.casos)
+                if (!k.vcd.empty()) carpetas.insert(std::filesystem::path(k.vcd).parent_path().string());
+        for (const std::string& c : carpetas) limpiarestos(c);
+    }
 
     // With the report on standard output, the results go to standard error.
     auto linea = [&](const std::string& t) {

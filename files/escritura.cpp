@@ -271,8 +271,10 @@ bool sincronizacarpeta(const std::string& dir, int& error) {
 // --- The three ways ---
 
 // A new file in the same folder renamed over the target.
+// `enpiezas`: the temporary only, for bytes still to come; the caller
+// cleans the folder of leftovers once for all its files.
 Via reemplaza(const std::string& destino, std::string_view datos, const struct stat* antes, std::string_view& m,
-              Aplazada* aplazada) {
+              Aplazada* aplazada, bool enpiezas = false) {
     const std::string dir = carpeta(destino);
     const std::string nombre = base(destino);
     if (nombre.empty()) {
@@ -285,7 +287,7 @@ Via reemplaza(const std::string& destino, std::string_view datos, const struct s
         return Via::fallo;
     }
     const std::string pre = prefijo(nombre, max);
-    limpia(dir, pre);
+    if (!enpiezas) limpia(dir, pre);
 
     std::string temporal;
     int error = 0;
@@ -307,7 +309,7 @@ Via reemplaza(const std::string& destino, std::string_view datos, const struct s
     if (antes && !igualaficha(fd, destino, *antes)) return deja(Via::enelsitio);
     if (!escribetodo(fd, datos, error)) return deja(Via::fallo);
     // A full device may only report here.
-    if (::fsync(fd) != 0) {
+    if (!enpiezas && ::fsync(fd) != 0) {
         error = errno;
         return deja(Via::fallo);
     }
@@ -430,7 +432,7 @@ bool guarda(const std::string& ruta, std::string_view datos, std::string_view& m
     struct stat antes {};
     if (::stat(destino.c_str(), &antes) != 0) {
         if (errno != ENOENT) return fallaerrno(m, errno);
-        return reemplaza(destino, datos, nullptr, m, aplazada) == Via::hecho;
+        return reemplaza(destino, datos, nullptr, m, aplazada, enpiezas) == Via::hecho;
     }
     if (S_ISDIR(antes.st_mode)) return falla(m, motivotipo(antes.st_mode));
     if (!S_ISREG(antes.st_mode)) return enpiezas || especial(destino, antes, datos, m);
@@ -443,7 +445,7 @@ bool guarda(const std::string& ruta, std::string_view datos, std::string_view& m
         return falla(m, (antes.st_mode & 0222) == 0 ? "es de solo lectura" : "sin permiso de escritura");
     }
     if (antes.st_nlink > 1) return enpiezas || enelsitio(destino, antes, datos, m);
-    switch (reemplaza(destino, datos, &antes, m, aplazada)) {
+    switch (reemplaza(destino, datos, &antes, m, aplazada, enpiezas)) {
         case Via::hecho: return true;
         case Via::enelsitio: return enpiezas || enelsitio(destino, antes, datos, m);
         case Via::fallo: break;

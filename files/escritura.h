@@ -44,7 +44,9 @@ void descarta(const Aplazada& a);
 // be written through its `fd` and then confirmed (synced and renamed) or
 // dropped. Where the target would be written in place (a device, a pipe,
 // other hard links...), `temporal` stays empty and the caller writes the
-// target itself. False on a failure, with the reason in `motivo`.
+// target itself. Leftovers of earlier saves are not looked for: the caller
+// runs limpiarestos once for the folders it writes in. False on a failure,
+// with the reason in `motivo`.
 bool escribeenpiezas(const std::string& ruta, Aplazada* aplazada, std::string* motivo = nullptr);
 
 // Removes from `carpeta` ("" the working folder) the temporary files that
