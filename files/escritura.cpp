@@ -496,6 +496,7 @@ bool escribeenpiezas(const std::string& ruta, Aplazada* aplazada, std::string* m
     *aplazada = {};
     std::string_view m;
     const bool bien = guarda(ruta, {}, m, aplazada, true);
+    aplazada->durable = false;
     if (motivo) *motivo = bien ? std::string() : std::string(m);
     return bien;
 }
@@ -512,7 +513,7 @@ bool confirma(const Aplazada& a, std::string* motivo) {
         ::unlink(a.temporal.c_str());
     }
     bien = cierra(a.fd, error) && bien;
-    bien = bien && sincronizacarpeta(carpeta(a.destino), error);
+    bien = bien && (!a.durable || sincronizacarpeta(carpeta(a.destino), error));
     if (!bien) fallaerrno(m, error);
     if (motivo) *motivo = bien ? std::string() : std::string(m);
     return bien;

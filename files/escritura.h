@@ -34,6 +34,9 @@ bool escribeseguro(const std::string& ruta, std::string_view datos, std::string*
 struct Aplazada {
     std::string temporal, destino;
     int fd = -1;
+    // The folder is synced after the rename, so that the new file survives a
+    // power cut; a waveform does without (a cut may bring back the old one).
+    bool durable = true;
 };
 bool escribeseguro(const std::string& ruta, std::string_view datos, Aplazada* aplazada, std::string* motivo = nullptr);
 bool confirma(const Aplazada& a, std::string* motivo = nullptr);
@@ -44,7 +47,8 @@ void descarta(const Aplazada& a);
 // be written through its `fd` and then confirmed (synced and renamed) or
 // dropped. Where the target would be written in place (a device, a pipe,
 // other hard links...), `temporal` stays empty and the caller writes the
-// target itself. Leftovers of earlier saves are not looked for: the caller
+// target itself. The folder is not synced after the rename (`durable`).
+// Leftovers of earlier saves are not looked for: the caller
 // runs limpiarestos once for the folders it writes in. False on a failure,
 // with the reason in `motivo`.
 bool escribeenpiezas(const std::string& ruta, Aplazada* aplazada, std::string* motivo = nullptr);
