@@ -143,9 +143,11 @@ bool LectorPruebas::mal(std::string mensaje) {
 bool LectorPruebas::ajuste(Ajustes& a, const std::string& palabra, const std::vector<Palabra>& w) {
     const std::string v = w.size() > 1 ? w[1].texto : "";
     if (palabra == "FRECUENCIA") {
-        // The first step would replace any other value by 4000.
-        const double f = decimal(v) ? std::nearbyint(valordecimal(v)) : 0;
-        if (f < 32 || f > 20000) return mal("frecuencia no válida: " + cita(v) + " (de 32 a 20000 kHz)");
+        // The first step would replace any other value by 4000, and the box
+        // would round a fraction away without a word.
+        const double f = decimal(v) ? valordecimal(v) : 0;
+        if (f < 32 || f > 20000 || f != std::floor(f))
+            return mal("frecuencia no válida: " + cita(v) + " (kHz enteros, de 32 a 20000)");
         a.frecuencia = v;
     } else if (palabra == "FR") {
         if (!decimal(v) || valordecimal(v) > 1'000'000)
