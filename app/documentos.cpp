@@ -253,7 +253,12 @@ std::string Simulador::bytesfuente(const std::string& texto) const {
 // converted: the messages say why, with their lines.
 bool Simulador::convierte(const std::string& texto, std::vector<MensajeImportacion>& errores) {
     const int actual = buscamodelo(m_.pic.modelo.nombre);
-    Importacion r = importa(texto, asm_.ruta, actual, leetexto);
+    std::vector<std::string> incluidos;
+    const auto lee = [&incluidos](const std::string& ruta) {
+        incluidos.push_back(ruta);
+        return leetexto(ruta);
+    };
+    Importacion r = importa(texto, asm_.ruta, actual, lee);
     if (!r.correcto()) {
         std::string m = "No se puede convertir:";
         // A box of a few lines: a source of another language altogether
@@ -277,6 +282,7 @@ bool Simulador::convierte(const std::string& texto, std::vector<MensajeImportaci
     asm_.modificado = true;
     cargado_ = {};
     cargado_.convertida = true;
+    cargado_.incluidos = std::move(incluidos);
     if (r.modelodefuente && r.modelo != actual) {
         // The model is locked after a step: changing it takes a power-on
         // reset, which the user is asked for.

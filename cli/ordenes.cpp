@@ -118,6 +118,19 @@ bool escribetodos(const std::vector<Destino>& destinos) {
     return true;
 }
 
+// An output `salida` that would replace a file the converted source
+// includes; true, with the message (`que` names the output).
+bool sobreincluido(const ResultadoCarga& c, const std::string& salida, const char* que) {
+    if (salida.empty() || esestandar(salida)) return false;
+    for (const std::string& i : c.incluidos)
+        if (mismofichero(i, true, salida)) {
+            std::fprintf(stderr, "picaro-cli: %s sustituiría a un fichero que incluye la fuente: %s\n", que,
+                         salida.c_str());
+            return true;
+        }
+    return false;
+}
+
 // One console simulator with the model of the command line chosen.
 struct Sesion {
     Consola v;
@@ -247,6 +260,9 @@ int ordenasm(const Orden& o) {
         }
     }
     if (!x.abre(o.fichero) || !x.ensamblafuente(true)) return entradamala;
+    if (sobreincluido(x.s.ultimacarga(), salida, "el fichero HEX") ||
+        sobreincluido(x.s.ultimacarga(), o.listado, "el listado"))
+        return usomalo;
     std::vector<Destino> destinos{{salida, textohex(x.s.pic())}};
     if (!o.listado.empty()) destinos.push_back({o.listado, std::move(x.v.textolistado)});
     return escribetodos(destinos) ? correcto : entradamala;
@@ -449,6 +465,7 @@ int ordenrun(const Orden& o) {
     if (!x.abre(o.fichero)) return entradamala;
     const bool fuente = clasefichero(o.fichero, x.v.ruta) == Clase::fuente;
     if (fuente ? !x.ensamblafuente() : !x.cargahex()) return entradamala;
+    if (sobreincluido(x.s.ultimacarga(), o.vcd, "el fichero VCD")) return usomalo;
     // A converted source runs on the model it names; but the pins, the
     // stimulus and the clock were checked for the model of -m.
     const bool ajustado = !o.pines.empty() || !o.estimulo.empty() || o.frec.has_value();

@@ -56,6 +56,9 @@ bool salidasvalidas(const std::vector<PruebasListas>& listas, const std::string&
     for (const PruebasListas& l : listas) {
         entradas.anota(l.ruta, {l.nombre, 0, "al fichero de pruebas " + l.nombre});
         entradas.anota(l.programa, {l.nombre, l.pruebas.lineaprograma, "al programa de " + l.nombre});
+        for (const std::string& i : l.incluidos)
+            entradas.anota(i,
+                           {l.nombre, l.pruebas.lineaprograma, "a un fichero que incluye el programa de " + l.nombre});
         for (const CasoListo& k : l.casos)
             if (!k.estimulo.empty()) {
                 const int64_t n = l.pruebas.casos[k.indice].lineaestimulo;

@@ -201,7 +201,11 @@ private:
     // A source written for gpasm, converted as the window converts it: the
     // model it names, unless the test file names another, and its __CONFIG.
     bool convierte(std::string& texto) {
-        const Importacion r = importa(texto, l_.programa, l_.modelo, leetexto);
+        const auto lee = [this](const std::string& ruta) {
+            l_.incluidos.push_back(ruta);
+            return leetexto(ruta);
+        };
+        const Importacion r = importa(texto, l_.programa, l_.modelo, lee);
         if (!r.correcto()) {
             for (const MensajeImportacion& m : r.errores) problema(m.fichero, m.linea, m.texto, 1);
             return false;
@@ -355,7 +359,10 @@ private:
         const char* que = mismaruta(vcd, ruta_)                           ? "al propio fichero de pruebas"
                           : mismaruta(vcd, l_.programa)                   ? "al programa"
                           : !estimulo.empty() && mismaruta(vcd, estimulo) ? "al estímulo"
-                                                                          : nullptr;
+                          : std::any_of(l_.incluidos.begin(), l_.incluidos.end(),
+                                        [&](const std::string& i) { return mismaruta(vcd, i); })
+                              ? "a un fichero que incluye el programa"
+                              : nullptr;
         if (que) {
             problema(nombre_, c.lineavcd, std::string("el fichero VCD sustituiría ") + que);
             return false;

@@ -43,8 +43,9 @@ struct PruebasListas {
     std::array<int16_t, 2048> memoria{};
     bool fuente = false;  // assembled: `simbolos` holds its labels
     std::vector<Simbolo> simbolos;
-    std::optional<int> configuracion;  // a converted gpasm source's __CONFIG
-    std::vector<std::string> avisos;   // the HEX reader's warnings ("\r" breaks)
+    std::vector<std::string> incluidos;  // the files a converted program includes
+    std::optional<int> configuracion;    // a converted gpasm source's __CONFIG
+    std::vector<std::string> avisos;     // the HEX reader's warnings ("\r" breaks)
     std::vector<CasoListo> casos;
 };
 

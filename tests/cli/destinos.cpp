@@ -122,6 +122,30 @@ TEST_F(Destinos, NingunaSalidaSustituyeAUnaEntradaNiAOtraSalida) {
         EXPECT_EQ(r.out, "") << "nothing ran";
         EXPECT_EQ(nombres(dir.ruta()), antes);
     }
+    // A gpasm source is converted, and what it includes is read too.
+    prueba::escribe(ruta("g.prueba"), "programa m.asm\nmodelo 16C54\ncaso cuatro\n  vcd inc1.inc\n  ejecuta 5 pasos\n");
+    prueba::escribe(ruta("g2.prueba"), "programa m.asm\nmodelo 16C54\ncaso cinco\n  ejecuta 5 pasos\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } incluidos[] = {
+        {{"asm", "m.asm", "-o", "inc1.inc"},
+         "picaro-cli: el fichero HEX sustituiría a un fichero que incluye la fuente: inc1.inc\n"},
+        {{"asm", "m.asm", "-l", "./inc1.inc"},
+         "picaro-cli: el listado sustituiría a un fichero que incluye la fuente: ./inc1.inc\n"},
+        {{"run", "m.asm", "--vcd", "inc1.inc"},
+         "picaro-cli: el fichero VCD sustituiría a un fichero que incluye la fuente: inc1.inc\n"},
+        {{"prueba", "g.prueba"}, "g.prueba:4: el fichero VCD sustituiría a un fichero que incluye el programa\n"},
+        {{"prueba", "g2.prueba", "--junit", "inc1.inc"},
+         "picaro-cli: el informe JUnit sustituiría a un fichero que incluye el programa de g2.prueba: inc1.inc\n"},
+    };
+    for (const auto& c : incluidos) {
+        SCOPED_TRACE(c.args[1] + " " + c.args.back());
+        const Proceso r = cli(c.args);
+        EXPECT_EQ(r.estado, 2);
+        EXPECT_TRUE(r.err.ends_with(c.err)) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
     EXPECT_EQ(prueba::lee(ruta("q.asm")), lazo);
     EXPECT_EQ(prueba::lee(ruta("est.txt")), "10 B0=1\n");
     EXPECT_EQ(prueba::lee(ruta("inc1.inc")), "VALOR equ 5\n");
