@@ -157,9 +157,16 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
     etiqueta(hex_);
     if (!ruta.empty()) {
         InformeCarga r = carga(hex_.ruta, nombre, m_.pic);
-        cargado_ = {
-            r.fin,    std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada, r.configuracion, false, {},
-            r.masalla};
+        cargado_ = {r.fin,
+                    std::move(r.mensajes),
+                    r.lectura,
+                    r.lineaparada,
+                    r.direccionparada,
+                    r.configuracion,
+                    false,
+                    {},
+                    r.masalla,
+                    {}};
         muestra(cargado_);
     }
     hex_.modificado = conservada;
@@ -319,7 +326,9 @@ void Simulador::cargafuente(const std::string& ruta) {
                     -1,
                     std::nullopt,
                     false,
-                    std::move(errores)};
+                    std::move(errores),
+                    false,
+                    {}};
         muestra(cargado_);
         if (informe.completo) {
             leida_.forma = informe.forma;
