@@ -136,18 +136,18 @@ struct Local {
     // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
     int stpone = 0, stdeja = 0;
 
-    int64_t ciclos() const { return x >> bitspasos; }
-    int st_() const { return (st & ~4) | (zr == 0 ? 4 : 0); }
-    int pagina() const { return (st & pagmask) << 4; }
-    void limites(const Pic& p) {
+    [[gnu::always_inline]] int64_t ciclos() const { return x >> bitspasos; }
+    [[gnu::always_inline]] int st_() const { return (st & ~4) | (zr == 0 ? 4 : 0); }
+    [[gnu::always_inline]] int pagina() const { return (st & pagmask) << 4; }
+    [[gnu::always_inline]] void limites(const Pic& p) {
         duro = watchdog ? std::min<int64_t>(tope, wbase + p.periodowdt - maxciclospaso) : tope;
         limite = std::min(duro, porpasos) * unciclo;
     }
-    void normaliza(const Pic& p) {
+    [[gnu::always_inline]] void normaliza(const Pic& p) {
         stpone = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);
         stdeja = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & (p.modelo.serie5x ? -1 : 0xBF);
     }
-    void banco(Pic& p) {
+    [[gnu::always_inline]] void banco(Pic& p) {
         const int fsr = rf[FSR];
         rb = p.regbanco[static_cast<size_t>((fsr & mascfsr) >> 5)].data();
         const int ef = fsr & 31;
@@ -155,7 +155,7 @@ struct Local {
     }
     // Timer 0 brought up to the current cycle. The common case, the
     // instruction clock with the count below the ratio, is made here.
-    void sincroniza(Pic& p) {
+    [[gnu::always_inline]] void sincroniza(Pic& p) {
         if (const int64_t c = ciclos(); c != t0) {
             if (rel.modo == Reloj::interno && p.contpre < (1 << rel.desp)) {
                 const int64_t total = p.contpre + (c - t0);
@@ -167,7 +167,7 @@ struct Local {
             t0 = c;
         }
     }
-    void cuenta(int64_t c) { x += c * unciclo + 1; }
+    [[gnu::always_inline]] void cuenta(int64_t c) { x += c * unciclo + 1; }
 };
 
 // What the operations of core/semantica.h see in the run: M is the kind of
@@ -184,11 +184,13 @@ struct Vista {
     const Entrada* e;
     bool sinwdt = false;
 
-    int16_t& celda(void* base) const { return *reinterpret_cast<int16_t*>(reinterpret_cast<char*>(base) + e->f); }
+    [[gnu::always_inline]] int16_t& celda(void* base) const {
+        return *reinterpret_cast<int16_t*>(reinterpret_cast<char*>(base) + e->f);
+    }
 
-    int w() const { return s.w; }
-    void ponw(int v) { s.w = static_cast<int16_t>(v); }
-    int lee() {
+    [[gnu::always_inline]] int w() const { return s.w; }
+    [[gnu::always_inline]] void ponw(int v) { s.w = static_cast<int16_t>(v); }
+    [[gnu::always_inline]] int lee() {
         int16_t* rf = s.rf;
         const Modelo& m = p.modelo;
         if constexpr (M == mR) return celda(&p);
@@ -204,7 +206,7 @@ struct Vista {
         else if constexpr (M == mG) return rf[PUERTO6] = p.pinesb;
         else return m.conportc ? (rf[PUERTO7] = p.pinesc) : rf[PUERTO7];
     }
-    void escribe(int v) {
+    [[gnu::always_inline]] void escribe(int v) {
         int16_t* rf = s.rf;
         const Modelo& m = p.modelo;
         if constexpr (M == mR) celda(&p) = static_cast<int16_t>(v);
@@ -236,33 +238,33 @@ struct Vista {
             p.pinesc = sigue(p.pinesc, rf[PUERTO7], p.regesp[RTRISC], 0xFF);
         }
     }
-    int c() const { return s.st & 1; }
-    void ponz(int r) { s.zr = r; }
-    void ponc(int cy) { s.st = (s.st & ~1 & 0xFF) | cy; }
-    void banderas(int cdc, int r) {
+    [[gnu::always_inline]] int c() const { return s.st & 1; }
+    [[gnu::always_inline]] void ponz(int r) { s.zr = r; }
+    [[gnu::always_inline]] void ponc(int cy) { s.st = (s.st & ~1 & 0xFF) | cy; }
+    [[gnu::always_inline]] void banderas(int cdc, int r) {
         s.st = (s.st & ~3 & 0xFF) | cdc;
         s.zr = r;
     }
-    void salta() {
+    [[gnu::always_inline]] void salta() {
         ++s.sig;
         s.x += ciclosalto * unciclo;
     }
-    int k() const { return e->k; }
-    int bit() const { return e->k; }  // predecoded as the mask
-    int pc() const { return (e->dir + 1) & s.ud; }
-    std::array<int16_t, 2>& pila() { return p.pila; }
+    [[gnu::always_inline]] int k() const { return e->k; }
+    [[gnu::always_inline]] int bit() const { return e->k; }  // predecoded as the mask
+    [[gnu::always_inline]] int pc() const { return (e->dir + 1) & s.ud; }
+    [[gnu::always_inline]] std::array<int16_t, 2>& pila() { return p.pila; }
     // The target was predecoded as `destino`.
-    void vea(int) {
+    [[gnu::always_inline]] void vea(int) {
         s.sig = e->destino + ((V & conpagina) != 0 ? s.pagina() : 0);
         if constexpr ((V & quieto) != 0) s.quietos += s.sig == e;
     }
     // In the model: checked before the step.
-    void vuelve(int dir) {
+    [[gnu::always_inline]] void vuelve(int dir) {
         s.quietos += dir == e->dir;
         s.sig = s.tabla + dir;
     }
     // A new direction makes the pins follow their latch at once.
-    void tris(int v) {
+    [[gnu::always_inline]] void tris(int v) {
         const Modelo& m = p.modelo;
         if constexpr (V == 5) {
             p.regesp[RTRISA] = static_cast<int16_t>(v & m.masc5);
@@ -276,14 +278,14 @@ struct Vista {
         }
     }
     // STATUS shows /TO and /PD at once.
-    void potencia(int to, int pd) {
+    [[gnu::always_inline]] void potencia(int to, int pd) {
         if (p.valto == to && p.valpd == pd) return;
         p.valto = static_cast<int16_t>(to);
         p.valpd = static_cast<int16_t>(pd);
         s.normaliza(p);
         s.st = (s.st | s.stpone) & s.stdeja;
     }
-    void limpiawdt() { sinwdt = true; }
+    [[gnu::always_inline]] void limpiawdt() { sinwdt = true; }
 };
 
 // What a word needs before the run can make it.
@@ -543,7 +545,11 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 #define ROTULO_PAR(op, M, d, nombre, solo)                                      \
     l_##nombre : if (s.x + unciclo + 1 >= s.limite) [[unlikely]] goto l_##solo; \
     haz<Op::op, m##M, d, 0>(s, p, e);                                           \
-    if (s.sig == e + 1) haz<Op::GOTO, mR, 0, conpagina>(s, p, e);               \
+    if (s.sig != e + 1) {                                                       \
+        e = s.sig;                                                              \
+        SIGUE();                                                                \
+    }                                                                           \
+    haz<Op::GOTO, mR, 0, conpagina>(s, p, e);                                   \
     e = s.sig;                                                                  \
     SIGUE();
 

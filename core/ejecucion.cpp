@@ -60,57 +60,57 @@ struct Maquina {
     int saltos = 0;
     bool sinwdt = false;
 
-    int w() const { return p.regesp[RW]; }
-    void ponw(int v) { p.regesp[RW] = static_cast<int16_t>(v); }
-    int lee() { return nucleo::lee<cl>(p, x.f); }
-    void escribe(int v) { guarda<cl, 1>(p, x.f, v); }
-    int c() const { return p.regfich[STATUS] & 1; }
+    [[gnu::always_inline]] int w() const { return p.regesp[RW]; }
+    [[gnu::always_inline]] void ponw(int v) { p.regesp[RW] = static_cast<int16_t>(v); }
+    [[gnu::always_inline]] int lee() { return nucleo::lee<cl>(p, x.f); }
+    [[gnu::always_inline]] void escribe(int v) { guarda<cl, 1>(p, x.f, v); }
+    [[gnu::always_inline]] int c() const { return p.regfich[STATUS] & 1; }
     // Stores the given STATUS bits (Z 4, DC 2, C 1) in one write.
-    void ponbits(int mascara, int valores) {
+    [[gnu::always_inline]] void ponbits(int mascara, int valores) {
         p.regfich[STATUS] = static_cast<int16_t>((p.regfich[STATUS] & ~mascara & 0xFF) | valores);
     }
-    static int z(int r) { return r == 0 ? 4 : 0; }
-    void ponz(int r) { ponbits(4, z(r)); }
-    void ponc(int cy) { ponbits(1, cy); }
-    void banderas(int cdc, int r) { ponbits(7, cdc | z(r)); }
+    [[gnu::always_inline]] static int z(int r) { return r == 0 ? 4 : 0; }
+    [[gnu::always_inline]] void ponz(int r) { ponbits(4, z(r)); }
+    [[gnu::always_inline]] void ponc(int cy) { ponbits(1, cy); }
+    [[gnu::always_inline]] void banderas(int cdc, int r) { ponbits(7, cdc | z(r)); }
     // The skip's cycle ticks Timer 0 at once.
-    void salta() {
+    [[gnu::always_inline]] void salta() {
         p.regesp[RPC] = static_cast<int16_t>((sig + 1) & p.modelo.ultdir);
         p.cuentatmr0();
         ponpcl(p);
         saltos += ciclosalto;
     }
-    int k() const { return K >= 0 ? K : x.k; }
-    int bit() const { return 1 << x.b; }
-    int pc() const { return sig; }
-    std::array<int16_t, 2>& pila() { return p.pila; }
-    void vea(int destino) {
+    [[gnu::always_inline]] int k() const { return K >= 0 ? K : x.k; }
+    [[gnu::always_inline]] int bit() const { return 1 << x.b; }
+    [[gnu::always_inline]] int pc() const { return sig; }
+    [[gnu::always_inline]] std::array<int16_t, 2>& pila() { return p.pila; }
+    [[gnu::always_inline]] void vea(int destino) {
         p.regesp[RPC] = static_cast<int16_t>(p.pagina() + destino);
         ponpcl(p);
     }
-    void vuelve(int dir) {
+    [[gnu::always_inline]] void vuelve(int dir) {
         p.regesp[RPC] = static_cast<int16_t>(dir);
         ponpcl(p);
     }
-    void option(int v) {
+    [[gnu::always_inline]] void option(int v) {
         p.regesp[ROPTION] = static_cast<int16_t>(v);
         p.tocado = true;
     }
-    void tris(int v) {
+    [[gnu::always_inline]] void tris(int v) {
         p.regesp[RTRISA + (x.f - 5)] = static_cast<int16_t>(v);
         p.tocado = true;
     }
-    void potencia(int to, int pd) {
+    [[gnu::always_inline]] void potencia(int to, int pd) {
         p.valto = static_cast<int16_t>(to);
         p.valpd = static_cast<int16_t>(pd);
         p.tocado = true;
     }
-    void limpiawdt() {
+    [[gnu::always_inline]] void limpiawdt() {
         p.contwdt = 0;
         sinwdt = true;
     }
     // Asleep, STATUS shows /TO and /PD at once.
-    void duerme() {
+    [[gnu::always_inline]] void duerme() {
         p.dormido = true;
         p.regfich[STATUS] = static_cast<int16_t>((p.regfich[STATUS] & 0xE7) | (p.valto << 4) | (p.valpd << 3));
     }
