@@ -136,6 +136,25 @@ struct Local {
     // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
     int stpone = 0, stdeja = 0;
 
+    // From a chip as the refresh leaves it.
+    [[gnu::always_inline]] Local(Pic& p, const Entrada* t, const Limites& lim, int64_t maxpasos)
+        : tabla(t),
+          rf(p.regfich.data()),
+          wbase(-static_cast<int64_t>(p.contwdt)),
+          porpasos(std::min(maxpasos, maxronda)),
+          tope(std::min<int64_t>(lim.ciclos, maxpasos * maxciclospaso)),
+          watchdog(lim.watchdog),
+          rel(reloj(p)),
+          ud(p.modelo.ultdir),
+          pagmask((ud >> 4) & 0x60),
+          mascfsr(p.modelo.mascfsr),
+          nofsr(~mascfsr & 255),
+          bitsb(salidasb(p.modelo)) {
+        limites(p);
+        normaliza(p);
+        recoge(p);
+    }
+
     [[gnu::always_inline]] int64_t ciclos() const { return x >> bitspasos; }
     [[gnu::always_inline]] int st_() const { return (st & ~4) | (zr == 0 ? 4 : 0); }
     [[gnu::always_inline]] int pagina() const { return (st & pagmask) << 4; }
@@ -168,6 +187,22 @@ struct Local {
         }
     }
     [[gnu::always_inline]] void cuenta(int64_t c) { x += c * unciclo + 1; }
+    // The chip's own registers from the locals, PC at `pc`, Timer 0 brought
+    // up to date; and back.
+    [[gnu::always_inline]] void devuelve(Pic& p, int pc) {
+        sincroniza(p);
+        p.regesp[RPC] = static_cast<int16_t>(pc);
+        rf[PCL] = static_cast<int16_t>(pc & 0xFF);
+        p.regesp[RW] = static_cast<int16_t>(w);
+        rf[STATUS] = static_cast<int16_t>(st_());
+        p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, ciclos() - wbase));
+    }
+    [[gnu::always_inline]] void recoge(Pic& p) {
+        w = p.regesp[RW];
+        st = rf[STATUS];
+        zr = (st & 4) != 0 ? 0 : 1;
+        banco(p);
+    }
 };
 
 // What the operations of core/semantica.h see in the run: M is the kind of
@@ -476,53 +511,10 @@ void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
     marcas_ = p.marcasbreak;
 }
 
-Recorrido Corredor::corre(Pic& p, const Limites& lim) {
+// The code of the run's entries, each a label of `corre`, and their addresses.
 #define DIRECCION_(op, M, d, V, nombre) &&l_##nombre,
 #define DIRECCIONES_OP(op, base, mascara, operando, ciclos) FORMA_##operando(DIRECCION_, op)
 #define DIRECCION_PAR(op, M, d, nombre, solo) &&l_##nombre,
-    static const void* const codigos[] = {&&l_vuelta, &&l_marca, &&l_lento,
-                                          PICARO_INSTRUCCIONES(DIRECCIONES_OP) PARES(DIRECCION_PAR)};
-    static_assert(std::size(codigos) == ncodigos);
-
-    Recorrido hecho;
-    const Modelo& m = p.modelo;
-    const int ud = m.ultdir;
-    if (lim.pasos <= 0 || lim.ciclos <= 0) {
-        hecho.parada = Parada::limite;
-        return hecho;
-    }
-    // The cycle owed after a reset, and states the locals do not hold, are
-    // left to the step.
-    if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0 ||
-        p.contciclos >= milmillones)
-        return hecho;
-    if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
-
-    Local s;
-    s.rf = p.regfich.data();
-    s.tabla = tabla_.data();
-    // The entry of PC stands for PC.
-    const Entrada* e = s.tabla + p.pc();
-    s.w = p.regesp[RW];
-    s.st = s.rf[STATUS];
-    s.zr = (s.st & 4) != 0 ? 0 : 1;
-    int64_t pasos = 0;
-    const int64_t inicio = p.contciclos;
-    s.rel = reloj(p);
-    s.wbase = -static_cast<int64_t>(p.contwdt);
-    const int64_t maxpasos = std::min<int64_t>(lim.pasos, maxpasostotal);
-    s.tope = std::min<int64_t>(lim.ciclos, maxpasos * maxciclospaso);
-    s.porpasos = std::min(maxpasos, maxronda);
-    s.watchdog = lim.watchdog;
-    s.limites(p);
-    s.ud = ud;
-    s.pagmask = (ud >> 4) & 0x60;
-    s.mascfsr = m.mascfsr;
-    s.nofsr = ~m.mascfsr & 255;
-    s.bitsb = salidasb(m);
-    s.normaliza(p);
-    s.banco(p);
-
 #define SIGUE()                           \
     do {                                  \
         if (s.x >= s.limite) [[unlikely]] \
@@ -553,6 +545,32 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     e = s.sig;                                                                  \
     SIGUE();
 
+Recorrido Corredor::corre(Pic& p, const Limites& lim) {
+    static const void* const codigos[] = {&&l_vuelta, &&l_marca, &&l_lento,
+                                          PICARO_INSTRUCCIONES(DIRECCIONES_OP) PARES(DIRECCION_PAR)};
+    static_assert(std::size(codigos) == ncodigos);
+
+    Recorrido hecho;
+    const Modelo& m = p.modelo;
+    const int ud = m.ultdir;
+    if (lim.pasos <= 0 || lim.ciclos <= 0) {
+        hecho.parada = Parada::limite;
+        return hecho;
+    }
+    // The cycle owed after a reset, and states the locals do not hold, are
+    // left to the step.
+    if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0 ||
+        p.contciclos >= milmillones)
+        return hecho;
+    if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
+
+    const int64_t maxpasos = std::min<int64_t>(lim.pasos, maxpasostotal);
+    const int64_t inicio = p.contciclos;
+    int64_t pasos = 0;
+    Local s(p, tabla_.data(), lim, maxpasos);
+    // The entry of PC stands for PC.
+    const Entrada* e = s.tabla + p.pc();
+
     SIGUE();
 
 l_vuelta : {
@@ -566,14 +584,8 @@ l_vuelta : {
 // INDF reaching files 0..7: the core's own routine of the word, on the chip
 // written back, its extra ticks made at once, then the normalisation.
 generico : {
-    s.sincroniza(p);
-    const auto sig = static_cast<int16_t>((e->dir + 1) & ud);
-    p.regesp[RPC] = sig;
-    s.rf[PCL] = static_cast<int16_t>(sig & 0xFF);
-    p.regesp[RW] = static_cast<int16_t>(s.w);
-    s.rf[STATUS] = static_cast<int16_t>(s.st_());
+    s.devuelve(p, (e->dir + 1) & ud);
     p.contciclos = 0;
-    p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, s.ciclos() - s.wbase));
     p.ejecutarins(e->palabra);
     p.cuentatmr0();
     if (p.tocado) {
@@ -585,10 +597,7 @@ generico : {
     s.t0 = s.ciclos();
     s.wbase = s.t0 - p.contwdt;
     s.limites(p);
-    s.w = p.regesp[RW];
-    s.st = s.rf[STATUS];
-    s.zr = (s.st & 4) != 0 ? 0 : 1;
-    s.banco(p);
+    s.recoge(p);
     const int destino = p.regesp[RPC];
     s.quietos += destino == e->dir;
     e = s.tabla + destino;
@@ -615,13 +624,8 @@ l_lento:
 salida:
     pasos += s.x & (unciclo - 1);
     if (pasos > 0) {
-        s.sincroniza(p);
-        p.regesp[RPC] = e->dir;
-        s.rf[PCL] = static_cast<int16_t>(e->dir & 0xFF);
-        p.regesp[RW] = static_cast<int16_t>(s.w);
-        s.rf[STATUS] = static_cast<int16_t>(s.st_());
+        s.devuelve(p, e->dir);
         p.contciclos = static_cast<int32_t>((inicio + s.ciclos()) % milmillones);
-        p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, s.ciclos() - s.wbase));
         p.trasbreak = false;
     }
     hecho.pasos = pasos;
