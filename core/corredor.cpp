@@ -358,6 +358,51 @@ template <Op op, Modo M, int d, int V>
     }
 }
 
+// Whether an operation may leave PC other than at the next word: a jump, a
+// skip, a store into PCL (`pcl`). Found by running its effect on a few
+// values, so that a new operation is classed by what it does.
+struct Sonda {
+    int valor = 0, wv = 0;
+    bool salto = false, escrito = false;
+    std::array<int16_t, 2> celdas{};
+    constexpr int w() const { return wv; }
+    constexpr void ponw(int) {}
+    constexpr int lee() const { return valor; }
+    constexpr void escribe(int) { escrito = true; }
+    constexpr int c() const { return 0; }
+    constexpr void ponz(int) {}
+    constexpr void ponc(int) {}
+    constexpr void banderas(int, int) {}
+    constexpr void salta() { salto = true; }
+    constexpr int k() const { return valor; }
+    constexpr int bit() const { return 1; }
+    constexpr int pc() const { return 0; }
+    constexpr std::array<int16_t, 2>& pila() { return celdas; }
+    constexpr void vea(int) { salto = true; }
+    constexpr void vuelve(int) { salto = true; }
+    constexpr void option(int) {}
+    constexpr void tris(int) {}
+    constexpr void potencia(int, int) {}
+    constexpr void limpiawdt() {}
+    constexpr void duerme() { salto = true; }
+};
+
+template <Op op, Modo M, int d>
+constexpr bool salta() {
+    if (ciclosde(op) > 1 || alpaso(op)) return true;
+    for (int v : {0, 1, 0xFF})
+        for (int w : {0, 0xFF}) {
+            Sonda s{v, w};
+            semantica::efecto<op>::template hace<d>(s);
+            if (s.salto || (M == mP && s.escrito)) return true;
+        }
+    return false;
+}
+
+// Of each code: no step (0), a step that goes on to the next word (1), one
+// that may jump (2), after which the limits are checked.
+enum Tipo : uint8_t { sinpaso, continua, corta };
+
 // The entries' codes, from the instruction list: the operand kind gives
 // each operation its shape (one code per register kind, and per
 // destination when the word has d; per port for TRIS; GOTO's variants).
@@ -395,6 +440,12 @@ template <Op op, Modo M, int d, int V>
 #define CODIGO_PAR(op, M, d, nombre, solo) c_##nombre,
 enum Codigo : int { c_vuelta, c_marca, c_lento, PICARO_INSTRUCCIONES(CODIGOS_OP) PARES(CODIGO_PAR) ncodigos };
 
+#define TIPO_(op, M, d, V, nombre) salta<Op::op, m##M, d>() ? corta : continua,
+#define TIPOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(TIPO_, op)
+#define TIPO_PAR(op, M, d, nombre, solo) corta,
+constexpr Tipo tipos[] = {sinpaso, sinpaso, sinpaso, PICARO_INSTRUCCIONES(TIPOS_OP) PARES(TIPO_PAR)};
+static_assert(std::size(tipos) == ncodigos);
+
 // The first code of each operation.
 #define PRIMERO_ninguno(op) c_##op
 #define PRIMERO_literal(op) c_##op
@@ -425,11 +476,13 @@ constexpr int codigopar(Op op, Modo m, int d) {
 
 }  // namespace
 
-Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) const {
+Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) {
     Entrada e;
     const int ud = p.modelo.ultdir;
     auto es = [&](int c) {
         e.codigo = codigos[c];
+        e.cuidado = codigos[ncodigos + c];
+        tipos_[static_cast<size_t>(dir)] = tipos[c];
         return e;
     };
     if (dir == ud + 1 || dir == ud + 2) {
@@ -440,7 +493,6 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     e.dir = static_cast<int16_t>(dir);
     if (dir > ud) return es(c_lento);  // never reached
     const int16_t palabra = p.memprog[static_cast<size_t>(dir)];
-    e.palabra = palabra;
     if (marcas && p.marcasbreak[static_cast<size_t>(dir)] != 0) return es(c_marca);
     if (palabra == vacia) return es(c_lento);
     if (static_cast<uint16_t>(palabra) > 0xFFF) return es(c_NOP);
@@ -492,6 +544,7 @@ void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
         palabras_ = p.memprog;
         marcas_ = p.marcasbreak;
         for (int a = 0; a <= ultima; ++a) tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos);
+        rectas();
         return;
     }
     const bool mismaspalabras = std::memcmp(palabras_.data(), p.memprog.data(), sizeof palabras_) == 0;
@@ -509,28 +562,59 @@ void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
     }
     palabras_ = p.memprog;
     marcas_ = p.marcasbreak;
+    rectas();
+}
+
+// From the last address back: the steps that go on chain into the next
+// one; a step that may jump ends the chain, an entry without a step ends
+// it before.
+void Corredor::rectas() {
+    const int ud = modelo_.ultdir;
+    int n = 0;  // the steps from the entry after, without a check
+    for (int a = static_cast<int>(tabla_.size()) - 1; a >= 0; --a) {
+        const auto i = static_cast<size_t>(a);
+        const int t = a <= ud ? tipos_[i] : static_cast<int>(sinpaso);
+        n = t == continua ? n + 1 : (t == corta ? 1 : 0);
+        tabla_[i].recta = static_cast<int16_t>(n > 0 ? n - 1 : 0);
+    }
 }
 
 // The code of the run's entries, each a label of `corre`, and their addresses.
 #define DIRECCION_(op, M, d, V, nombre) &&l_##nombre,
 #define DIRECCIONES_OP(op, base, mascara, operando, ciclos) FORMA_##operando(DIRECCION_, op)
 #define DIRECCION_PAR(op, M, d, nombre, solo) &&l_##nombre,
-#define SIGUE()                           \
-    do {                                  \
-        if (s.x >= s.limite) [[unlikely]] \
-            goto fuera;                   \
-        goto * e->codigo;                 \
+#define CUIDADO_(op, M, d, V, nombre) &&lc_##nombre,
+#define CUIDADOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(CUIDADO_, op)
+// The limits are checked where a chain of steps starts: when all its steps
+// start within them, they run without a check; otherwise each one checks
+// (`cuidado`) until a jump finds room again.
+#define SIGUE()                                                        \
+    do {                                                               \
+        if (s.x + e->recta * (unciclo + 1) >= s.limite) [[unlikely]] { \
+            if (s.x >= s.limite) goto fuera;                           \
+            goto * e->cuidado;                                         \
+        }                                                              \
+        goto * e->codigo;                                              \
     } while (0)
-// Each entry's code: what the step needs first, then the operation.
-#define ROTULO_(op, M, d, V, nombre)                   \
-    l_##nombre : switch (previo<Op::op, m##M>(s, p)) { \
-        case Previo::generico: goto generico;          \
-        case Previo::lento: goto l_lento;              \
-        case Previo::sigue: break;                     \
-    }                                                  \
-    haz<Op::op, m##M, d, V>(s, p, e);                  \
-    e = s.sig;                                         \
-    SIGUE();
+// Each entry's code: what the step needs first, then the operation, and
+// the same checking the limits after it (for a step that may jump, the two
+// are one).
+#define PREVIO(op, M)                         \
+    switch (previo<Op::op, m##M>(s, p)) {     \
+        case Previo::generico: goto generico; \
+        case Previo::lento: goto l_lento;     \
+        case Previo::sigue: break;            \
+    }
+#define ROTULO_(op, M, d, V, nombre)                                         \
+    l_##nombre : PREVIO(op, M) haz<Op::op, m##M, d, V>(s, p, e);             \
+    e = s.sig;                                                               \
+    if constexpr (tipos[c_##nombre] == corta) SIGUE();                       \
+    goto * e->codigo;                                                        \
+    lc_##nombre : if constexpr (tipos[c_##nombre] == corta) goto l_##nombre; \
+    PREVIO(op, M) haz<Op::op, m##M, d, V>(s, p, e);                          \
+    e = s.sig;                                                               \
+    if (s.x >= s.limite) goto fuera;                                         \
+    goto * e->cuidado;
 #define ROTULOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(ROTULO_, op)
 // The pair: room for both steps, else the skip alone; GOTO when it does
 // not skip.
@@ -546,9 +630,14 @@ void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
     SIGUE();
 
 Recorrido Corredor::corre(Pic& p, const Limites& lim) {
-    static const void* const codigos[] = {&&l_vuelta, &&l_marca, &&l_lento,
-                                          PICARO_INSTRUCCIONES(DIRECCIONES_OP) PARES(DIRECCION_PAR)};
-    static_assert(std::size(codigos) == ncodigos);
+    static const void* const codigos[] = {&&l_vuelta,
+                                          &&l_marca,
+                                          &&l_lento,
+                                          PICARO_INSTRUCCIONES(DIRECCIONES_OP) PARES(DIRECCION_PAR) && l_vuelta,
+                                          &&l_marca,
+                                          &&l_lento,
+                                          PICARO_INSTRUCCIONES(CUIDADOS_OP) PARES(DIRECCION_PAR)};
+    static_assert(std::size(codigos) == 2 * ncodigos);
 
     Recorrido hecho;
     const Modelo& m = p.modelo;
@@ -575,7 +664,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 
 l_vuelta : {
     e = e->destino;
-    goto * e->codigo;
+    SIGUE();
 }
 
     PICARO_INSTRUCCIONES(ROTULOS_OP)
@@ -586,7 +675,7 @@ l_vuelta : {
 generico : {
     s.devuelve(p, (e->dir + 1) & ud);
     p.contciclos = 0;
-    p.ejecutarins(e->palabra);
+    p.ejecutarins(p.memprog[static_cast<size_t>(e->dir)]);
     p.cuentatmr0();
     if (p.tocado) {
         p.ponmascaras();

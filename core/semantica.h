@@ -39,7 +39,7 @@ namespace picaro::semantica {
 
 // The result of a byte operation to W or to the register.
 template <int d, class M>
-[[gnu::always_inline]] inline void guarda(M& m, int r) {
+[[gnu::always_inline]] constexpr void guarda(M& m, int r) {
     if constexpr (d == 0) m.ponw(r);
     else m.escribe(r);
 }
@@ -48,12 +48,12 @@ template <int d, class M>
 // a return takes the top cell whole while cell 1 stays, so returns past the
 // calls made all go to the address it holds.
 template <class Pila>
-[[gnu::always_inline]] inline void apila(Pila& pila, int dir) {
+[[gnu::always_inline]] constexpr void apila(Pila& pila, int dir) {
     pila[1] = pila[0];
     pila[0] = static_cast<int16_t>(dir);
 }
 template <class Pila>
-[[gnu::always_inline]] inline int desapila(Pila& pila) {
+[[gnu::always_inline]] constexpr int desapila(Pila& pila) {
     const int dir = pila[0];
     pila[0] = pila[1];
     return dir;
@@ -62,17 +62,17 @@ template <class Pila>
 // --- Control and special operations.
 
 template <int, class M>
-[[gnu::always_inline]] inline void NOP(M&) {}
+[[gnu::always_inline]] constexpr void NOP(M&) {}
 
 template <int, class M>
-[[gnu::always_inline]] inline void OPTION(M& m) {
+[[gnu::always_inline]] constexpr void OPTION(M& m) {
     m.option(m.w());
 }
 
 // SLEEP: /TO set, /PD cleared, the watchdog count cleared, and the chip
 // asleep until a reset or a wake-up.
 template <int, class M>
-[[gnu::always_inline]] inline void SLEEP(M& m) {
+[[gnu::always_inline]] constexpr void SLEEP(M& m) {
     m.potencia(1, 0);
     m.limpiawdt();
     m.duerme();
@@ -80,24 +80,24 @@ template <int, class M>
 
 // CLRWDT: /TO and /PD set, the watchdog count cleared.
 template <int, class M>
-[[gnu::always_inline]] inline void CLRWDT(M& m) {
+[[gnu::always_inline]] constexpr void CLRWDT(M& m) {
     m.potencia(1, 1);
     m.limpiawdt();
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void TRIS(M& m) {
+[[gnu::always_inline]] constexpr void TRIS(M& m) {
     m.tris(m.w());
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void CLRW(M& m) {
+[[gnu::always_inline]] constexpr void CLRW(M& m) {
     m.ponz(0);
     m.ponw(0);
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void RETLW(M& m) {
+[[gnu::always_inline]] constexpr void RETLW(M& m) {
     m.vuelve(desapila(m.pila()));
     m.ponw(m.k());
 }
@@ -105,39 +105,39 @@ template <int, class M>
 // CALL's 8-bit address leaves bit 8 clear: a routine starts in the first
 // half of a page.
 template <int, class M>
-[[gnu::always_inline]] inline void CALL(M& m) {
+[[gnu::always_inline]] constexpr void CALL(M& m) {
     apila(m.pila(), m.pc());
     m.vea(m.k());
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void GOTO(M& m) {
+[[gnu::always_inline]] constexpr void GOTO(M& m) {
     m.vea(m.k());
 }
 
 // --- Literal operations.
 
 template <int, class M>
-[[gnu::always_inline]] inline void MOVLW(M& m) {
+[[gnu::always_inline]] constexpr void MOVLW(M& m) {
     m.ponw(m.k());
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void IORLW(M& m) {
+[[gnu::always_inline]] constexpr void IORLW(M& m) {
     const int r = (m.w() | m.k()) & 0xFF;
     m.ponw(r);
     m.ponz(r);
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void ANDLW(M& m) {
+[[gnu::always_inline]] constexpr void ANDLW(M& m) {
     const int r = m.w() & m.k() & 0xFF;
     m.ponw(r);
     m.ponz(r);
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void XORLW(M& m) {
+[[gnu::always_inline]] constexpr void XORLW(M& m) {
     const int r = (m.w() ^ m.k()) & 0xFF;
     m.ponw(r);
     m.ponz(r);
@@ -146,12 +146,12 @@ template <int, class M>
 // --- Byte operations on a register.
 
 template <int, class M>
-[[gnu::always_inline]] inline void MOVWF(M& m) {
+[[gnu::always_inline]] constexpr void MOVWF(M& m) {
     m.escribe(m.w());
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void CLRF(M& m) {
+[[gnu::always_inline]] constexpr void CLRF(M& m) {
     m.ponz(0);
     m.escribe(0);
 }
@@ -159,7 +159,7 @@ template <int, class M>
 // DC is the carry into bit 4 (for SUBWF the borrow, inverted), which depends
 // only on the low nibbles; C the carry out of bit 7 (the borrow, inverted).
 template <int d, class M>
-[[gnu::always_inline]] inline void SUBWF(M& m) {
+[[gnu::always_inline]] constexpr void SUBWF(M& m) {
     const int v = m.lee();
     const int w = m.w();
     const int r = (v - w) & 0xFF;
@@ -168,7 +168,7 @@ template <int d, class M>
 }
 
 template <int d, class M>
-[[gnu::always_inline]] inline void ADDWF(M& m) {
+[[gnu::always_inline]] constexpr void ADDWF(M& m) {
     const int v = m.lee();
     const int w = m.w();
     const int suma = w + v;
@@ -178,15 +178,15 @@ template <int d, class M>
 }
 
 // The operations whose only flag is Z.
-#define PICARO_CONZ(nombre, expresion)                \
-    template <int d, class M>                         \
-    [[gnu::always_inline]] inline void nombre(M& m) { \
-        const int v = m.lee();                        \
-        const int w = m.w();                          \
-        const int r = (expresion)&0xFF;               \
-        m.ponz(r);                                    \
-        guarda<d>(m, r);                              \
-        static_cast<void>(w);                         \
+#define PICARO_CONZ(nombre, expresion)                   \
+    template <int d, class M>                            \
+    [[gnu::always_inline]] constexpr void nombre(M& m) { \
+        const int v = m.lee();                           \
+        const int w = m.w();                             \
+        const int r = (expresion)&0xFF;                  \
+        m.ponz(r);                                       \
+        guarda<d>(m, r);                                 \
+        static_cast<void>(w);                            \
     }
 PICARO_CONZ(DECF, v - 1)
 PICARO_CONZ(IORWF, w | v)
@@ -198,7 +198,7 @@ PICARO_CONZ(INCF, v + 1)
 #undef PICARO_CONZ
 
 template <int d, class M>
-[[gnu::always_inline]] inline void RRF(M& m) {
+[[gnu::always_inline]] constexpr void RRF(M& m) {
     const int v = m.lee() & 0xFF;
     const int r = (m.c() << 7) | (v >> 1);
     m.ponc(v & 1);
@@ -206,7 +206,7 @@ template <int d, class M>
 }
 
 template <int d, class M>
-[[gnu::always_inline]] inline void RLF(M& m) {
+[[gnu::always_inline]] constexpr void RLF(M& m) {
     const int v = m.lee() & 0xFF;
     const int r = (v << 1) | m.c();
     m.ponc(r >> 8);
@@ -214,21 +214,21 @@ template <int d, class M>
 }
 
 template <int d, class M>
-[[gnu::always_inline]] inline void SWAPF(M& m) {
+[[gnu::always_inline]] constexpr void SWAPF(M& m) {
     const int v = m.lee();
     guarda<d>(m, ((v & 15) << 4) | ((v & 0xF0) >> 4));
 }
 
 // DECFSZ, INCFSZ: the skip comes before the store.
 template <int d, class M>
-[[gnu::always_inline]] inline void DECFSZ(M& m) {
+[[gnu::always_inline]] constexpr void DECFSZ(M& m) {
     const int r = (m.lee() - 1) & 0xFF;
     if (r == 0) m.salta();
     guarda<d>(m, r);
 }
 
 template <int d, class M>
-[[gnu::always_inline]] inline void INCFSZ(M& m) {
+[[gnu::always_inline]] constexpr void INCFSZ(M& m) {
     const int r = (m.lee() + 1) & 0xFF;
     if (r == 0) m.salta();
     guarda<d>(m, r);
@@ -237,35 +237,35 @@ template <int d, class M>
 // --- Bit operations: the whole register is read and written back.
 
 template <int, class M>
-[[gnu::always_inline]] inline void BCF(M& m) {
+[[gnu::always_inline]] constexpr void BCF(M& m) {
     m.escribe(m.lee() & (255 - m.bit()));
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void BSF(M& m) {
+[[gnu::always_inline]] constexpr void BSF(M& m) {
     m.escribe(m.lee() | m.bit());
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void BTFSC(M& m) {
+[[gnu::always_inline]] constexpr void BTFSC(M& m) {
     if ((m.lee() & m.bit()) == 0) m.salta();
 }
 
 template <int, class M>
-[[gnu::always_inline]] inline void BTFSS(M& m) {
+[[gnu::always_inline]] constexpr void BTFSS(M& m) {
     if ((m.lee() & m.bit()) != 0) m.salta();
 }
 
 // The function of each operation, by its Op: `efecto<op>::hace<d>(m)`.
 template <Op op>
 struct efecto;
-#define PICARO_EFECTO(op, base, mascara, operando, ciclos) \
-    template <>                                            \
-    struct efecto<Op::op> {                                \
-        template <int d, class M>                          \
-        [[gnu::always_inline]] static void hace(M& m) {    \
-            op<d>(m);                                      \
-        }                                                  \
+#define PICARO_EFECTO(op, base, mascara, operando, ciclos)        \
+    template <>                                                   \
+    struct efecto<Op::op> {                                       \
+        template <int d, class M>                                 \
+        [[gnu::always_inline]] static constexpr void hace(M& m) { \
+            op<d>(m);                                             \
+        }                                                         \
     };
 PICARO_INSTRUCCIONES(PICARO_EFECTO)
 #undef PICARO_EFECTO
