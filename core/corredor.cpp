@@ -481,7 +481,7 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     const int ud = p.modelo.ultdir;
     auto es = [&](int c) {
         e.codigo = codigos[c];
-        e.cuidado = codigos[ncodigos + c];
+        if (tipos[c] == continua) e.cuidado = codigos[ncodigos + c];
         tipos_[static_cast<size_t>(dir)] = tipos[c];
         return e;
     };
@@ -575,7 +575,7 @@ void Corredor::rectas() {
         const auto i = static_cast<size_t>(a);
         const int t = a <= ud ? tipos_[i] : static_cast<int>(sinpaso);
         n = t == continua ? n + 1 : (t == corta ? 1 : 0);
-        tabla_[i].recta = static_cast<int16_t>(n > 0 ? n - 1 : 0);
+        tabla_[i].margen = (n > 0 ? n - 1 : 0) * (unciclo + 1);
     }
 }
 
@@ -587,14 +587,14 @@ void Corredor::rectas() {
 #define CUIDADOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(CUIDADO_, op)
 // The limits are checked where a chain of steps starts: when all its steps
 // start within them, they run without a check; otherwise each one checks
-// (`cuidado`) until a jump finds room again.
-#define SIGUE()                                                        \
-    do {                                                               \
-        if (s.x + e->recta * (unciclo + 1) >= s.limite) [[unlikely]] { \
-            if (s.x >= s.limite) goto fuera;                           \
-            goto * e->cuidado;                                         \
-        }                                                              \
-        goto * e->codigo;                                              \
+// (`cuidado`) until a chain fits again. A step that may jump has no margin.
+#define SIGUE()                                         \
+    do {                                                \
+        if (s.x + e->margen >= s.limite) [[unlikely]] { \
+            if (s.x >= s.limite) goto fuera;            \
+            goto * e->cuidado;                          \
+        }                                               \
+        goto * e->codigo;                               \
     } while (0)
 // Each entry's code: what the step needs first, then the operation, and
 // the same checking the limits after it (for a step that may jump, the two
@@ -613,8 +613,7 @@ void Corredor::rectas() {
     lc_##nombre : if constexpr (tipos[c_##nombre] == corta) goto l_##nombre; \
     PREVIO(op, M) haz<Op::op, m##M, d, V>(s, p, e);                          \
     e = s.sig;                                                               \
-    if (s.x >= s.limite) goto fuera;                                         \
-    goto * e->cuidado;
+    SIGUE();
 #define ROTULOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(ROTULO_, op)
 // The pair: room for both steps, else the skip alone; GOTO when it does
 // not skip.

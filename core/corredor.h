@@ -59,14 +59,17 @@ public:
     Recorrido corre(Pic& p, const Limites& l);
 
     struct alignas(32) Entrada {
-        const void* codigo = nullptr;      // the code of the operation
-        const void* cuidado = nullptr;     // the same, checking the limits after it
-        const Entrada* destino = nullptr;  // a jump's target in page 0
-        int16_t f = 0;                     // the register's cell: in `regfich`, or in the bank
-        int16_t k = 0;                     // literal or bit mask
-        // The steps after this one that run before the next check of the
-        // limits: the words that follow up to the next one that may jump.
-        int16_t recta = 0;
+        const void* codigo = nullptr;  // the code of the operation
+        union {
+            const Entrada* destino = nullptr;  // of a step that may jump: its target in page 0
+            const void* cuidado;               // of one that goes on: its code checking the limits
+        };
+        // The count (cycles and steps) of the steps after this one that run
+        // before the next check of the limits: the words that follow up to the
+        // next one that may jump.
+        int64_t margen = 0;
+        int16_t f = 0;    // the register's cell: in `regfich`, or in the bank
+        int16_t k = 0;    // literal or bit mask
         int16_t dir = 0;  // the address
     };
 
