@@ -29,8 +29,10 @@ std::string recortado(int valor, int n) {
 
 }  // namespace
 
-std::string ponpuntos(int32_t cuenta) {
-    const std::string cifras = std::to_string(cuenta < 0 ? -static_cast<int64_t>(cuenta) : cuenta);
+std::string ponpuntos(int64_t cuenta) {
+    // The magnitude as unsigned: the lowest count has no positive twin.
+    const uint64_t m = cuenta < 0 ? 0 - static_cast<uint64_t>(cuenta) : static_cast<uint64_t>(cuenta);
+    const std::string cifras = std::to_string(m);
     std::string r;
     r.reserve(cifras.size() + cifras.size() / 3 + 1);
     for (size_t i = 0; i < cifras.size(); ++i) {

@@ -248,9 +248,6 @@ int ordenhex84(const Orden& o) {
 
 namespace {
 
-// Cycles from count a to count b of `contciclos`, across its wrap.
-int64_t entre(int32_t a, int32_t b) { return b >= a ? b - a : int64_t{b} + milmillones - a; }
-
 std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
 
 bool igualmodelo(std::string_view nombre, const std::string& escrito) {
@@ -328,7 +325,7 @@ int ordenrun(const Orden& o) {
     // the steps made: fewer than asked after a watchdog reset or a SLEEP.
     int64_t hechos = 0;
     auto avanza = [&](int64_t n) -> int64_t {
-        const int32_t antes = p.contciclos;
+        const int64_t antes = p.contciclos;
         const int64_t desbordes = x.v.desbordes;
         if (o.traza) {
             const int dir = p.pc();
@@ -344,13 +341,12 @@ int ordenrun(const Orden& o) {
         }
         // A watchdog reset clears the count, and ends the steps: add what ran
         // before it.
-        return x.v.desbordes != desbordes ? entre(antes, x.v.ciclosdesborde) + p.contciclos
-                                          : entre(antes, p.contciclos);
+        return x.v.desbordes != desbordes ? x.v.ciclosdesborde - antes + p.contciclos : p.contciclos - antes;
     };
 
     // Steps go in batches where nothing can stop them early: no step takes
-    // more than maxciclospaso cycles, and a batch stays far below the wrap of
-    // the count. With every cell empty they go one by one, to notice a whole
+    // more than maxciclospaso cycles, and a batch stays short enough for a
+    // stop request. With every cell empty they go one by one, to notice a whole
     // lap of empty cells.
     bool todovacio = true;
     for (int dir = 0; dir <= p.modelo.ultdir && todovacio; ++dir)
@@ -358,7 +354,7 @@ int ordenrun(const Orden& o) {
     constexpr int64_t tandamaxima = 1 << 20;
     const bool porciclos = o.ciclos.has_value();
     const int64_t tope = porciclos ? *o.ciclos : o.pasos;
-    int64_t pasos = 0, total = 0;  // total: cycles run, without the wrap of the count
+    int64_t pasos = 0, total = 0;  // total: cycles run, across resets
     int vacios = 0;
     while (porciclos ? total < tope : pasos < tope) {
         if (o.traza && !salidaviva()) break;  // nobody reads the trace

@@ -251,8 +251,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
     // The cycle owed after a reset, and states the locals do not hold, are
     // left to the step.
-    if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0 ||
-        p.contciclos >= milmillones)
+    if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0)
         return hecho;
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
 
@@ -778,7 +777,7 @@ salida:
         rf[PCL] = static_cast<int16_t>(e->dir & 0xFF);
         p.regesp[RW] = static_cast<int16_t>(w);
         rf[STATUS] = static_cast<int16_t>(ST());
-        p.contciclos = static_cast<int32_t>((inicio + CICLOS()) % milmillones);
+        p.contciclos = inicio + CICLOS();
         p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, CICLOS() - wbase));
         p.trasbreak = false;
     }

@@ -33,13 +33,10 @@ inline void guarda(Pic& p, int f, int valor) {
 
 // End of every instruction: its cycles are counted here in one addition (a
 // count updated twice in one step would make the next step wait for both
-// stores), then the wrap at 1,000,000,000. contwdt is held at its ceiling
-// (see techociclos).
+// stores). contwdt is held at its ceiling (see techociclos).
 inline bool fin(Pic& p, int ciclos) {
     p.contciclos += ciclos;
     p.contwdt += ciclos;
-    if (p.contciclos >= milmillones) [[unlikely]]
-        p.contciclos -= milmillones;
     if (p.contwdt > techociclos) [[unlikely]]
         p.contwdt = techociclos;
     return true;
@@ -231,8 +228,7 @@ bool nada(Pic& p, const Decodificada&, int) { return fin(p, 1); }
 // SLEEP and CLRWDT: the watchdog count is cleared after the instruction's
 // cycle, so only the cycle count grows.
 inline bool finsinwdt(Pic& p) {
-    if (++p.contciclos >= milmillones) [[unlikely]]
-        p.contciclos -= milmillones;
+    ++p.contciclos;
     return true;
 }
 

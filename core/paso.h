@@ -14,7 +14,6 @@ inline Paso Pic::paso(bool watchdog, Aviso&& aviso) {
         primerciclo = false;
         ++contciclos;
         ++contwdt;
-        if (contciclos >= milmillones) contciclos -= milmillones;
     }
     // The index is cut to the 2048 cells whatever PC was set to by hand.
     const int16_t palabra = memprog[regesp[RPC] & 2047];

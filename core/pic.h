@@ -14,7 +14,6 @@ enum : int { RPC = 0, RW = 1, ROPTION = 2, RTRISA = 3, RTRISB = 4, RTRISC = 5 };
 inline constexpr int16_t vacia = -1;  // empty program cell
 // GP3 of the 12C50x: an input only pin (it is also /MCLR).
 inline constexpr int16_t soloentrada = 0x08;
-inline constexpr int32_t milmillones = 1'000'000'000;
 // `contwdt` stops growing here. The longest watchdog period (20000 kHz, 1:128)
 // is about 11.5 million cycles, so a held count still overflows any period,
 // and runs of billions of cycles with the watchdog off cannot overflow it.
@@ -60,7 +59,7 @@ struct Pic {
     // a full refresh instead.
     bool tocado = true;
 
-    int32_t contciclos = 0;
+    int64_t contciclos = 0;  // never wraps: runs of days of simulated time
     int32_t contwdt = 0;
     int32_t periodowdt = 0;
     int16_t contpre = 0;

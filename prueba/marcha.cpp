@@ -6,9 +6,6 @@ namespace picaro {
 
 namespace {
 
-// Cycles from count a to count b of `contciclos`, across its wrap.
-int64_t entre(int32_t a, int32_t b) { return b >= a ? b - a : int64_t{b} + milmillones - a; }
-
 // No batch runs past the cycle it aims at (no step takes more than 4
 // cycles), and none is so long that a stop request waits for it.
 constexpr int64_t tandamaxima = 1 << 20;
@@ -31,7 +28,7 @@ void Marcha::aplica(const Evento& e) {
 }
 
 void Marcha::tanda(int64_t n, bool unoauno) {
-    const int32_t antes = p_.contciclos;
+    const int64_t antes = p_.contciclos;
     const int64_t d = desbordes();
     int64_t hechos;
     if (traza_) {
@@ -47,8 +44,7 @@ void Marcha::tanda(int64_t n, bool unoauno) {
     // A watchdog reset clears the count and ends the batch: add what ran
     // before it.
     const bool desborde = desbordes() != d;
-    const int64_t ciclos =
-        desborde && avisos_.ciclos ? entre(antes, *avisos_.ciclos) + p_.contciclos : entre(antes, p_.contciclos);
+    const int64_t ciclos = desborde && avisos_.ciclos ? *avisos_.ciclos - antes + p_.contciclos : p_.contciclos - antes;
     reloj_ += ciclos;
     pasos_ += hechos;
     trasmeta_ = false;

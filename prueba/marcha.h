@@ -16,7 +16,7 @@ namespace picaro {
 // count).
 struct Avisos {
     const int64_t* desbordes = nullptr;
-    const int32_t* ciclos = nullptr;
+    const int64_t* ciclos = nullptr;
 };
 
 // Where a run goes: the first goal met ends it.

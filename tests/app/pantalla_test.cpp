@@ -6,13 +6,16 @@ namespace {
 using Textos = ConSimulador;
 
 TEST(Ponpuntos, GruposDeTresCifras) {
-    const std::pair<int32_t, const char*> casos[] = {
+    const std::pair<int64_t, const char*> casos[] = {
         {0, "0"},
         {100, "100"},
         {999, "999"},
         {1000, "1.000"},
         {1234567, "1.234.567"},
         {999999999, "999.999.999"},
+        {1'616'928'868, "1.616.928.868"},
+        {INT64_MAX, "9.223.372.036.854.775.807"},
+        {INT64_MIN, "-9.223.372.036.854.775.808"},
         {100000, "100.000"},
         {-1234, "-1.234"},
         {-123, "-123"},

@@ -252,6 +252,9 @@ TEST_F(Cli, RunHastaUnNumeroDeCiclos) {
     const Salida s = corre({"run", dato("bucle.asm"), "-m", "16C54", "--ciclos", "10"});
     EXPECT_EQ(s.estado, 0) << s.err;
     EXPECT_NE(s.out.find("CICLOS=11 "), std::string::npos) << s.out;
+    // Past 1,000,000,000 the count goes on whole.
+    const Salida g = corre({"run", dato("bucle.asm"), "-m", "16C54", "--ciclos", "1100000000"});
+    EXPECT_NE(g.out.find("CICLOS=1100000001 "), std::string::npos) << g.out;
 
     // A sleeping chip never gets there: the run ends, it does not hang.
     const Salida d = corre({"run", dato("dormir.asm"), "--ciclos", "1000000000000"});

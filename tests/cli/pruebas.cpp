@@ -138,6 +138,12 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
              "  espera dormido=1 ciclos=12\n",
          0,
          {"ok siglos dormido", "1 passed, 0 failed"}},
+        // The count goes past 1,000,000,000 whole.
+        {"largo",
+         cabecera + "caso \"mil cien millones\"\n  pin GP3=0\n  ejecuta 1100000000 ciclos\n"
+                    "  espera ciclos=1100000000 dormido=0\n",
+         0,
+         {"ok mil cien millones", "1 passed, 0 failed"}},
     };
     prueba::escribe(ruta("pulsos.txt"), "# GP3 a 0 en el ciclo 1000\n1000 GP3=0\n");
     for (const Caso& c : casos) {

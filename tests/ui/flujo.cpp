@@ -107,6 +107,25 @@ TEST_F(Flujo, CorreHastaElPuntoDeParada) {
     EXPECT_EQ(fila("MD1", 0), "02");
 }
 
+// The count is shown whole past 1,000,000,000 and 2^32, and its largest
+// values still fit their label.
+TEST_F(Flujo, LaCuentaDeCiclosSeMuestraEnteraYCabe) {
+    pulsa("eje1");
+    const std::pair<int64_t, const char*> casos[] = {
+        {1'616'928'866, "1.616.928.867"},
+        {4'294'967'295, "4.294.967.296"},
+        {INT64_MAX - 10, "9.223.372.036.854.775.798"},
+    };
+    for (const auto& [antes, visto] : casos) {
+        sim().pic().contciclos = antes;
+        pulsa("eje1");  // MOVLW, MOVWF, MOVLW: one cycle each
+        const std::string t = texto("ciclos");
+        EXPECT_EQ(t, visto);
+        auto* l = w<QLabel>("ciclos");
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << t;
+    }
+}
+
 TEST_F(Flujo, PararDetieneLaEjecucionContinua) {
     QTimer::singleShot(150, v.get(), [this] {
         EXPECT_EQ(texto("ejecutar"), "&Parar");
