@@ -42,10 +42,6 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
             return false;
         }
     }
-    Entorno entorno;
-    entorno.watchdog = o.wdt;
-    entorno.relojexterno = o.frec.has_value() && !p.modelo.serie5x;
-    entorno.t0ckigenerada = o.fr.has_value() && valordecimal(*o.fr) > 0;
     if (!o.estimulo.empty()) {
         Entrada entrada;
         std::string ruta = o.estimulo;
@@ -67,13 +63,15 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
             return false;
         }
         eventos_ = std::move(c.estimulos.eventos);
+        // Checked against the model now, against the configuration word
+        // once the program is loaded.
+        Entorno entorno;
+        entorno.watchdog = true;
+        entorno.relojexterno = o.frec.has_value() && !p.modelo.serie5x;
+        entorno.t0ckigenerada = o.fr.has_value() && valordecimal(*o.fr) > 0;
         mclr_ = !p.modelo.serie5x && pulsamclr(eventos_);
         entorno.mclr = mclr_;
-        if (const auto e = compruebaeventos(eventos_, p, entorno)) {
-            std::fprintf(stderr, "%s:%lld: %s\n", o.estimulo.c_str(), static_cast<long long>(e->linea),
-                         e->mensaje.c_str());
-            return false;
-        }
+        if (!falla(o, compruebaeventos(eventos_, p, entorno))) return false;
         if (mclr_)
             for (const Pin& pin : o.pines)
                 if (pin.puerto == 'B' && pin.bit == 3) {
@@ -83,6 +81,25 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
                 }
     }
     return true;
+}
+
+bool MarchaCli::falla(const Orden& o, const std::optional<ErrorLinea>& e) {
+    if (!e) return true;
+    std::fprintf(stderr, "%s:%lld: %s\n", o.estimulo.c_str(), static_cast<long long>(e->linea), e->mensaje.c_str());
+    return false;
+}
+
+bool MarchaCli::revisa(const Orden& o, const Simulador& s) {
+    if (eventos_.empty()) return true;
+    const Pic& p = s.pic();
+    const Controles& c = s.controles();
+    Entorno entorno;
+    entorno.watchdog = o.wdt || c.WATCHDOG.marcado;
+    entorno.relojexterno = !p.modelo.serie5x && (o.frec.has_value() || c.fext.marcado);
+    entorno.t0ckigenerada = o.fr.has_value() && valordecimal(*o.fr) > 0;
+    entorno.mclrpalabra = !p.modelo.serie5x && c.CMCLR.marcado;
+    entorno.mclr = mclr_ || entorno.mclrpalabra;
+    return falla(o, compruebaeventos(eventos_, p, entorno));
 }
 
 int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {

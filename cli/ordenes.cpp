@@ -310,6 +310,7 @@ int ordenrun(const Orden& o) {
                 return usomalo;
             }
 
+    if (!marcha.revisa(o, x.s)) return usomalo;
     x.s.por();
     if (relojexterno) x.s.fextclick(true);
     if (o.frec) x.s.ponfrec(*o.frec);

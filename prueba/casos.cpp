@@ -174,6 +174,7 @@ private:
         }
         for (const Mensaje& m : c.mensajes) l_.avisos.push_back(m.texto);
         l_.memoria = pic_.memprog;
+        l_.configuracion = c.configuracion;
         return true;
     }
 
@@ -230,11 +231,12 @@ private:
             // sets nothing else: WDTE (bit 2); on the 12C50x MCLRE (bit 4)
             // and any oscillator but the internal one (FOSC = 10).
             const std::optional<int> cfg = l_.configuracion;
+            const bool doce = !pic_.modelo.serie5x;
             if (!k.ajustes.watchdog && cfg) k.ajustes.watchdog = (*cfg & 0x004) != 0;
-            k.relojexterno =
-                !pic_.modelo.serie5x && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
+            k.relojexterno = doce && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
+            k.watchdog = k.ajustes.watchdog.value_or(false);
             Entorno e;
-            e.watchdog = k.ajustes.watchdog.value_or(false);
+            e.watchdog = k.watchdog;
             e.relojexterno = k.relojexterno;
             e.t0ckigenerada = k.ajustes.fr && valordecimal(*k.ajustes.fr) > 0;
             std::string estimulo;
@@ -258,7 +260,8 @@ private:
             const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const PasoCaso& p) {
                 return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
             });
-            k.mclr = !pic_.modelo.serie5x && (pulsa || pulsamclr(k.eventos) || (cfg && (*cfg & 0x010) != 0));
+            e.mclrpalabra = doce && cfg && (*cfg & 0x010) != 0;
+            k.mclr = doce && (pulsa || pulsamclr(k.eventos) || e.mclrpalabra);
             e.mclr = k.mclr;
             if (const auto m = compruebaeventos(k.eventos, pic_, e)) {
                 problema(estimulo, m->linea, m->mensaje);
@@ -417,7 +420,7 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
     if (k.relojexterno) s.fextclick(true);
     if (k.ajustes.frecuencia) s.ponfrec(*k.ajustes.frecuencia);
     if (k.ajustes.fr) s.ponfr(*k.ajustes.fr);
-    if (k.ajustes.watchdog.value_or(false)) s.watchdog(true);
+    if (k.watchdog) s.watchdog(true);
     if (k.mclr) s.cmclr(true);
     const int64_t limite = k.ajustes.limite.value_or(limitehasta);
 

@@ -27,7 +27,8 @@ struct CasoListo {
     size_t indice = 0;  // in `casos` of the file
     Ajustes ajustes;    // the file's, with the case's over them
     bool relojexterno = false;
-    bool mclr = false;  // a 12C50x case that presses MCLR: GP3 is /MCLR
+    bool watchdog = false;  // the case's setting, else the configuration word's
+    bool mclr = false;      // a 12C50x case that presses MCLR or whose word enables it: GP3 is /MCLR
     std::vector<Evento> eventos;
     std::string vcd;  // where its waveform goes, or empty
 };
@@ -41,8 +42,10 @@ struct PruebasListas {
     std::array<int16_t, 2048> memoria{};
     bool fuente = false;  // assembled: `simbolos` holds its labels
     std::vector<Simbolo> simbolos;
-    std::optional<int> configuracion;  // a converted gpasm source's __CONFIG
-    std::vector<std::string> avisos;   // the HEX reader's warnings ("\r" breaks)
+    // The program's configuration word: a converted gpasm source's __CONFIG
+    // or a HEX file's.
+    std::optional<int> configuracion;
+    std::vector<std::string> avisos;  // the HEX reader's warnings ("\r" breaks)
     std::vector<CasoListo> casos;
 };
 

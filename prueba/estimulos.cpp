@@ -108,7 +108,9 @@ std::string pinrechazado(const Pic& p, const Entorno& e, NombrePin pin, std::str
     if (!p.modelo.serie5x && pin.puerto == 'B') {
         if (e.relojexterno && pin.bit >= 4)
             return "con reloj externo, el pin " + nombrepin(p, pin) + " del " + modelo + " es del oscilador";
-        if (e.mclr && pin.bit == 3) return "el pin GP3 es /MCLR cuando se pulsa MCLR";
+        if (e.mclr && pin.bit == 3)
+            return e.mclrpalabra ? "el pin GP3 es /MCLR: la palabra de configuración activa MCLR"
+                                 : "el pin GP3 es /MCLR cuando se pulsa MCLR";
     }
     return {};
 }

@@ -52,6 +52,7 @@ struct Entorno {
     bool relojexterno = false;   // 12C50x with the external clock: GP4 and GP5 are its pins
     bool t0ckigenerada = false;  // a T0CKI frequency is set: the T0CKI button is disabled
     bool mclr = false;           // 12C50x with MCLR enabled: GP3 is /MCLR
+    bool mclrpalabra = false;    // and the configuration word enabled it
 };
 
 // The first event the model or the settings refuse, with its line.

@@ -185,6 +185,56 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
     EXPECT_EQ(o.en("SLEEP", 1000), 0);
 }
 
+// A gpasm HEX file's configuration word sets the watchdog, MCLR and the
+// oscillator of every case, as the window's load does; `watchdog` overrides it.
+TEST_F(Pruebas, LaPalabraDeConfiguracionDeUnHex) {
+    // GOTO 0 at 0, and the word at 1FFE.
+    const auto hex = [](const char* config) {
+        return std::string(":020000040000FA\r\n:02000000000AF4\r\n") + config + "\r\n:00000001FF\r\n";
+    };
+    prueba::escribe(ruta("wdt.hex"), hex(":021FFE000E00D3"));   // WDTE, internal oscillator
+    prueba::escribe(ruta("mclr.hex"), hex(":021FFE001A00C7"));  // MCLRE, internal oscillator
+    prueba::escribe(ruta("rc.hex"), hex(":021FFE000300DE"));    // external RC
+    struct Caso {
+        std::string texto;
+        int estado;
+        std::string out, err;
+    } casos[] = {
+        // 4000 kHz, 1:128: the watchdog overflows after 2,304,000 cycles.
+        {"programa wdt.hex\nmodelo 12C508\n"
+         "caso \"desborda\"\n  ejecuta 2400000 ciclos\n  espera STATUS=08\n"
+         "caso \"boton\"\n  pulsa WDT\n  espera STATUS=08 PC=1FF\n"
+         "caso \"sin\"\n  watchdog no\n  ejecuta 2400000 ciclos\n  espera STATUS=18\n",
+         0, "ok desborda\nok boton\nok sin\n3 passed, 0 failed\n", ""},
+        {"programa mclr.hex\nmodelo 12C508\ncaso x\n  pin GP3=1\n", 2, "",
+         "t.prueba:4: el pin GP3 es /MCLR: la palabra de configuración activa MCLR\n"},
+        {"programa mclr.hex\nmodelo 12C508\ncaso x\n  ejecuta 10 pasos\n  pulsa MCLR\n  espera PC=1FF\n", 0,
+         "ok x\n1 passed, 0 failed\n", ""},
+        {"programa rc.hex\nmodelo 12C508\ncaso x\n  pin GP4=1\n", 2, "",
+         "t.prueba:4: con reloj externo, el pin GP4 del 12C508 es del oscilador\n"},
+        {"programa rc.hex\nmodelo 12C508\ncaso x\n  pulsa WDT\n", 2, "",
+         "t.prueba:4: WDT solo actúa con el watchdog activado (watchdog si)\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        prueba::escribe(ruta("t.prueba"), c.texto);
+        const Proceso r = cli({"prueba", "t.prueba"});
+        EXPECT_EQ(r.estado, c.estado);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    // run follows the same word: its stimuli may press WDT without --wdt, and
+    // GP3 is /MCLR.
+    prueba::escribe(ruta("e.txt"), "10 WDT\n");
+    const Proceso w = cli({"run", "wdt.hex", "-m", "12C508", "--estimulo", "e.txt", "-n", "20"});
+    EXPECT_EQ(w.estado, 0) << w.err;
+    EXPECT_NE(w.out.find("STATUS=08"), std::string::npos) << w.out;
+    prueba::escribe(ruta("e.txt"), "10 GP3=1\n");
+    const Proceso m = cli({"run", "mclr.hex", "-m", "12C508", "--estimulo", "e.txt"});
+    EXPECT_EQ(m.estado, 2);
+    EXPECT_EQ(m.err, "e.txt:1: el pin GP3 es /MCLR: la palabra de configuración activa MCLR\n");
+}
+
 TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {
     struct Caso {
         std::string texto;
