@@ -149,6 +149,10 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
             if (o.ciclos)
                 std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %s\n", ciclos(m.reloj()).c_str());
             break;
+        case Detencion::enreset:
+            if (o.ciclos)
+                std::fprintf(stderr, "picaro-cli: el PIC sigue en reset (MCLR=0) tras %s\n", ciclos(m.reloj()).c_str());
+            break;
         case Detencion::vacio:
             std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %s\n", ciclos(m.reloj()).c_str());
             break;

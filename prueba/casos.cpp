@@ -258,6 +258,9 @@ private:
                 k.eventos = std::move(ce.estimulos.eventos);
             }
             const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const PasoCaso& p) {
+                if (p.tipo == PasoCaso::Tipo::pin)
+                    return std::any_of(p.pines.begin(), p.pines.end(),
+                                       [](const auto& x) { return x.first == pinmclr; });
                 return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
             });
             e.mclrpalabra = doce && cfg && (*cfg & 0x010) != 0;
@@ -490,6 +493,14 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
                         }
                         falla(paso.linea, "ejecuta",
                               "el PIC está en modo SLEEP sin estímulo que lo despierte y PC no llegó a " + destino);
+                        break;
+                    case Detencion::enreset:
+                        if (sinmeta) {
+                            m.pasa(meta.ciclo);
+                            break;
+                        }
+                        falla(paso.linea, "ejecuta",
+                              "el PIC sigue en reset (MCLR=0) sin estímulo que lo suelte y PC no llegó a " + destino);
                         break;
                     case Detencion::vacio:
                         falla(paso.linea, "ejecuta",

@@ -39,7 +39,7 @@ LineaEstimulo leelineaestimulo(std::string_view linea) {
     } else if (a == "POR") {
         e.accion = Accion::por;
     } else if (const size_t igual = a.find('='); igual != std::string::npos) {
-        const auto pin = leenombrepin(std::string_view(a).substr(0, igual));
+        const auto pin = leepinaccion(std::string_view(a).substr(0, igual));
         if (!pin) return mal("pin desconocido: " + cita(p[1].texto.substr(0, igual)));
         const std::string_view nivel = std::string_view(a).substr(igual + 1);
         if (nivel != "0" && nivel != "1") return mal("nivel no válido: " + cita(p[1].texto) + " (el nivel es 0 o 1)");
@@ -138,7 +138,9 @@ std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, c
 }
 
 bool pulsamclr(const std::vector<Evento>& eventos) {
-    return std::any_of(eventos.begin(), eventos.end(), [](const Evento& e) { return e.accion == Accion::mclr; });
+    return std::any_of(eventos.begin(), eventos.end(), [](const Evento& e) {
+        return e.accion == Accion::mclr || (e.accion == Accion::pin && e.pin == pinmclr);
+    });
 }
 
 }  // namespace picaro

@@ -18,7 +18,15 @@ void Marcha::aplica(const Evento& e) {
     // The window has shown the steps before the user acts.
     s_.sincroniza();
     switch (e.accion) {
-        case Accion::pin: s_.pinclick(e.pin.puerto, e.pin.bit, e.nivel); break;
+        case Accion::pin:
+            if (e.pin == pinmclr) {
+                // Pulled low, the chip resets and stays there until released.
+                if (!e.nivel && !enreset_) s_.mclr();
+                enreset_ = !e.nivel;
+            } else {
+                s_.pinclick(e.pin.puerto, e.pin.bit, e.nivel);
+            }
+            break;
         case Accion::t0cki: s_.tocki(); break;
         case Accion::mclr: s_.mclr(); break;
         case Accion::wdt: s_.wdt(); break;
@@ -67,10 +75,10 @@ Detencion Marcha::avanza(const Meta& meta) {
         if (vcd_ && vcd_->fallo()) return Detencion::fallo;
         if (reloj_ >= meta.ciclo || pasos_ - pasos0 >= meta.pasos) return Detencion::limite;
         const int64_t proximo = siguiente_ < eventos_.size() ? eventos_[siguiente_].ciclo : Meta::sinfin;
-        if (p_.dormido) {
-            // Asleep, no step changes anything: time passes until the next
-            // stimulus, or the goal's cycle.
-            if (proximo == Meta::sinfin) return Detencion::dormido;
+        if (p_.dormido || enreset_) {
+            // Asleep or held in reset, no step changes anything: time passes
+            // until the next stimulus, or the goal's cycle.
+            if (proximo == Meta::sinfin) return enreset_ ? Detencion::enreset : Detencion::dormido;
             reloj_ = std::min(proximo, meta.ciclo);
             continue;
         }

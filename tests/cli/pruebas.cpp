@@ -138,6 +138,17 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
              "  espera dormido=1 ciclos=12\n",
          0,
          {"ok siglos dormido", "1 passed, 0 failed"}},
+        // /MCLR held low: in reset, at its vector, until released.
+        {"mclr",
+         cabecera + "caso \"MCLR abajo\"\n  ejecuta 100 ciclos\n  pin MCLR=0\n"
+                    "  ejecuta 5000 ciclos\n  espera PC=1FF ciclos=0 GP2=1\n"
+                    "  pin MCLR=1\n  ejecuta hasta 000\n  espera ciclos=3\n"
+                    "caso \"sin soltarlo\"\n  pin MCLR=0\n  ejecuta hasta LAZO\n",
+         1,
+         {"ok MCLR abajo",
+          "FALLA sin soltarlo: mclr.prueba:13: el PIC sigue en reset (MCLR=0) sin estímulo que lo suelte y PC no "
+          "llegó a LAZO",
+          "1 passed, 1 failed"}},
         // The count goes past 1,000,000,000 whole.
         {"largo",
          cabecera + "caso \"mil cien millones\"\n  pin GP3=0\n  ejecuta 1100000000 ciclos\n"
