@@ -81,6 +81,11 @@ struct Pic {
     int banco() const;
     int pagina() const;
     int leereg(int f);
+    // What a read of file f would return, without its side effects, as the
+    // display and the dumps show it: FSR with its unimplemented bits at 1;
+    // a port's input bits at their pins' levels and its output bits at the
+    // latch, which those pins follow. INDF at 0, as it has no cell.
+    int leido(int f) const;
     void escreg(int f, int d, int valor);
     void ponmascaras();
 

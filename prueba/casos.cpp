@@ -358,7 +358,7 @@ int64_t lee(const Pic& p, const Espera& e) {
         case Dato::w: return p.regesp[RW];
         case Dato::pc: return p.regesp[RPC];
         case Dato::status: return p.regfich[STATUS];
-        case Dato::fsr: return p.regfich[FSR];
+        case Dato::fsr: return p.leido(FSR);
         case Dato::option: return p.regesp[ROPTION];
         case Dato::tmr0: return p.regfich[TMR0];
         case Dato::pcl: return p.regfich[PCL];
@@ -370,9 +370,7 @@ int64_t lee(const Pic& p, const Espera& e) {
         case Dato::pinesb:
         case Dato::gpio: return p.pinesb;
         case Dato::pinesc: return p.pinesc;
-        case Dato::fichero:
-            if (e.direccion < 16) return e.direccion == INDF ? 0 : p.regfich[static_cast<size_t>(e.direccion)];
-            return p.regbanco[static_cast<size_t>(p.banco())][static_cast<size_t>(e.direccion - 16)];
+        case Dato::fichero: return p.leido(e.direccion);
         case Dato::banco: return p.regbanco[static_cast<size_t>(e.banco)][static_cast<size_t>(e.direccion - 16)];
         case Dato::ciclos: return p.contciclos;
         case Dato::dormido: return p.dormido ? 1 : 0;

@@ -211,16 +211,25 @@ TEST_F(Cli, RunSinPasosMuestraElEstadoTrasElResetDeEncendido) {
         std::string estado;
     } casos[] = {
         {"16C57",
-         "PC=7FF W=00 STATUS=18 FSR=00 OPTION=3F TMR0=00 PCL=FF TRISA=0F TRISB=FF TRISC=FF\n"
+         "PC=7FF W=00 STATUS=18 FSR=80 OPTION=3F TMR0=00 PCL=FF TRISA=0F TRISB=FF TRISC=FF\n"
          "PINESA=00 PINESB=00 PINESC=00 PILA=000,000 CICLOS=0 SLEEP=0\n"
-         "F: 00 00 FF 18 00 00 00 00 00 00 00 00 00 00 00 00\n"},
+         "F: 00 00 FF 18 80 00 00 00 00 00 00 00 00 00 00 00\n"},
         {"12C508",
-         "PC=1FF W=00 STATUS=18 FSR=00 OPTION=FF TMR0=00 PCL=FF TRISA=FC TRISB=3F TRISC=FF\n"
+         "PC=1FF W=00 STATUS=18 FSR=E0 OPTION=FF TMR0=00 PCL=FF TRISA=FC TRISB=3F TRISC=FF\n"
          "PINESA=00 PINESB=00 PINESC=00 PILA=000,000 CICLOS=0 SLEEP=0\n"
-         "F: 00 00 FF 18 00 70 00 00 00 00 00 00 00 00 00 00\n"},
+         "F: 00 00 FF 18 E0 70 00 00 00 00 00 00 00 00 00 00\n"},
+        // FSR and the ports as an instruction reads them: the unimplemented
+        // FSR bits at 1, input pins at their levels.
+        {"12C508 GP0=1 GP1=1",
+         "PC=1FF W=00 STATUS=18 FSR=E0 OPTION=FF TMR0=00 PCL=FF TRISA=FC TRISB=3F TRISC=FF\n"
+         "PINESA=00 PINESB=03 PINESC=00 PILA=000,000 CICLOS=0 SLEEP=0\n"
+         "F: 00 00 FF 18 E0 70 03 00 00 00 00 00 00 00 00 00\n"},
     };
     for (const auto& c : casos) {
-        const Salida s = corre({"run", dato("vacio.hex"), "-m", c.modelo, "-n", "0"});
+        const std::string modelo = std::string(c.modelo).substr(0, 6);
+        std::vector<std::string> args{"run", dato("vacio.hex"), "-m", modelo, "-n", "0"};
+        if (modelo != c.modelo) args.insert(args.end(), {"--pin", "GP0=1", "--pin", "GP1=1"});
+        const Salida s = corre(args);
         EXPECT_EQ(s.estado, 0) << s.err;
         EXPECT_EQ(s.out, c.estado + bancos) << c.modelo;
     }
@@ -230,12 +239,12 @@ TEST_F(Cli, RunConTrazaDeUnaFuente) {
     const Salida s = corre({"run", dato("traza.asm"), "-m", "16C54", "-n", "6", "--traza"});
     EXPECT_EQ(s.estado, 0) << s.err;
     const std::string traza =
-        "1FF A00 GOTO 000 | PC=000 W=00 STATUS=18 FSR=00 TMR0=00 CICLOS=3\n"
-        "000 C0A MOVLW 0A | PC=001 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=4\n"
-        "001 030 MOVWF 10 | PC=002 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=5\n"
-        "002 2F0 DECFSZ 10 | PC=003 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=6\n"
-        "003 A02 GOTO 002 | PC=002 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=8\n"
-        "002 2F0 DECFSZ 10 | PC=003 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=9\n";
+        "1FF A00 GOTO 000 | PC=000 W=00 STATUS=18 FSR=E0 TMR0=00 CICLOS=3\n"
+        "000 C0A MOVLW 0A | PC=001 W=0A STATUS=18 FSR=E0 TMR0=00 CICLOS=4\n"
+        "001 030 MOVWF 10 | PC=002 W=0A STATUS=18 FSR=E0 TMR0=00 CICLOS=5\n"
+        "002 2F0 DECFSZ 10 | PC=003 W=0A STATUS=18 FSR=E0 TMR0=00 CICLOS=6\n"
+        "003 A02 GOTO 002 | PC=002 W=0A STATUS=18 FSR=E0 TMR0=00 CICLOS=8\n"
+        "002 2F0 DECFSZ 10 | PC=003 W=0A STATUS=18 FSR=E0 TMR0=00 CICLOS=9\n";
     ASSERT_EQ(s.out.substr(0, traza.size()), traza);
     EXPECT_EQ(s.out.substr(traza.size(), 18), "PC=003 W=0A STATUS");
     EXPECT_NE(s.out.find("\nB0: 08 00"), std::string::npos) << s.out;

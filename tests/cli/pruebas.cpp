@@ -63,7 +63,7 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
          cabecera + "caso \"el LED se enciende al pulsar\"\n"
                     "  pin GP3=0\n"
                     "  ejecuta 2000 ciclos\n"
-                    "  espera GP2=1 dormido=0 TRIS=3B OPTION=1F\n"
+                    "  espera GP2=1 dormido=0 TRIS=3B OPTION=1F FSR=E0\n"
                     "caso \"sin pulsar duerme\"\n"
                     "  pin GP3=1\n"
                     "  ejecuta hasta dormido\n"
