@@ -359,16 +359,26 @@ int ordenrun(const Orden& o) {
     int vacios = 0;
     while (porciclos ? total < tope : pasos < tope) {
         if (o.traza && !salidaviva()) break;  // nobody reads the trace
-        // Only a reset wakes a sleeping chip, and its steps change nothing at
-        // all: a count of cycles would never be reached.
-        if (p.dormido && (porciclos || !o.traza)) {
+        // With the watchdog on, its overflow wakes a sleeping chip: a count
+        // of cycles met before it is met asleep.
+        const bool watchdog = x.s.controles().WATCHDOG.marcado;
+        if (p.dormido && watchdog && porciclos && tope - total < p.faltawdt()) {
+            p.duerme(tope - total);
+            total = tope;
+            break;
+        }
+        // Else only a reset wakes it, and its steps change nothing at all: a
+        // count of cycles would never be reached.
+        if (p.dormido && !watchdog && (porciclos || !o.traza)) {
             if (porciclos)
                 std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %s\n", ciclos(total).c_str());
             break;
         }
+        // The step that wakes the chip goes alone: it may take many cycles.
         const int64_t n =
-            todovacio ? 1
-                      : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos, 1, tandamaxima);
+            todovacio || p.dormido
+                ? 1
+                : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos, 1, tandamaxima);
         const int64_t hecho = avanza(n);
         total += hecho;
         pasos += hechos;

@@ -9,7 +9,14 @@ namespace picaro {
 template <class Aviso>
 inline Paso Pic::paso(bool watchdog, Aviso&& aviso) {
     Paso hecho;
-    if (dormido) return hecho;
+    if (dormido) [[unlikely]] {
+        // The watchdog wakes it: one step goes to the overflow.
+        if (watchdog) {
+            despiertawdt();
+            hecho.despierta = true;
+        }
+        return hecho;
+    }
     if (primerciclo) [[unlikely]] {
         primerciclo = false;
         ++contciclos;

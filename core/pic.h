@@ -27,6 +27,7 @@ inline constexpr int maxciclospaso = 4;
 struct Paso {
     bool ejecutado = false;  // a word ran (false: the cell was empty, or the chip sleeps)
     bool desborde = false;   // the watchdog overflowed, and the chip was reset
+    bool despierta = false;  // asleep, the watchdog's overflow woke the chip
 };
 
 // The whole simulated chip: one value, so that two simulators can coexist.
@@ -102,6 +103,16 @@ struct Pic {
     // true the count is cleared; the step then resets with
     // resetpic(valpd, 0, valgpwuf).
     bool wdtdesborda();
+    // Asleep with the watchdog on, its oscillator goes on: the cycles left
+    // until its overflow wakes the chip (0 when it is due).
+    int32_t faltawdt() const { return contwdt < periodowdt ? periodowdt - contwdt : 0; }
+    // Asleep with the watchdog on, `n` cycles pass (fewer than faltawdt):
+    // the cycle count and the watchdog's grow, Timer 0 stays frozen.
+    void duerme(int64_t n);
+    // The overflow that ends the sleep: the time slept is counted and the
+    // chip resets with /TO = 0 (/PD stays 0 from SLEEP). The cycle count is
+    // kept, so that it spans the sleep.
+    void despiertawdt();
     // The periods: `periodowdt` while the watchdog is on, `ciclosflanco`
     // while the T0CKI frequency is not 0.
     // frec_khz is the system frequency in kHz, fr_hz the T0CKI one in Hz.

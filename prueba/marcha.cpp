@@ -75,6 +75,19 @@ Detencion Marcha::avanza(const Meta& meta) {
         if (vcd_ && vcd_->fallo()) return Detencion::fallo;
         if (reloj_ >= meta.ciclo || pasos_ - pasos0 >= meta.pasos) return Detencion::limite;
         const int64_t proximo = siguiente_ < eventos_.size() ? eventos_[siguiente_].ciclo : Meta::sinfin;
+        if (p_.dormido && !enreset_ && s_.controles().WATCHDOG.marcado) {
+            // The watchdog goes on while the chip sleeps: time passes to the
+            // next stimulus or the goal's cycle, if they come first, else the
+            // step goes to its overflow, which wakes the chip.
+            const int64_t hasta = std::min(proximo, meta.ciclo);
+            if (hasta - reloj_ < p_.faltawdt()) {
+                p_.duerme(hasta - reloj_);
+                reloj_ = hasta;
+                continue;
+            }
+            tanda(1, true);
+            continue;
+        }
         if (p_.dormido || enreset_) {
             // Asleep or held in reset, no step changes anything: time passes
             // until the next stimulus, or the goal's cycle.

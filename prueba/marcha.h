@@ -71,7 +71,8 @@ public:
     // An action now, as from a stimulus due at this cycle.
     void aplica(const Evento& e);
 
-    // Time passes with the chip asleep, up to `ciclo`.
+    // Time passes with the chip asleep (the watchdog off: no step would wake
+    // it), up to `ciclo`.
     void pasa(int64_t ciclo) {
         if ((p_.dormido || enreset_) && ciclo > reloj_) reloj_ = ciclo;
     }

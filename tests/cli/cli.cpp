@@ -312,6 +312,40 @@ TEST_F(Cli, RunConWatchdogSigueTrasElDesbordamiento) {
     EXPECT_EQ(corre({"run", dato("bucle.asm"), "-m", "16C54", "--ciclos", "20000"}).err, "");
 }
 
+// With the watchdog on, its overflow wakes a sleeping chip (/TO = 0, /PD = 0,
+// at the reset vector) after the period, which the count spans; a count of
+// cycles met before it is met asleep. Timer 0 stays frozen.
+TEST_F(Cli, RunElWatchdogDespiertaAlPicDormido) {
+    {
+        std::ofstream f(tmp / "d.asm");
+        f << "INICIO: MOVLW 0F\r\n        OPTION\r\n        INCF 10,F\r\n        SLEEP\r\n"
+             "        ORG 1FF\r\n        GOTO INICIO\r\n";
+    }
+    const std::string d = (tmp / "d.asm").string();
+    // 4000 kHz x 4.5 x 128 = 2,304,000 cycles after SLEEP.
+    const Salida t = corre({"run", d, "-m", "12C508", "--wdt", "-n", "6", "--traza"});
+    EXPECT_EQ(t.estado, 0) << t.err;
+    EXPECT_NE(t.out.find("003 003 SLEEP | PC=004 W=0F STATUS=10 FSR=E0 TMR0=03 CICLOS=7\n"
+                         "004 --- (dormido) | PC=1FF W=0F STATUS=00 FSR=E0 TMR0=03 CICLOS=2304007\n"),
+              std::string::npos)
+        << t.out;
+    EXPECT_EQ(t.err, "") << "a wake-up is no overflow message";
+    const struct {
+        const char* ciclos;
+        const char* fin;
+    } casos[] = {
+        {"2000000", "CICLOS=2000000 SLEEP=1"},
+        {"2304008", "CICLOS=2304010 SLEEP=0"},
+        {"5000000", "CICLOS=5000000 SLEEP=1"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = corre({"run", d, "-m", "12C508", "--wdt", "--ciclos", c.ciclos});
+        EXPECT_EQ(s.estado, 0) << s.err;
+        EXPECT_NE(s.out.find(c.fin), std::string::npos) << c.ciclos << "\n" << s.out;
+        EXPECT_EQ(s.err, "");
+    }
+}
+
 // A HEX file's configuration word, as gpasm writes it, decides the watchdog
 // of run; --wdt turns it on whatever the word says.
 TEST_F(Cli, RunSigueElWatchdogDeLaPalabraDeConfiguracion) {

@@ -126,6 +126,19 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
                     "  ejecuta 10 pasos\n",
          0,
          {"ok el botón WDT lo despierta", "ok sin watchdog", "2 passed, 0 failed"}},
+        // Its overflow wakes the sleeping chip by itself, 18 ms x 128 after SLEEP.
+        {"despertador",
+         cabecera + "watchdog si\n"
+                    "caso \"el watchdog lo despierta\"\n"
+                    "  pin GP3=1\n"
+                    "  ejecuta hasta dormido\n"
+                    "  espera ciclos=12\n"
+                    "  ejecuta 2303000 ciclos\n"
+                    "  espera dormido=1 ciclos=2303012\n"
+                    "  ejecuta 1000 ciclos\n"
+                    "  espera dormido=0 PC=1FF STATUS=00\n",
+         0,
+         {"ok el watchdog lo despierta", "1 passed, 0 failed"}},
         // Asleep, time passes past any range: the clock and the waveform's
         // times stay at their largest.
         {"siglos",
