@@ -134,10 +134,15 @@ bool swapf(Pic& p, const Decodificada& x, int) {
     return fin(p, 1);
 }
 
-// DECFSZ, INCFSZ: the skip comes before the store.
+// DECFSZ, INCFSZ: the skip comes before the store (a store into PCL wins),
+// but for a store into TMR0, which holds the skip's cycle.
 template <int c, int d, int paso>
 bool cambiasalta(Pic& p, const Decodificada& x, int pc) {
     const int r = (lee<c>(p, x.f) + paso) & 0xFF;
+    if (d == 1 && (c == TMR0 || (c == INDF && (p.regfich[FSR] & 31) == TMR0))) [[unlikely]] {
+        guarda<c, d>(p, x.f, r);
+        return fin(p, r == 0 ? salta(p, pc) : 1);
+    }
     const int ciclos = r == 0 ? salta(p, pc) : 1;
     guarda<c, d>(p, x.f, r);
     return fin(p, ciclos);

@@ -64,6 +64,9 @@ struct Pic {
     int32_t contwdt = 0;
     int32_t periodowdt = 0;
     int16_t contpre = 0;
+    // Ticks of Timer 0 still held after a write to TMR0: the two cycles after
+    // it do not increment it.
+    int16_t inhibe = 0;
     int32_t contfase = 0;  // wider than 16 bits: long T0CKI periods fit
     int32_t ciclosflanco = 0;
     int32_t frectocki = 0;

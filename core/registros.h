@@ -73,6 +73,7 @@ inline void Pic::escreg(int f, int d, int valor) {
         case TMR0:
             regfich[TMR0] = v;
             contpre = 0;
+            inhibe = 2;
             return;
         case FSR:
             regfich[FSR] = static_cast<int16_t>(valor & 0x7F);
