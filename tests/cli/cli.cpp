@@ -346,6 +346,22 @@ TEST_F(Cli, RunElWatchdogDespiertaAlPicDormido) {
     }
 }
 
+// A write to TMR0 holds it for two cycles: after CLRF TMR0 at 1:1, reads
+// every two cycles give 00, 01, 03 (as the chip), in steps and in batches.
+TEST_F(Cli, RunEscribirTmr0LoDetieneDosCiclos) {
+    {
+        std::ofstream f(tmp / "t.asm");
+        f << "        MOVLW 08\r\n        OPTION\r\n        CLRF 01\r\n"
+             "        MOVF 01,W\r\n        MOVWF 10\r\n        MOVF 01,W\r\n        MOVWF 11\r\n"
+             "        MOVF 01,W\r\n        MOVWF 12\r\nFIN:    GOTO FIN\r\n        ORG 1FF\r\n        GOTO 0\r\n";
+    }
+    for (const char* pasos : {"10", "1000"}) {
+        const Salida s = corre({"run", (tmp / "t.asm").string(), "-m", "12C508", "-n", pasos});
+        EXPECT_EQ(s.estado, 0) << s.err;
+        EXPECT_NE(s.out.find("\nB0: 00 01 03 00"), std::string::npos) << pasos << "\n" << s.out;
+    }
+}
+
 // A HEX file's configuration word, as gpasm writes it, decides the watchdog
 // of run; --wdt turns it on whatever the word says.
 TEST_F(Cli, RunSigueElWatchdogDeLaPalabraDeConfiguracion) {
