@@ -24,7 +24,7 @@ bool iguales(const Pic& a, const Pic& b) {
     return a.regfich == b.regfich && a.regbanco == b.regbanco && a.regesp == b.regesp && a.pila == b.pila &&
            a.valpd == b.valpd && a.valto == b.valto && a.valgpwuf == b.valgpwuf && a.dormido == b.dormido &&
            a.primerciclo == b.primerciclo && a.trasbreak == b.trasbreak && a.contciclos == b.contciclos &&
-           a.contwdt == b.contwdt && a.periodowdt == b.periodowdt && a.contpre == b.contpre &&
+           a.contwdt == b.contwdt && a.periodowdt == b.periodowdt && a.contpre == b.contpre && a.inhibe == b.inhibe &&
            a.contfase == b.contfase && a.ciclosflanco == b.ciclosflanco && a.frectocki == b.frectocki &&
            a.pinesa == b.pinesa && a.pinesb == b.pinesb && a.pinesc == b.pinesc;
 }
