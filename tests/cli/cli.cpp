@@ -318,7 +318,7 @@ TEST_F(Cli, RunConWatchdogSigueTrasElDesbordamiento) {
 TEST_F(Cli, RunElWatchdogDespiertaAlPicDormido) {
     {
         std::ofstream f(tmp / "d.asm");
-        f << "INICIO: MOVLW 0F\r\n        OPTION\r\n        INCF 10,F\r\n        SLEEP\r\n"
+        f << "INICIO: MOVLW 0F\r\n        OPTION\r\n        INCF 10,1\r\n        SLEEP\r\n"
              "        ORG 1FF\r\n        GOTO INICIO\r\n";
     }
     const std::string d = (tmp / "d.asm").string();
