@@ -11,10 +11,7 @@ inline Paso Pic::paso(bool watchdog, Aviso&& aviso) {
     Paso hecho;
     if (dormido) [[unlikely]] {
         // The watchdog wakes it: one step goes to the overflow.
-        if (watchdog) {
-            despiertawdt();
-            hecho.despierta = true;
-        }
+        if (watchdog) despiertawdt();
         return hecho;
     }
     if (primerciclo) [[unlikely]] {

@@ -27,7 +27,6 @@ inline constexpr int maxciclospaso = 4;
 struct Paso {
     bool ejecutado = false;  // a word ran (false: the cell was empty, or the chip sleeps)
     bool desborde = false;   // the watchdog overflowed, and the chip was reset
-    bool despierta = false;  // asleep, the watchdog's overflow woke the chip
 };
 
 // The whole simulated chip: one value, so that two simulators can coexist.
