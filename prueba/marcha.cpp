@@ -38,6 +38,7 @@ void Marcha::aplica(const Evento& e) {
 void Marcha::tanda(int64_t n, bool unoauno) {
     const int64_t antes = p_.contciclos;
     const int64_t d = desbordes();
+    const bool dormia = p_.dormido;
     int64_t hechos;
     if (traza_) {
         const int dir = p_.pc();
@@ -57,7 +58,8 @@ void Marcha::tanda(int64_t n, bool unoauno) {
     pasos_ += hechos;
     trasmeta_ = false;
     vacios_ = ciclos == 0 ? vacios_ + hechos : 0;
-    if (vcd_) vcd_->muestra(reloj_, p_, desborde);
+    // A step that ran asleep was the watchdog's wake-up, a reset of its own.
+    if (vcd_) vcd_->muestra(reloj_, p_, desborde || (dormia && !p_.dormido));
 }
 
 Detencion Marcha::avanza(const Meta& meta) {

@@ -130,6 +130,7 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
         {"despertador",
          cabecera + "watchdog si\n"
                     "caso \"el watchdog lo despierta\"\n"
+                    "  vcd despertador.vcd\n"
                     "  pin GP3=1\n"
                     "  ejecuta hasta dormido\n"
                     "  espera ciclos=12\n"
@@ -202,6 +203,11 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
         }
         EXPECT_EQ(xpath(x, "string(/testsuites/testsuite/@failures)"), std::to_string(fallos));
     }
+    // The wake-up in the waveform: SLEEP falls at the overflow, a WDT event.
+    const prueba::Ondas d = prueba::porgtkwave(ruta("despertador.vcd"));
+    EXPECT_EQ(d.en("SLEEP", 2'304'011), 1);
+    EXPECT_EQ(d.en("SLEEP", 2'304'012), 0);
+    EXPECT_EQ(d.sucesos.at("WDT"), std::vector<int64_t>{2'304'012});
     // The case's waveform was written.
     const prueba::Ondas o = prueba::porgtkwave(ruta("pulsos.vcd"));
     EXPECT_EQ(o.flancos("GP3"), std::vector<int64_t>{1000});
