@@ -157,7 +157,15 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
     etiqueta(hex_);
     if (!ruta.empty()) {
         InformeCarga r = carga(hex_.ruta, nombre, m_.pic);
-        cargado_ = {r.fin, std::move(r.mensajes), r.lectura, r.lineaparada, r.direccionparada, r.configuracion, false,
+        cargado_ = {r.fin,
+                    std::move(r.mensajes),
+                    r.lectura,
+                    r.lineaparada,
+                    r.direccionparada,
+                    r.configuracion,
+                    false,
+                    {},
+                    r.masalla,
                     {}};
         muestra(cargado_);
     }
@@ -252,7 +260,12 @@ std::string Simulador::bytesfuente(const std::string& texto) const {
 // converted: the messages say why, with their lines.
 bool Simulador::convierte(const std::string& texto, std::vector<MensajeImportacion>& errores) {
     const int actual = buscamodelo(m_.pic.modelo.nombre);
-    Importacion r = importa(texto, asm_.ruta, actual, leetexto);
+    std::vector<std::string> incluidos;
+    const auto lee = [&incluidos](const std::string& ruta) {
+        incluidos.push_back(ruta);
+        return leetexto(ruta);
+    };
+    Importacion r = importa(texto, asm_.ruta, actual, lee);
     if (!r.correcto()) {
         std::string m = "No se puede convertir:";
         // A box of a few lines: a source of another language altogether
@@ -276,6 +289,7 @@ bool Simulador::convierte(const std::string& texto, std::vector<MensajeImportaci
     asm_.modificado = true;
     cargado_ = {};
     cargado_.convertida = true;
+    cargado_.incluidos = std::move(incluidos);
     if (r.modelodefuente && r.modelo != actual) {
         // The model is locked after a step: changing it takes a power-on
         // reset, which the user is asked for.
@@ -312,7 +326,9 @@ void Simulador::cargafuente(const std::string& ruta) {
                     -1,
                     std::nullopt,
                     false,
-                    std::move(errores)};
+                    std::move(errores),
+                    false,
+                    {}};
         muestra(cargado_);
         if (informe.completo) {
             leida_.forma = informe.forma;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/simulador.h"
+#include "disasm/formato.h"
 
 namespace picaro {
 
@@ -257,8 +258,7 @@ void Simulador::seleccionamp(int fila) {
 // text back. After a selection by the program the window learns of the new
 // `direc` from seleccionfila.
 void Simulador::clicmp(int fila, bool avisar) {
-    static constexpr char cifras[] = "0123456789ABCDEF";
-    const char a = cifras[(fila >> 8) & 15], b = cifras[(fila >> 4) & 15], c = cifras[fila & 15];
+    const char a = cifrashex[(fila >> 8) & 15], b = cifrashex[(fila >> 4) & 15], c = cifrashex[fila & 15];
     std::string& d = m_.c.direc.texto;
     if (d.size() != 3) [[unlikely]] {
         asigna(d, a, b, c);

@@ -37,6 +37,8 @@ struct ResultadoCarga {
     // conversion, each problem with its file and line.
     bool convertida = false;
     std::vector<MensajeImportacion> conversion;
+    bool masalla = false;                // stopped by a record past program memory
+    std::vector<std::string> incluidos;  // the files a converted source includes, as read
 };
 
 // The question "Cargar ASM" asks of a source written for gpasm.

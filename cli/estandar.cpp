@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "files/informe.h"
+#include "files/lineas.h"
+
 namespace picaro::cli {
 
 namespace {
@@ -48,37 +51,77 @@ Entrada::~Entrada() {
     if (!nombrado_.empty()) ::unlink(nombrado_.c_str());
 }
 
-bool Entrada::copia() {
+namespace {
+
+// A file of its own for the copy: unnamed from the start where the system
+// allows it, else named for an instant only. `nombrado` keeps the name when
+// the file cannot be reached without it.
+int abrecopia(std::string& ruta, std::string& nombrado) {
     std::error_code ec;
     std::filesystem::path carpeta = std::filesystem::temp_directory_path(ec);
     if (ec) carpeta = "/tmp";
-    std::string plantilla = (carpeta / "picaro-entrada-XXXXXX").string();
-    fd_ = ::mkostemp(plantilla.data(), O_CLOEXEC);
-    if (fd_ < 0) return false;
-    nombrado_ = plantilla;
+    int fd = ::open(carpeta.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    std::string plantilla;
+    if (fd < 0) {
+        plantilla = (carpeta / "picaro-entrada-XXXXXX").string();
+        fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+    }
+    const std::string porfd = "/proc/self/fd/" + std::to_string(fd);
+    if (::access(porfd.c_str(), R_OK) == 0) {
+        if (!plantilla.empty()) ::unlink(plantilla.c_str());
+        ruta = porfd;
+    } else {
+        if (plantilla.empty()) {
+            ::close(fd);
+            return -1;
+        }
+        nombrado = ruta = plantilla;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool Entrada::copia() {
+    fd_ = abrecopia(ruta_, nombrado_);
+    if (fd_ < 0) {
+        motivo_ = motivoerror(errno, true);
+        return false;
+    }
     const std::unique_ptr<char[]> buf(new char[tambuf]);
+    size_t total = 0, linea = 0;  // linea: bytes of the line still open
     for (;;) {
         const ssize_t n = ::read(STDIN_FILENO, buf.get(), tambuf);
         if (n > 0) {
-            if (!escribefd(fd_, {buf.get(), static_cast<size_t>(n)})) return false;
+            const std::string_view trozo(buf.get(), static_cast<size_t>(n));
+            for (const char c : trozo) linea = c == '\r' || c == '\n' ? 0 : linea + 1;
+            total += trozo.size();
+            if (linea > LectorLineas::maxlinea) {
+                motivo_ = motivolinea;
+                return false;
+            }
+            if (total > maximo) {
+                motivo_ = "fichero demasiado grande";
+                return false;
+            }
+            int e = 0;
+            if (!escribefd(fd_, trozo, &e)) {
+                motivo_ = motivoerror(e, true);
+                return false;
+            }
             continue;
         }
         if (n == 0) break;
         if (errno == EINTR) continue;
         if ((errno == EAGAIN || errno == EWOULDBLOCK) && espera(STDIN_FILENO, POLLIN)) continue;
+        motivo_ = motivoerror(errno, false);
         return false;
-    }
-    // Read through the open descriptor, the copy needs no name: it cannot be
-    // left behind by a run that a signal ends (a `| head` that stops reading).
-    const std::string porfd = "/proc/self/fd/" + std::to_string(fd_);
-    if (::access(porfd.c_str(), R_OK) == 0 && ::unlink(nombrado_.c_str()) == 0) {
-        nombrado_.clear();
-        ruta_ = porfd;
-    } else {
-        ruta_ = nombrado_;
     }
     return true;
 }
+
+std::string Entrada::error() const { return "-: " + conmotivo(errorlectura, motivo_); }
 
 std::string Entrada::comienzo(size_t n) const {
     std::string s(n, '\0');

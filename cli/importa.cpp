@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
-#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/consola.h"
+#include "cli/estandar.h"
 #include "cli/ordenes.h"
 #include "core/modelos.h"
 #include "files/escritura.h"
@@ -42,35 +44,59 @@ int ordenimporta(const Orden& o) {
                      o.fichero.c_str());
         return usomalo;
     }
-    std::optional<std::string> fuente;
+    Entrada entrada;
+    std::string ruta = o.fichero;
     if (estandar) {
-        fuente = std::string(std::istreambuf_iterator<char>(std::cin), {});
-        if (std::cin.bad()) fuente.reset();
-    } else {
-        fuente = leetexto(o.fichero);
+        if (!entrada.copia()) {
+            std::fprintf(stderr, "%s\n", entrada.error().c_str());
+            return entradamala;
+        }
+        ruta = entrada.ruta();
     }
+    const std::optional<std::string> fuente = leetexto(ruta);
     if (!fuente) {
-        std::fprintf(stderr, "%s\n", errorfichero(o.fichero, "Error en lectura", false).c_str());
+        std::fprintf(stderr, "%s\n", errorfichero(o.fichero, ruta, "Error en lectura", false).c_str());
         return entradamala;
     }
     // Files included by standard input are found from the working folder.
-    const Importacion r = importa(*fuente, estandar ? std::string("-") : o.fichero, modelo, leetexto);
+    std::vector<std::string> incluidos;
+    const auto lee = [&incluidos](const std::string& r) {
+        incluidos.push_back(r);
+        return leetexto(r);
+    };
+    const Importacion r = importa(*fuente, estandar ? std::string("-") : o.fichero, modelo, lee);
     if (!r.correcto()) {
         for (const MensajeImportacion& m : r.errores)
             std::fprintf(stderr, "%s:%d: %s\n", m.fichero.c_str(), m.linea, m.texto.c_str());
         return entradamala;
     }
-    if (aestandar) {
-        // The console reads LF lines, as the other commands print them.
+    if (!o.salida.empty() && !esestandar(o.salida))
+        for (const std::string& i : incluidos)
+            if (mismofichero(i, true, o.salida)) {
+                std::fprintf(stderr,
+                             "picaro-cli: la fuente convertida sustituiría a un fichero que incluye: %s (use otro "
+                             "nombre con -o)\n",
+                             o.salida.c_str());
+                return usomalo;
+            }
+    if (o.salida.empty()) {
+        // Shown on the console: LF lines, as the other commands print them.
         std::string t;
         t.reserve(r.texto.size());
         for (char c : r.texto)
             if (c != '\r') t += c;
-        std::fwrite(t.data(), 1, t.size(), stdout);
+        sale(t);
         return correcto;
     }
-    if (!escribeseguro(o.salida, r.texto)) {
-        std::fprintf(stderr, "%s\n", errorfichero(o.salida, "Error en escritura", true).c_str());
+    // Named, even as "-", the output is the file's bytes.
+    if (esestandar(o.salida)) {
+        sale(r.texto);
+        return correcto;
+    }
+    std::string m;
+    if (!escribeseguro(o.salida, r.texto, &m)) {
+        const std::string texto = m.empty() ? "Error en escritura" : "Error en escritura (" + m + ")";
+        std::fprintf(stderr, "%s\n", errorfichero(o.salida, texto, true).c_str());
         return entradamala;
     }
     return correcto;

@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <filesystem>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,15 +14,33 @@ using namespace picaro::cli;
 
 namespace {
 
+// Temporary files that an interrupted save left (a run killed between its
+// renames, a pipe closed under it) go with the next run of any command in
+// their folder: the working folder and those of the files named.
+void limpia(const Orden& o) {
+    std::set<std::string> carpetas{"."};
+    std::vector<std::string> nombres = o.ficheros;
+    for (const std::string* n : {&o.fichero, &o.salida, &o.listado, &o.estimulo, &o.vcd, &o.junit})
+        nombres.push_back(*n);
+    for (const std::string& n : nombres) {
+        if (n.empty() || esestandar(n)) continue;
+        std::error_code ec;
+        const std::filesystem::path c = std::filesystem::absolute(n, ec).parent_path();
+        if (!ec) carpetas.insert(c.lexically_normal().string());
+    }
+    for (const std::string& c : carpetas) picaro::limpiarestos(c);
+}
+
 int ejecuta(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const Lectura l = leeorden(args);
     if (!l.orden) {
-        std::fprintf(stderr, "picaro-cli: %s\n\n%s", l.error.c_str(), uso());
+        std::fprintf(stderr, "picaro-cli: %s\n%s", l.error.c_str(), usobreve(l.sub).c_str());
         return usomalo;
     }
+    if (l.orden->sub != Sub::ayuda) limpia(*l.orden);
     switch (l.orden->sub) {
-        case Sub::ayuda: sale(uso()); return correcto;
+        case Sub::ayuda: sale(l.sub ? uso(*l.sub) : uso()); return correcto;
         case Sub::asm_: return ordenasm(*l.orden);
         case Sub::dis: return ordendis(*l.orden);
         case Sub::hex84: return ordenhex84(*l.orden);

@@ -11,17 +11,13 @@
 #include "cli/estandar.h"
 #include "cli/ordenes.h"
 #include "cli/senales.h"
+#include "files/informe.h"
 #include "prueba/marcha.h"
 #include "prueba/salida.h"
+#include "prueba/texto.h"
 #include "prueba/vcd.h"
 
 namespace picaro::cli {
-
-namespace {
-
-std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
-
-}  // namespace
 
 bool MarchaCli::prepara(const Orden& o, const Pic& p) {
     activa_ = !o.estimulo.empty() || !o.vcd.empty();
@@ -42,44 +38,37 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
             return false;
         }
     }
-    if (!o.estimulo.empty()) {
-        Entrada entrada;
-        std::string ruta = o.estimulo;
-        if (esestandar(o.estimulo)) {
-            if (!entrada.copia()) {
-                std::fprintf(stderr, "-: Error en lectura\n");
+    // The watchdog is checked once the program is loaded: its configuration
+    // word may turn it on.
+    Permisos permiso = permisos(p, true, o.frec.has_value(), o.fr);
+    Entrada entrada;
+    std::string ruta = o.estimulo;
+    if (esestandar(o.estimulo)) {
+        if (!entrada.copia()) {
+            std::fprintf(stderr, "%s\n", entrada.error().c_str());
+            return false;
+        }
+        ruta = entrada.ruta();
+    }
+    EstimulosListos c = preparaestimulos(ruta, p, permiso);
+    if (!c.leido) {
+        std::fprintf(stderr, "%s\n", errorfichero(o.estimulo, ruta, "Error en lectura", false).c_str());
+        return false;
+    }
+    if (c.error) {
+        std::fprintf(stderr, "%s:%lld: %s\n", o.estimulo.c_str(), static_cast<long long>(c.error->linea),
+                     c.error->mensaje.c_str());
+        return false;
+    }
+    eventos_ = std::move(c.eventos);
+    mclr_ = permiso.mclr;
+    if (mclr_)
+        for (const Pin& pin : o.pines)
+            if (pin.puerto == 'B' && pin.bit == 3) {
+                std::fprintf(stderr, "picaro-cli: el estímulo pulsa MCLR, y entonces GP3 es /MCLR: --pin %s\n",
+                             pin.texto.c_str());
                 return false;
             }
-            ruta = entrada.ruta();
-        }
-        CargaEstimulos c = cargaestimulos(ruta);
-        if (!c.leido) {
-            std::fprintf(stderr, "%s\n", errorfichero(o.estimulo, ruta, "Error en lectura", false).c_str());
-            return false;
-        }
-        if (c.estimulos.error) {
-            std::fprintf(stderr, "%s:%lld: %s\n", o.estimulo.c_str(), static_cast<long long>(c.estimulos.error->linea),
-                         c.estimulos.error->mensaje.c_str());
-            return false;
-        }
-        eventos_ = std::move(c.estimulos.eventos);
-        // Checked against the model now, against the configuration word
-        // once the program is loaded.
-        Entorno entorno;
-        entorno.watchdog = true;
-        entorno.relojexterno = o.frec.has_value() && !p.modelo.serie5x;
-        entorno.t0ckigenerada = o.fr.has_value() && valordecimal(*o.fr) > 0;
-        mclr_ = !p.modelo.serie5x && pulsamclr(eventos_);
-        entorno.mclr = mclr_;
-        if (!falla(o, compruebaeventos(eventos_, p, entorno))) return false;
-        if (mclr_)
-            for (const Pin& pin : o.pines)
-                if (pin.puerto == 'B' && pin.bit == 3) {
-                    std::fprintf(stderr, "picaro-cli: el estímulo pulsa MCLR, y entonces GP3 es /MCLR: --pin %s\n",
-                                 pin.texto.c_str());
-                    return false;
-                }
-    }
     return true;
 }
 
@@ -93,7 +82,7 @@ bool MarchaCli::revisa(const Orden& o, const Simulador& s) {
     if (eventos_.empty()) return true;
     const Pic& p = s.pic();
     const Controles& c = s.controles();
-    Entorno entorno;
+    Permisos entorno;
     entorno.watchdog = o.wdt || c.WATCHDOG.marcado;
     entorno.relojexterno = !p.modelo.serie5x && (o.frec.has_value() || c.fext.marcado);
     entorno.t0ckigenerada = o.fr.has_value() && valordecimal(*o.fr) > 0;
@@ -115,7 +104,8 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     if (!o.vcd.empty()) {
         if (esestandar(o.vcd)) destino.usa(STDOUT_FILENO);
         else if (!destino.abre(o.vcd)) {
-            std::fprintf(stderr, "%s\n", errorfichero(o.vcd, "Error en escritura", true).c_str());
+            std::fprintf(stderr, "%s\n",
+                         errorfichero(o.vcd, conmotivo(errorescritura, destino.motivo()), true).c_str());
             return entradamala;
         }
         vcd.emplace(p, valordecimal(s.controles().FREC.texto),
@@ -167,7 +157,8 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     if (vcd) {
         const bool escrito = m.termina() && destino.cierra();
         if (!escrito) {
-            std::fprintf(stderr, "%s\n", errorfichero(o.vcd, "Error en escritura", true).c_str());
+            std::fprintf(stderr, "%s\n",
+                         errorfichero(o.vcd, conmotivo(errorescritura, destino.motivo()), true).c_str());
             return entradamala;
         }
     }

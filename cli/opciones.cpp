@@ -1,5 +1,6 @@
 #include "cli/opciones.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -11,48 +12,68 @@ namespace picaro::cli {
 
 namespace {
 
-const char texto_uso[] =
-    "Uso:\n"
-    "  picaro-cli asm FUENTE.asm [-m MODELO] [-o SALIDA.hex] [-l LISTADO.lst]\n"
-    "  picaro-cli dis FICHERO.hex [-m MODELO] [--fuente]\n"
-    "  picaro-cli hex84 FICHERO.hex -o SALIDA.hex [-m MODELO]\n"
-    "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
-    "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
-    "             [--vcd FICHERO.vcd]\n"
-    "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml]\n"
-    "  picaro-cli importa FUENTE.asm [-m MODELO] [-o SALIDA.asm]\n"
-    "\n"
-    "Órdenes:\n"
-    "  asm    ensambla FUENTE.asm y escribe el fichero HEX (por defecto FUENTE.hex)\n"
-    "  dis    carga el fichero HEX y muestra la lista de la memoria de programa\n"
-    "  hex84  escribe el programa traducido al código del 16C84\n"
-    "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
-    "         encendido, ejecuta y muestra el estado final\n"
-    "  prueba ejecuta los casos de prueba de cada fichero y dice cuáles fallan\n"
-    "  importa convierte una fuente escrita para gpasm al lenguaje de Picaro (por\n"
-    "         defecto, a la salida estándar); el modelo es el de la fuente, o -m\n"
-    "\n"
-    "Opciones:\n"
-    "  -m MODELO      16C54, 16C55, 16C56, 16C57, 16C58, 12C508 o 12C509 (por defecto 16C57)\n"
-    "  -o SALIDA      fichero que se escribe: el HEX, o la fuente convertida de importa\n"
-    "  -l LISTADO     fichero donde se escribe el listado del ensamblador\n"
-    "  --fuente       muestra el código fuente regenerado en lugar de la lista\n"
-    "  -n PASOS       número de instrucciones que se ejecutan (por defecto 1000)\n"
-    "  --atras K      tras los PASOS, vuelve atrás K instrucciones: el estado es el de PASOS-K\n"
-    "                 (con --traza, cada instrucción deshecha muestra su línea tras \"<\")\n"
-    "  --ciclos N     ejecuta hasta que hayan pasado N ciclos de instrucción\n"
-    "  --frec KHZ     frecuencia del sistema en kHz, de 32 a 20000 (por defecto 4000); en los\n"
-    "                 12C50x supone reloj externo, y GPIO4 y GPIO5 son pines del oscilador\n"
-    "  --fr HZ        frecuencia de la señal de T0CKI en Hz, de 0 a 1000000 (0: ninguna)\n"
-    "  --wdt          activa el watchdog; sin --wdt lo decide la palabra de configuración\n"
-    "                 del fichero HEX (apagado si no la tiene)\n"
-    "  --pin P=N      nivel de un pin de entrada: puerto A, B (o GPIO, GP) o C, número de bit\n"
-    "                 y nivel 0 o 1 (por ejemplo --pin B0=1); se puede repetir\n"
-    "  --traza        muestra una línea de estado tras cada instrucción\n"
-    "  --estimulo F   aplica los sucesos del fichero F, uno por línea: CICLO ACCION, donde\n"
-    "                 ACCION es PIN=0, PIN=1, T0CKI, MCLR, WDT o POR (por ejemplo 1500 B0=1)\n"
-    "  --vcd F        escribe en F la evolución de los pines y registros (Value Change Dump)\n"
-    "  --junit F      escribe en F el resultado de las pruebas en formato JUnit XML\n"
+struct AyudaOrden {
+    Sub sub;
+    const char* nombre;
+    const char* uso;          // its lines of the usage
+    const char* descripcion;  // its lines under "Órdenes:"
+};
+constexpr AyudaOrden ayudas[] = {
+    {Sub::asm_, "asm", "  picaro-cli asm FUENTE.asm [-m MODELO] [-o SALIDA.hex] [-l LISTADO.lst]\n",
+     "  asm    ensambla FUENTE.asm y escribe el fichero HEX (por defecto FUENTE.hex)\n"},
+    {Sub::dis, "dis", "  picaro-cli dis FICHERO.hex [-m MODELO] [--fuente]\n",
+     "  dis    carga el fichero HEX y muestra la lista de la memoria de programa\n"},
+    {Sub::hex84, "hex84", "  picaro-cli hex84 FICHERO.hex -o SALIDA.hex [-m MODELO]\n",
+     "  hex84  escribe el programa traducido al código del 16C84\n"},
+    {Sub::run, "run",
+     "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
+     "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
+     "             [--vcd FICHERO.vcd]\n",
+     "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
+     "         encendido, ejecuta y muestra el estado final\n"},
+    {Sub::prueba, "prueba", "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml] [--rutas-libres]\n",
+     "  prueba ejecuta los casos de prueba de cada fichero y dice cuáles fallan\n"},
+    {Sub::importa, "importa", "  picaro-cli importa FUENTE.asm [-m MODELO] [-o SALIDA.asm]\n",
+     "  importa convierte una fuente escrita para gpasm al lenguaje de Picaro (por\n"
+     "         defecto, a la salida estándar); el modelo es el de la fuente, o -m\n"},
+};
+
+struct AyudaOpcion {
+    const char* opcion;
+    const char* texto;
+};
+constexpr AyudaOpcion ayudasopcion[] = {
+    {"-m", "  -m MODELO      16C54, 16C55, 16C56, 16C57, 16C58, 12C508 o 12C509 (por defecto 16C57)\n"},
+    {"-o", "  -o SALIDA      fichero que se escribe: el HEX, o la fuente convertida de importa\n"},
+    {"-l", "  -l LISTADO     fichero donde se escribe el listado del ensamblador\n"},
+    {"--fuente", "  --fuente       muestra el código fuente regenerado en lugar de la lista\n"},
+    {"-n", "  -n PASOS       número de instrucciones que se ejecutan (por defecto 1000)\n"},
+    {"--atras",
+     "  --atras K      tras los PASOS, vuelve atrás K instrucciones: el estado es el de PASOS-K\n"
+     "                 (con --traza, cada instrucción deshecha muestra su línea tras \"<\")\n"},
+    {"--ciclos", "  --ciclos N     ejecuta hasta que hayan pasado N ciclos de instrucción\n"},
+    {"--frec",
+     "  --frec KHZ     frecuencia del sistema en kHz enteros, de 32 a 20000 (por defecto 4000); en\n"
+     "                 los 12C50x supone reloj externo, y GPIO4 y GPIO5 son pines del oscilador\n"},
+    {"--fr", "  --fr HZ        frecuencia de la señal de T0CKI en Hz, de 0 a 1000000 (0: ninguna)\n"},
+    {"--wdt",
+     "  --wdt          activa el watchdog; sin --wdt lo decide la palabra de configuración\n"
+     "                 del fichero HEX (apagado si no la tiene)\n"},
+    {"--pin",
+     "  --pin P=N      nivel de un pin de entrada: puerto A, B (o GPIO, GP) o C, número de bit\n"
+     "                 y nivel 0 o 1 (por ejemplo --pin B0=1); se puede repetir\n"},
+    {"--traza", "  --traza        muestra una línea de estado tras cada instrucción\n"},
+    {"--estimulo",
+     "  --estimulo F   aplica los sucesos del fichero F, uno por línea: CICLO ACCION, donde\n"
+     "                 ACCION es PIN=0, PIN=1, T0CKI, MCLR, WDT o POR (por ejemplo 1500 B0=1)\n"},
+    {"--vcd", "  --vcd F        escribe en F la evolución de los pines y registros (Value Change Dump)\n"},
+    {"--junit", "  --junit F      escribe en F el resultado de las pruebas en formato JUnit XML\n"},
+    {"--rutas-libres",
+     "  --rutas-libres admite ficheros fuera de la carpeta del fichero que los nombra\n"
+     "                 (el programa, los estímulos y los VCD de un fichero de pruebas)\n"},
+};
+
+constexpr const char* ayudafinal =
     "  --help         muestra esta ayuda\n"
     "\n"
     "Un fichero llamado - es la entrada estándar (o la salida estándar en -o, -l, --vcd\n"
@@ -115,7 +136,7 @@ bool admite(Sub s, const std::string& op) {
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" || op == "--pin" ||
                    op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras";
-        case Sub::prueba: return op == "--junit";
+        case Sub::prueba: return op == "--junit" || op == "--rutas-libres";
         default: return false;
     }
 }
@@ -125,31 +146,73 @@ bool convalor(const std::string& op) {
            op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit";
 }
 
-Lectura mal(std::string e) { return {std::nullopt, std::move(e)}; }
+const AyudaOrden* ayudade(Sub s) {
+    for (const AyudaOrden& a : ayudas)
+        if (a.sub == s) return &a;
+    return nullptr;
+}
 
 }  // namespace
 
-const char* uso() { return texto_uso; }
+std::string uso() {
+    std::string t = "Uso:\n";
+    for (const AyudaOrden& a : ayudas) t += a.uso;
+    t += "\nÓrdenes:\n";
+    for (const AyudaOrden& a : ayudas) t += a.descripcion;
+    t += "\nOpciones:\n";
+    for (const AyudaOpcion& o : ayudasopcion) t += o.texto;
+    return t + ayudafinal;
+}
+
+std::string uso(Sub s) {
+    const AyudaOrden* a = ayudade(s);
+    if (!a) return uso();
+    std::string t = std::string("Uso:\n") + a->uso + "\n" + a->descripcion + "\nOpciones:\n";
+    for (const AyudaOpcion& o : ayudasopcion)
+        if (admite(s, o.opcion)) t += o.texto;
+    return t + ayudafinal;
+}
+
+std::string usobreve(std::optional<Sub> s) {
+    const AyudaOrden* a = s ? ayudade(*s) : nullptr;
+    if (!a)
+        return "Uso: picaro-cli ORDEN FICHERO [OPCIONES] (órdenes: asm, dis, hex84, run, prueba, importa)\n"
+               "Más información: picaro-cli --help\n";
+    std::string linea = a->uso;
+    return "Uso:\n" + linea + "Más información: picaro-cli " + a->nombre + " --help\n";
+}
 
 Lectura leeorden(const std::vector<std::string>& args) {
-    for (const auto& a : args)
-        if (a == "--help" || a == "-h") return {Orden{}, ""};
-    if (args.empty()) return mal("Falta la orden.");
     Orden o;
     bool conocida = false;
     for (const auto& s : subordenes)
-        if (args[0] == s.nombre) {
+        if (!args.empty() && args[0] == s.nombre) {
             o.sub = s.sub;
             conocida = true;
         }
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") {
+            Lectura l{Orden{}, "", std::nullopt};
+            if (conocida) l.sub = o.sub;
+            return l;
+        }
+    auto mal = [&](std::string e) {
+        return Lectura{std::nullopt, std::move(e), conocida ? std::optional(o.sub) : std::nullopt};
+    };
+    if (args.empty()) return mal("Falta la orden.");
     if (!conocida) return mal("Orden desconocida: " + args[0]);
 
     bool conpasos = false;
+    std::vector<std::string> vistas;  // the options given
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.size() > 1 && a[0] == '-') {
             if (!admite(o.sub, a)) return mal("Opción desconocida para " + args[0] + ": " + a);
             std::string v;
+            // A second value would silently replace the first.
+            if (a != "--pin" && std::find(vistas.begin(), vistas.end(), a) != vistas.end())
+                return mal("La opción " + a + " se ha dado más de una vez.");
+            vistas.push_back(a);
             if (convalor(a)) {
                 if (i + 1 >= args.size()) return mal("Falta el valor de " + a);
                 v = args[++i];
@@ -178,8 +241,10 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 o.ciclos = c;
             } else if (a == "--frec") {
                 // The first step would replace any other value by 4000.
-                const double f = decimal(v) ? std::nearbyint(valordecimal(v)) : 0;
-                if (f < 32 || f > 20000) return mal("Frecuencia no válida: " + v + " (de 32 a 20000 kHz)");
+                // Whole kHz only: the box would round a fraction away without a word.
+                const double f = decimal(v) ? valordecimal(v) : 0;
+                if (f < 32 || f > 20000 || f != std::floor(f))
+                    return mal("Frecuencia no válida: " + v + " (kHz enteros, de 32 a 20000)");
                 o.frec = v;
             } else if (a == "--fr") {
                 // The box would replace a higher value by 1000000.
@@ -200,6 +265,8 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 o.vcd = v;
             } else if (a == "--junit") {
                 o.junit = v;
+            } else if (a == "--rutas-libres") {
+                o.rutaslibres = true;
             }
         } else if (a.empty()) {
             return mal("Falta el nombre del fichero.");
@@ -218,7 +285,7 @@ Lectura leeorden(const std::vector<std::string>& args) {
         if (*o.atras > o.pasos) return mal("--atras no puede pasar de -n: " + std::to_string(*o.atras));
     }
     if (o.sub == Sub::hex84 && o.salida.empty()) return mal("hex84 necesita -o SALIDA.hex");
-    return {o, ""};
+    return {o, "", o.sub};
 }
 
 }  // namespace picaro::cli

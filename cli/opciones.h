@@ -36,17 +36,24 @@ struct Orden {
     std::string vcd;                    // run --vcd
     std::vector<std::string> ficheros;  // prueba: every file, the first is `fichero`
     std::string junit;                  // prueba --junit
+    bool rutaslibres = false;           // prueba --rutas-libres: files named anywhere
 };
 
 // The parsed line, or the reason it is bad usage.
 struct Lectura {
     std::optional<Orden> orden;
     std::string error;
+    std::optional<Sub> sub;  // the command named, when it is one
 };
 
 Lectura leeorden(const std::vector<std::string>& args);
 
-// The usage text, in Spanish, ended by a line break.
-const char* uso();
+// The usage text, in Spanish, ended by a line break: the whole of it, or
+// one command's.
+std::string uso();
+std::string uso(Sub s);
+// After a usage error: the command's usage line (or the commands) and how to
+// get help.
+std::string usobreve(std::optional<Sub> s);
 
 }  // namespace picaro::cli

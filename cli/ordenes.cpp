@@ -1,26 +1,32 @@
 #include "cli/ordenes.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/historia.h"
 #include "app/simulador.h"
 #include "cli/consola.h"
 #include "cli/estado.h"
 #include "cli/estandar.h"
 #include "cli/marcha.h"
 #include "cli/nombres.h"
+#include "disasm/formato.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
 #include "files/hex.h"
 #include "files/nombres.h"
+#include "prueba/pines.h"
+#include "prueba/texto.h"
 
 namespace picaro::cli {
 
@@ -43,7 +49,33 @@ struct Destino {
 // what is written in place (a device, a pipe, standard output), and only
 // when all of it went well are the files put in place: a failure, or an
 // allocation that fails on the way, leaves every previous file whole.
+// While it lives, a reader that goes away (`| head`) makes a write fail
+// instead of ending the program, so that files not yet in place are dropped.
+class SinSigpipe {
+public:
+    SinSigpipe() {
+        sigemptyset(&tuberia_);
+        sigaddset(&tuberia_, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &tuberia_, &antes_);
+    }
+    ~SinSigpipe() {
+        sigset_t pendientes;
+        sigpending(&pendientes);
+        if (sigismember(&pendientes, SIGPIPE) == 1) {
+            const timespec nada{};
+            ::sigtimedwait(&tuberia_, nullptr, &nada);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &antes_, nullptr);
+    }
+    SinSigpipe(const SinSigpipe&) = delete;
+    SinSigpipe& operator=(const SinSigpipe&) = delete;
+
+private:
+    sigset_t tuberia_, antes_;
+};
+
 bool escribetodos(const std::vector<Destino>& destinos) {
+    const SinSigpipe sinsigpipe;
     struct Pendientes {
         std::vector<Aplazada> v;
         ~Pendientes() {
@@ -86,6 +118,19 @@ bool escribetodos(const std::vector<Destino>& destinos) {
     return true;
 }
 
+// An output `salida` that would replace a file the converted source
+// includes; true, with the message (`que` names the output).
+bool sobreincluido(const ResultadoCarga& c, const std::string& salida, const char* que) {
+    if (salida.empty() || esestandar(salida)) return false;
+    for (const std::string& i : c.incluidos)
+        if (mismofichero(i, true, salida)) {
+            std::fprintf(stderr, "picaro-cli: %s sustituiría a un fichero que incluye la fuente: %s\n", que,
+                         salida.c_str());
+            return true;
+        }
+    return false;
+}
+
 // One console simulator with the model of the command line chosen.
 struct Sesion {
     Consola v;
@@ -115,7 +160,7 @@ struct Sesion {
         v.ruta = nombre;
         if (esestandar(nombre)) {
             if (!entrada.copia()) {
-                std::fprintf(stderr, "-: Error en lectura\n");
+                std::fprintf(stderr, "%s\n", entrada.error().c_str());
                 return false;
             }
             v.ruta = entrada.ruta();
@@ -129,6 +174,14 @@ struct Sesion {
     // What a load came to, on standard error: a file that could not be read
     // is named as the user wrote it, with the reason.
     void informa(const ResultadoCarga& r) {
+        const Pic& p = s.pic();
+        if (const std::string m = fueradememoria(r.masalla, r.linea); !m.empty()) {
+            std::fprintf(stderr, "%s\n", errorfichero(v.fichero, v.ruta, m, false).c_str());
+            std::fprintf(stderr,
+                         "picaro-cli: la memoria del %s acaba en %s; ¿es un programa para otro modelo? (use -m)\n",
+                         std::string(p.modelo.nombre).c_str(), hexa(p.modelo.ultdir, 3).c_str());
+            return;
+        }
         for (const Mensaje& m : r.mensajes) {
             const std::string t = r.lectura ? errorfichero(v.fichero, v.ruta, m.texto, false) : m.texto;
             escribefd(STDERR_FILENO, consolatexto(t) + '\n');
@@ -207,6 +260,9 @@ int ordenasm(const Orden& o) {
         }
     }
     if (!x.abre(o.fichero) || !x.ensamblafuente(true)) return entradamala;
+    if (sobreincluido(x.s.ultimacarga(), salida, "el fichero HEX") ||
+        sobreincluido(x.s.ultimacarga(), o.listado, "el listado"))
+        return usomalo;
     std::vector<Destino> destinos{{salida, textohex(x.s.pic())}};
     if (!o.listado.empty()) destinos.push_back({o.listado, std::move(x.v.textolistado)});
     return escribetodos(destinos) ? correcto : entradamala;
@@ -248,8 +304,6 @@ int ordenhex84(const Orden& o) {
 
 namespace {
 
-std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
-
 bool igualmodelo(std::string_view nombre, const std::string& escrito) {
     if (nombre.size() != escrito.size()) return false;
     for (size_t i = 0; i < nombre.size(); ++i)
@@ -257,13 +311,141 @@ bool igualmodelo(std::string_view nombre, const std::string& escrito) {
     return true;
 }
 
-bool pinexiste(const Pic& p, const Pin& pin) {
-    switch (pin.puerto) {
-        case 'A': return p.modelo.serie5x;
-        case 'B': return p.modelo.serie5x || pin.bit < 6;
-        default: return p.modelo.conportc;
+// The --pin options the model refuses; false, with the message, at the first.
+bool pinesvalidos(const Orden& o, const Pic& p, bool relojexterno) {
+    for (const Pin& pin : o.pines) {
+        if (!pinexiste(p, NombrePin{pin.puerto, pin.bit})) {
+            std::fprintf(stderr, "picaro-cli: el %s no tiene el pin %s\n", o.modelo.c_str(), pin.texto.c_str());
+            return false;
+        }
+        if (relojexterno && pin.puerto == 'B' && pin.bit >= 4) {
+            std::fprintf(stderr, "picaro-cli: con --frec, el pin %s del %s es del oscilador\n", pin.texto.c_str(),
+                         o.modelo.c_str());
+            return false;
+        }
     }
+    return true;
 }
+
+// The plain run: steps of the button, or up to a count of cycles.
+class PasosRun {
+public:
+    PasosRun(Sesion& x, const Orden& o) : x_(x), o_(o), p_(x.s.pic()) {}
+
+    // Runs to the end the options give; returns the steps made.
+    int64_t corre() {
+        // Steps go in batches where nothing can stop them early: no step
+        // takes more than maxciclospaso cycles, and a batch stays short enough
+        // for a stop request. With every cell empty they go one by one, to
+        // notice a whole lap of empty cells.
+        bool todovacio = true;
+        for (int dir = 0; dir <= p_.modelo.ultdir && todovacio; ++dir)
+            todovacio = p_.memprog[static_cast<size_t>(dir)] == vacia;
+        constexpr int64_t tandamaxima = 1 << 20;
+        const bool porciclos = o_.ciclos.has_value();
+        const int64_t tope = porciclos ? *o_.ciclos : o_.pasos;
+        int64_t pasos = 0, total = 0;  // total: cycles run, across resets
+        int vacios = 0;
+        while (porciclos ? total < tope : pasos < tope) {
+            if (o_.traza && !salidaviva()) break;  // nobody reads the trace
+            // With the watchdog on, its overflow wakes a sleeping chip: a count
+            // of cycles met before it is met asleep.
+            const bool watchdog = x_.s.controles().WATCHDOG.marcado;
+            if (p_.dormido && watchdog && porciclos && tope - total < p_.faltawdt()) {
+                p_.duerme(tope - total);
+                total = tope;
+                break;
+            }
+            // Else only a reset wakes it, and its steps change nothing at all:
+            // a count of cycles would never be reached.
+            if (p_.dormido && !watchdog && (porciclos || !o_.traza)) {
+                if (porciclos)
+                    std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %s\n", ciclos(total).c_str());
+                break;
+            }
+            // The step that wakes the chip goes alone: it may take many cycles.
+            const int64_t n =
+                todovacio || p_.dormido
+                    ? 1
+                    : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos, 1, tandamaxima);
+            const int64_t hecho = avanza(n);
+            total += hecho;
+            pasos += hechos_;
+            // A whole lap of empty cells counts nothing either.
+            if (porciclos && (vacios = hecho == 0 ? vacios + 1 : 0) > 2048) {
+                std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %s\n", ciclos(total).c_str());
+                break;
+            }
+        }
+        return pasos;
+    }
+
+    // Back to the point after N-K steps, where a run of N-K steps ends (it
+    // too stops where the chip went to sleep); false, with the message, when
+    // the history does not reach that far.
+    bool atras(int64_t pasos) {
+        const int64_t vuelta = pasos - std::min(pasos, o_.pasos - *o_.atras);
+        if (vuelta > x_.s.historial()) {
+            std::fprintf(stderr, "picaro-cli: no se puede volver %lld pasos atrás: se guardan los últimos %lld\n",
+                         static_cast<long long>(vuelta), static_cast<long long>(x_.s.historial()));
+            return false;
+        }
+        const int64_t meta = x_.s.historial() - vuelta;
+        if (o_.traza) trazaatras(meta);
+        if (vuelta > 0) x_.s.vuelve(meta);
+        return true;
+    }
+
+private:
+    // Up to `n` steps; returns their cycles. Traced, one step of the button
+    // with its line; otherwise steps without the window's side, which the
+    // console never shows (sincroniza catches up at the end). `hechos_` gets
+    // the steps made: fewer than asked after a watchdog reset or a SLEEP.
+    int64_t avanza(int64_t n) {
+        const int64_t antes = p_.contciclos;
+        const int64_t desbordes = x_.v.desbordes;
+        if (o_.traza) {
+            const int dir = p_.pc();
+            const int16_t palabra = p_.memprog[dir & 2047];
+            const bool dormido = p_.dormido;
+            x_.s.eje1();
+            hechos_ = 1;
+            traza_ = lineatraza(p_, dir, palabra, dormido);
+            traza_ += '\n';
+            sale(traza_);
+        } else {
+            hechos_ = x_.s.avanzavarios(n);
+        }
+        // A watchdog reset clears the count, and ends the steps: add what ran
+        // before it.
+        return x_.v.desbordes != desbordes ? x_.v.ciclosdesborde - antes + p_.contciclos : p_.contciclos - antes;
+    }
+
+    // Each step undone shows the line it showed when it ran, newest first:
+    // the steps are made again a piece at a time, and each piece's lines are
+    // printed backwards.
+    void trazaatras(int64_t meta) {
+        constexpr int64_t trozo = 1 << 16;
+        std::vector<std::string> lineas;
+        for (int64_t fin = x_.s.historial(); fin > meta && salidaviva();) {
+            const int64_t inicio = std::max(meta, fin - trozo);
+            lineas.clear();
+            x_.s.repasa(inicio, fin, [&](const Pic& antes, const Pic& despues) {
+                std::string l = "< " + lineatraza(despues, antes.pc(), antes.memprog[antes.pc() & 2047], antes.dormido);
+                l += '\n';
+                lineas.push_back(std::move(l));
+            });
+            for (auto l = lineas.rbegin(); l != lineas.rend() && salidaviva(); ++l) sale(*l);
+            fin = inicio;
+        }
+    }
+
+    Sesion& x_;
+    const Orden& o_;
+    Pic& p_;
+    int64_t hechos_ = 0;
+    std::string traza_;
+};
 
 }  // namespace
 
@@ -274,22 +456,22 @@ int ordenrun(const Orden& o) {
     // On the 12C50x a frequency of their own means the external clock, whose
     // oscillator pins are GP4 and GP5.
     const bool relojexterno = o.frec && !p.modelo.serie5x;
-    for (const Pin& pin : o.pines) {
-        if (!pinexiste(p, pin)) {
-            std::fprintf(stderr, "picaro-cli: el %s no tiene el pin %s\n", o.modelo.c_str(), pin.texto.c_str());
-            return usomalo;
-        }
-        if (relojexterno && pin.puerto == 'B' && pin.bit >= 4) {
-            std::fprintf(stderr, "picaro-cli: con --frec, el pin %s del %s es del oscilador\n", pin.texto.c_str(),
-                         o.modelo.c_str());
-            return usomalo;
-        }
+    if (!pinesvalidos(o, p, relojexterno)) return usomalo;
+    // The history keeps a bounded number of steps: a longer way back would
+    // be refused only after the whole run.
+    const int64_t alcance = static_cast<int64_t>(Historia::maxtramos()) * Historia::intervalo;
+    if (o.atras && *o.atras > alcance) {
+        std::fprintf(stderr,
+                     "picaro-cli: no se puede volver %lld pasos atrás: se guardan como mucho los últimos %lld\n",
+                     static_cast<long long>(*o.atras), static_cast<long long>(alcance));
+        return usomalo;
     }
     MarchaCli marcha;
     if (!marcha.prepara(o, p)) return usomalo;
     if (!x.abre(o.fichero)) return entradamala;
     const bool fuente = clasefichero(o.fichero, x.v.ruta) == Clase::fuente;
     if (fuente ? !x.ensamblafuente() : !x.cargahex()) return entradamala;
+    if (sobreincluido(x.s.ultimacarga(), o.vcd, "el fichero VCD")) return usomalo;
     // A converted source runs on the model it names; but the pins, the
     // stimulus and the clock were checked for the model of -m.
     const bool ajustado = !o.pines.empty() || !o.estimulo.empty() || o.frec.has_value();
@@ -299,6 +481,11 @@ int ordenrun(const Orden& o) {
                      std::string(m).c_str());
         return usomalo;
     }
+    // By cycles, the run says so when it stops.
+    if (!o.ciclos && !marcha.activa() &&
+        std::all_of(p.memprog.begin(), p.memprog.begin() + p.modelo.ultdir + 1, [](int16_t w) { return w == vacia; }))
+        std::fprintf(stderr, "picaro-cli: %s: el programa no tiene ninguna palabra: no hay nada que ejecutar\n",
+                     o.fichero.c_str());
     // The HEX file's configuration word may choose the external clock too.
     if (!relojexterno && x.s.controles().fext.marcado)
         for (const Pin& pin : o.pines)
@@ -319,106 +506,9 @@ int ordenrun(const Orden& o) {
     for (const Pin& pin : o.pines) x.s.pinclick(pin.puerto, pin.bit, pin.nivel);
     if (marcha.activa()) return marcha.corre(x.s, x.v, o);
 
-    std::string traza;
-    // Up to `n` steps; returns their cycles. Traced, one step of the button
-    // with its line; otherwise steps without the window's side, which the
-    // console never shows (sincroniza catches up at the end). `hechos` gets
-    // the steps made: fewer than asked after a watchdog reset or a SLEEP.
-    int64_t hechos = 0;
-    auto avanza = [&](int64_t n) -> int64_t {
-        const int64_t antes = p.contciclos;
-        const int64_t desbordes = x.v.desbordes;
-        if (o.traza) {
-            const int dir = p.pc();
-            const int16_t palabra = p.memprog[dir & 2047];
-            const bool dormido = p.dormido;
-            x.s.eje1();
-            hechos = 1;
-            traza = lineatraza(p, dir, palabra, dormido);
-            traza += '\n';
-            sale(traza);
-        } else {
-            hechos = x.s.avanzavarios(n);
-        }
-        // A watchdog reset clears the count, and ends the steps: add what ran
-        // before it.
-        return x.v.desbordes != desbordes ? x.v.ciclosdesborde - antes + p.contciclos : p.contciclos - antes;
-    };
-
-    // Steps go in batches where nothing can stop them early: no step takes
-    // more than maxciclospaso cycles, and a batch stays short enough for a
-    // stop request. With every cell empty they go one by one, to notice a whole
-    // lap of empty cells.
-    bool todovacio = true;
-    for (int dir = 0; dir <= p.modelo.ultdir && todovacio; ++dir)
-        todovacio = p.memprog[static_cast<size_t>(dir)] == vacia;
-    constexpr int64_t tandamaxima = 1 << 20;
-    const bool porciclos = o.ciclos.has_value();
-    const int64_t tope = porciclos ? *o.ciclos : o.pasos;
-    int64_t pasos = 0, total = 0;  // total: cycles run, across resets
-    int vacios = 0;
-    while (porciclos ? total < tope : pasos < tope) {
-        if (o.traza && !salidaviva()) break;  // nobody reads the trace
-        // With the watchdog on, its overflow wakes a sleeping chip: a count
-        // of cycles met before it is met asleep.
-        const bool watchdog = x.s.controles().WATCHDOG.marcado;
-        if (p.dormido && watchdog && porciclos && tope - total < p.faltawdt()) {
-            p.duerme(tope - total);
-            total = tope;
-            break;
-        }
-        // Else only a reset wakes it, and its steps change nothing at all: a
-        // count of cycles would never be reached.
-        if (p.dormido && !watchdog && (porciclos || !o.traza)) {
-            if (porciclos)
-                std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %s\n", ciclos(total).c_str());
-            break;
-        }
-        // The step that wakes the chip goes alone: it may take many cycles.
-        const int64_t n =
-            todovacio || p.dormido
-                ? 1
-                : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos, 1, tandamaxima);
-        const int64_t hecho = avanza(n);
-        total += hecho;
-        pasos += hechos;
-        // A whole lap of empty cells counts nothing either.
-        if (porciclos && (vacios = hecho == 0 ? vacios + 1 : 0) > 2048) {
-            std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %s\n", ciclos(total).c_str());
-            break;
-        }
-    }
-    // Back to the point after N-K steps, where a run of N-K steps ends (it
-    // too stops where the chip went to sleep).
-    if (o.atras && *o.atras > 0) {
-        const int64_t vuelta = pasos - std::min(pasos, o.pasos - *o.atras);
-        if (vuelta > x.s.historial()) {
-            std::fprintf(stderr, "picaro-cli: no se puede volver %lld pasos atrás: se guardan los últimos %lld\n",
-                         static_cast<long long>(vuelta), static_cast<long long>(x.s.historial()));
-            return entradamala;
-        }
-        const int64_t meta = x.s.historial() - vuelta;
-        if (o.traza) {
-            // Each step undone shows the line it showed when it ran, newest
-            // first: the steps are made again a piece at a time, and each
-            // piece's lines are printed backwards.
-            constexpr int64_t trozo = 1 << 16;
-            std::vector<std::string> lineas;
-            for (int64_t fin = x.s.historial(); fin > meta && salidaviva();) {
-                const int64_t inicio = std::max(meta, fin - trozo);
-                lineas.clear();
-                x.s.repasa(inicio, fin, [&](const Pic& antes, const Pic& despues) {
-                    std::string l =
-                        "< " + lineatraza(despues, antes.pc(), antes.memprog[antes.pc() & 2047], antes.dormido);
-                    l += '\n';
-                    lineas.push_back(std::move(l));
-                });
-                for (auto l = lineas.rbegin(); l != lineas.rend() && salidaviva(); ++l) sale(*l);
-                fin = inicio;
-            }
-        }
-        if (vuelta > 0) x.s.vuelve(meta);
-    }
+    PasosRun run(x, o);
+    const int64_t pasos = run.corre();
+    if (o.atras && *o.atras > 0 && !run.atras(pasos)) return entradamala;
     x.s.sincroniza();
     sale(lineasestado(p));
     return correcto;

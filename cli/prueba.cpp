@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "files/escritura.h"
 #include "prueba/casos.h"
 #include "prueba/junit.h"
+#include "prueba/registro.h"
 
 namespace picaro::cli {
 
@@ -26,6 +28,68 @@ std::string textoproblema(const Problema& p) {
     if (p.completo) return consolatexto(p.mensaje);
     if (p.linea > 0) return p.fichero + ':' + std::to_string(p.linea) + ": " + p.mensaje;
     return p.fichero + ": " + p.mensaje;
+}
+
+// A name as the terminal gets it: control characters (ESC, NUL...) written
+// as \xHH, so that a case name cannot drive the terminal.
+std::string visible(const std::string& t) {
+    std::string r;
+    r.reserve(t.size());
+    for (const char c : t) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F && b != '\\') {
+            r += c;
+            continue;
+        }
+        char h[5];
+        std::snprintf(h, sizeof h, "\\x%02X", b);
+        r += h;
+    }
+    return r;
+}
+
+// No output of the command (a case's waveform, the report) replaces a file
+// that any of the test files reads or another output, however named; the
+// checks inside one file were made as it was read. False, with the message.
+bool salidasvalidas(const std::vector<PruebasListas>& listas, const std::string& junit) {
+    Registro entradas, salidas;
+    for (const PruebasListas& l : listas) {
+        entradas.anota(l.ruta, {l.nombre, 0, "al fichero de pruebas " + l.nombre});
+        entradas.anota(l.programa, {l.nombre, l.pruebas.lineaprograma, "al programa de " + l.nombre});
+        for (const std::string& i : l.incluidos)
+            entradas.anota(i,
+                           {l.nombre, l.pruebas.lineaprograma, "a un fichero que incluye el programa de " + l.nombre});
+        for (const CasoListo& k : l.casos)
+            if (!k.estimulo.empty()) {
+                const int64_t n = l.pruebas.casos[k.indice].lineaestimulo;
+                entradas.anota(k.estimulo, {l.nombre, n, "al estímulo de " + l.nombre + ':' + std::to_string(n)});
+            }
+    }
+    for (const PruebasListas& l : listas)
+        for (const CasoListo& k : l.casos) {
+            if (k.vcd.empty()) continue;
+            const int64_t n = l.pruebas.casos[k.indice].lineavcd;
+            std::optional<Registro::Uso> otro = entradas.busca(k.vcd);
+            if (otro) {
+                std::fprintf(stderr, "%s:%lld: el fichero VCD sustituiría %s\n", l.nombre.c_str(),
+                             static_cast<long long>(n), otro->que.c_str());
+                return false;
+            }
+            otro = salidas.anota(k.vcd, {l.nombre, n, "al fichero VCD de " + l.nombre + ':' + std::to_string(n)});
+            if (otro) {
+                std::fprintf(stderr, "%s:%lld: otro caso ya escribe ese fichero VCD (%s:%lld)\n", l.nombre.c_str(),
+                             static_cast<long long>(n), otro->fichero.c_str(), static_cast<long long>(otro->linea));
+                return false;
+            }
+        }
+    if (junit.empty() || esestandar(junit)) return true;
+    std::optional<Registro::Uso> otro = entradas.busca(junit);
+    if (!otro) otro = salidas.busca(junit);
+    if (otro) {
+        std::fprintf(stderr, "picaro-cli: el informe JUnit sustituiría %s: %s\n", otro->que.c_str(), junit.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -52,13 +116,13 @@ int ordenprueba(const Orden& o) {
         std::string ruta = f, carpeta = std::filesystem::path(f).parent_path().string();
         if (esestandar(f)) {
             if (!entrada.copia()) {
-                std::fprintf(stderr, "-: Error en lectura\n");
+                std::fprintf(stderr, "%s\n", entrada.error().c_str());
                 return usomalo;
             }
             ruta = entrada.ruta();
             carpeta.clear();
         }
-        Preparacion p = preparapruebas(f, ruta, carpeta);
+        Preparacion p = preparapruebas(f, ruta, carpeta, o.rutaslibres);
         for (const Problema& q : p.problemas) std::fprintf(stderr, "%s\n", textoproblema(q).c_str());
         if (!p.listas) {
             // A file that cannot be used outweighs a program that cannot be loaded.
@@ -69,6 +133,15 @@ int ordenprueba(const Orden& o) {
         listas.push_back(std::move(*p.listas));
     }
     if (estado != correcto) return estado;
+    if (!salidasvalidas(listas, o.junit)) return usomalo;
+    // Leftovers of interrupted waveforms, once per folder they are written in.
+    {
+        std::set<std::string> carpetas;
+        for (const PruebasListas& l : listas)
+            for (const CasoListo& k : l.casos)
+                if (!k.vcd.empty()) carpetas.insert(std::filesystem::path(k.vcd).parent_path().string());
+        for (const std::string& c : carpetas) limpiarestos(c);
+    }
 
     // With the report on standard output, the results go to standard error.
     auto linea = [&](const std::string& t) {
@@ -87,10 +160,10 @@ int ordenprueba(const Orden& o) {
             ResultadoCaso r = correcaso(l, k, &Senales::parar);
             if (r.bien) {
                 ++bien;
-                linea("ok " + r.nombre);
+                linea("ok " + visible(r.nombre));
             } else {
                 ++mal;
-                linea("FALLA " + r.nombre + ": " + r.mensaje);
+                linea("FALLA " + visible(r.nombre) + ": " + r.mensaje);
             }
             informe.casos.push_back(std::move(r));
         }

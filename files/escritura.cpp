@@ -122,6 +122,23 @@ bool estemporal(std::string_view n, std::string_view pre) {
     return punto != std::string_view::npos && cifras(medio.substr(0, punto)) && cifras(medio.substr(punto + 1));
 }
 
+// Any save's temporary name: "." NAME "." 8 hex digits "." process "."
+// counter ".tmp".
+bool esresto(std::string_view n) {
+    constexpr std::string_view fin = ".tmp";
+    if (n.size() < 2 || n[0] != '.' || !n.ends_with(fin)) return false;
+    n.remove_suffix(fin.size());
+    for (int campo = 0; campo < 2; ++campo) {
+        const size_t punto = n.rfind('.');
+        if (punto == std::string_view::npos || !cifras(n.substr(punto + 1))) return false;
+        n = n.substr(0, punto);
+    }
+    const size_t punto = n.rfind('.');
+    if (punto == std::string_view::npos || punto == 0 || n.size() - punto - 1 != 8) return false;
+    return std::all_of(n.begin() + static_cast<long>(punto) + 1, n.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 bool mismonodo(const std::string& ruta, int fd) {
     struct stat a {
     }, b{};
@@ -129,14 +146,15 @@ bool mismonodo(const std::string& ruta, int fd) {
 }
 
 // A save holds a lock on its temporary file until the rename, so one found
-// unlocked was left by a save that was interrupted: it goes.
+// unlocked was left by a save that was interrupted: it goes. With `pre`
+// empty, those of any save.
 void limpia(const std::string& dir, const std::string& pre) {
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) return;
     const int dfd = ::dirfd(d);
     std::vector<std::string> restos;
     while (const dirent* e = ::readdir(d))
-        if (estemporal(e->d_name, pre)) restos.emplace_back(e->d_name);
+        if (pre.empty() ? esresto(e->d_name) : estemporal(e->d_name, pre)) restos.emplace_back(e->d_name);
     for (const std::string& n : restos) {
         struct stat st {};
         if (::fstatat(dfd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -253,8 +271,10 @@ bool sincronizacarpeta(const std::string& dir, int& error) {
 // --- The three ways ---
 
 // A new file in the same folder renamed over the target.
+// `enpiezas`: the temporary only, for bytes still to come; the caller
+// cleans the folder of leftovers once for all its files.
 Via reemplaza(const std::string& destino, std::string_view datos, const struct stat* antes, std::string_view& m,
-              Aplazada* aplazada) {
+              Aplazada* aplazada, bool enpiezas = false) {
     const std::string dir = carpeta(destino);
     const std::string nombre = base(destino);
     if (nombre.empty()) {
@@ -267,7 +287,7 @@ Via reemplaza(const std::string& destino, std::string_view datos, const struct s
         return Via::fallo;
     }
     const std::string pre = prefijo(nombre, max);
-    limpia(dir, pre);
+    if (!enpiezas) limpia(dir, pre);
 
     std::string temporal;
     int error = 0;
@@ -289,7 +309,7 @@ Via reemplaza(const std::string& destino, std::string_view datos, const struct s
     if (antes && !igualaficha(fd, destino, *antes)) return deja(Via::enelsitio);
     if (!escribetodo(fd, datos, error)) return deja(Via::fallo);
     // A full device may only report here.
-    if (::fsync(fd) != 0) {
+    if (!enpiezas && ::fsync(fd) != 0) {
         error = errno;
         return deja(Via::fallo);
     }
@@ -397,22 +417,25 @@ bool especial(const std::string& destino, const struct stat& antes, std::string_
     return bien || fallaerrno(m, error);
 }
 
-bool guarda(const std::string& ruta, std::string_view datos, std::string_view& m, Aplazada* aplazada) {
+// `enpiezas`: only the temporary is made (into `aplazada`); where the file
+// would be written in place, nothing is done and `aplazada` stays empty.
+bool guarda(const std::string& ruta, std::string_view datos, std::string_view& m, Aplazada* aplazada,
+            bool enpiezas = false) {
     if (ruta.empty()) return falla(m, {});
     // A device or pipe is written where the name leads, also through links
     // that name no path (/dev/stdout on a pipe).
     struct stat directo {};
     if (::stat(ruta.c_str(), &directo) == 0 && !S_ISREG(directo.st_mode) && !S_ISDIR(directo.st_mode))
-        return especial(ruta, directo, datos, m);
+        return enpiezas || especial(ruta, directo, datos, m);
     std::string destino;
     if (!resuelve(ruta, destino)) return fallaerrno(m, ELOOP);
     struct stat antes {};
     if (::stat(destino.c_str(), &antes) != 0) {
         if (errno != ENOENT) return fallaerrno(m, errno);
-        return reemplaza(destino, datos, nullptr, m, aplazada) == Via::hecho;
+        return reemplaza(destino, datos, nullptr, m, aplazada, enpiezas) == Via::hecho;
     }
     if (S_ISDIR(antes.st_mode)) return falla(m, motivotipo(antes.st_mode));
-    if (!S_ISREG(antes.st_mode)) return especial(destino, antes, datos, m);
+    if (!S_ISREG(antes.st_mode)) return enpiezas || especial(destino, antes, datos, m);
     // The folder may allow the rename; the file's own permission decides. A
     // file nobody may write was made read-only on purpose: not even the
     // superuser replaces it.
@@ -421,10 +444,10 @@ bool guarda(const std::string& ruta, std::string_view datos, std::string_view& m
         if (errno != EACCES && errno != EPERM) return fallaerrno(m, errno);
         return falla(m, (antes.st_mode & 0222) == 0 ? "es de solo lectura" : "sin permiso de escritura");
     }
-    if (antes.st_nlink > 1) return enelsitio(destino, antes, datos, m);
-    switch (reemplaza(destino, datos, &antes, m, aplazada)) {
+    if (antes.st_nlink > 1) return enpiezas || enelsitio(destino, antes, datos, m);
+    switch (reemplaza(destino, datos, &antes, m, aplazada, enpiezas)) {
         case Via::hecho: return true;
-        case Via::enelsitio: return enelsitio(destino, antes, datos, m);
+        case Via::enelsitio: return enpiezas || enelsitio(destino, antes, datos, m);
         case Via::fallo: break;
     }
     return false;
@@ -469,21 +492,34 @@ bool escribeseguro(const std::string& ruta, std::string_view datos, Aplazada* ap
     return bien;
 }
 
+bool escribeenpiezas(const std::string& ruta, Aplazada* aplazada, std::string* motivo) {
+    *aplazada = {};
+    std::string_view m;
+    const bool bien = guarda(ruta, {}, m, aplazada, true);
+    aplazada->durable = false;
+    if (motivo) *motivo = bien ? std::string() : std::string(m);
+    return bien;
+}
+
 bool confirma(const Aplazada& a, std::string* motivo) {
     if (a.temporal.empty()) return true;
     std::string_view m;
     int error = 0;
-    bool bien = ::rename(a.temporal.c_str(), a.destino.c_str()) == 0;
+    // What was written after the temporary was made reaches the disk first.
+    bool bien = ::fsync(a.fd) == 0 || (error = errno, false);
+    bien = bien && ::rename(a.temporal.c_str(), a.destino.c_str()) == 0;
     if (!bien) {
-        error = errno;
+        if (error == 0) error = errno;
         ::unlink(a.temporal.c_str());
     }
     bien = cierra(a.fd, error) && bien;
-    bien = bien && sincronizacarpeta(carpeta(a.destino), error);
+    bien = bien && (!a.durable || sincronizacarpeta(carpeta(a.destino), error));
     if (!bien) fallaerrno(m, error);
     if (motivo) *motivo = bien ? std::string() : std::string(m);
     return bien;
 }
+
+void limpiarestos(const std::string& carpeta) { limpia(carpeta.empty() ? "." : carpeta, {}); }
 
 void descarta(const Aplazada& a) {
     if (a.temporal.empty()) return;

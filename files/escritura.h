@@ -34,9 +34,28 @@ bool escribeseguro(const std::string& ruta, std::string_view datos, std::string*
 struct Aplazada {
     std::string temporal, destino;
     int fd = -1;
+    // The folder is synced after the rename, so that the new file survives a
+    // power cut; a waveform does without (a cut may bring back the old one).
+    bool durable = true;
 };
 bool escribeseguro(const std::string& ruta, std::string_view datos, Aplazada* aplazada, std::string* motivo = nullptr);
 bool confirma(const Aplazada& a, std::string* motivo = nullptr);
 void descarta(const Aplazada& a);
+
+// For a file written in pieces as a run goes (a waveform): `aplazada` gets
+// the locked temporary beside the target that escribeseguro would make, to
+// be written through its `fd` and then confirmed (synced and renamed) or
+// dropped. Where the target would be written in place (a device, a pipe,
+// other hard links...), `temporal` stays empty and the caller writes the
+// target itself. The folder is not synced after the rename (`durable`).
+// Leftovers of earlier saves are not looked for: the caller
+// runs limpiarestos once for the folders it writes in. False on a failure,
+// with the reason in `motivo`.
+bool escribeenpiezas(const std::string& ruta, Aplazada* aplazada, std::string* motivo = nullptr);
+
+// Removes from `carpeta` ("" the working folder) the temporary files that
+// interrupted saves of any file left there; those of saves still under way
+// are locked and stay.
+void limpiarestos(const std::string& carpeta);
 
 }  // namespace picaro

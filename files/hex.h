@@ -72,6 +72,7 @@ struct InformeCarga : Informe {
     // address it names; 0 and -1 when no record stopped it.
     int64_t lineaparada = 0;
     int direccionparada = -1;
+    bool masalla = false;  // that record lies past the model's program memory
     // The configuration word the file holds at byte address 1FFE, if any.
     std::optional<int> configuracion;
 };
@@ -80,5 +81,11 @@ struct InformeCarga : Informe {
 // name the messages show ("Error en fichero <fichhex>.\r<reason>",
 // right-aligned). A UTF-8 byte-order mark before the first record is skipped.
 InformeCarga carga(const std::string& ruta, const std::string& fichhex, Pic& pic);
+
+// A load stopped by a data record past the model's program memory
+// (`masalla`), as the console says it: "Error en lectura (registro más allá
+// de la memoria de programa, línea N)"; empty for any other outcome. The
+// window keeps the reader's own box.
+std::string fueradememoria(bool masalla, int64_t linea);
 
 }  // namespace picaro

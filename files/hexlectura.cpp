@@ -54,6 +54,12 @@ constexpr size_t minimo = 11;
 
 }  // namespace
 
+std::string fueradememoria(bool masalla, int64_t linea) {
+    if (!masalla) return {};
+    return std::string(errorlectura) + " (registro más allá de la memoria de programa, línea " + std::to_string(linea) +
+           ")";
+}
+
 int16_t extlinfic(std::string& linea, Pic& pic, std::optional<int>* configuracion) {
     if (linea.empty() || linea[0] != ':') return veredicto::formato;
     linea.erase(0, 1);
@@ -87,6 +93,9 @@ int16_t extlinfic(std::string& linea, Pic& pic, std::optional<int>* configuracio
             return veredicto::formato;
         return ((check + suma) & 255) == 0 ? veredicto::aceptado : veredicto::checksum;
     }
+    // Data shorter than its count would read missing bytes as zeros: a
+    // record ":FF00000000" is no 128 NOPs.
+    if (datos.size() < 2 * static_cast<size_t>(cuenta)) return veredicto::formato;
     const int dir = mitadpar(direc);
     const int n = mitadpar(cuenta);
 
@@ -148,6 +157,7 @@ InformeCarga lee(const std::string& ruta, const std::string& fichhex, Pic& pic) 
         ++numero;
         const size_t largo = linea.size();
         const int direc = largo > 0 && linea[0] == ':' ? leehex(trozo(linea, 3, 4)) : -1;
+        const int cuenta = largo > 0 && linea[0] == ':' ? leehex(trozo(linea, 1, 2)) : -1;
         const int16_t v = extlinfic(linea, pic, &r.configuracion);
         if (v == veredicto::aceptado) continue;
         if (v == veredicto::checksum) {
@@ -162,6 +172,10 @@ InformeCarga lee(const std::string& ruta, const std::string& fichhex, Pic& pic) 
         r.completo = false;
         r.lineaparada = numero;
         r.direccionparada = direc;
+        // The ID locations just past memory are refused for their contents,
+        // not for where they are.
+        const int ultima = pic.modelo.ultdir;
+        r.masalla = v == veredicto::direccion && direc / 2 > ultima && !(cuenta == 8 && direc == 2 * (ultima + 1));
         if (v == veredicto::lectura) {
             // Two records end here; the message says which and where.
             r.lectura = true;

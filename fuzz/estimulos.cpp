@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
         Pic p;
         p.ponmodelo(static_cast<int>(m));
         for (int b = 0; b < 16; ++b) {
-            Entorno en{(b & 1) != 0, (b & 2) != 0, (b & 4) != 0, (b & 8) != 0};
+            Permisos en{(b & 1) != 0, (b & 2) != 0, (b & 4) != 0, (b & 8) != 0};
             const auto r = compruebaeventos(e.eventos, p, en);
             if (r)
                 exige(std::any_of(e.eventos.begin(), e.eventos.end(),

@@ -10,9 +10,11 @@
 #include "core/modelos.h"
 #include "files/fuente.h"
 #include "files/hex.h"
+#include "files/informe.h"
 #include "files/lineas.h"
 #include "importa/importa.h"
 #include "prueba/marcha.h"
+#include "prueba/registro.h"
 #include "prueba/salida.h"
 #include "prueba/vcd.h"
 #include "prueba/ventanamuda.h"
@@ -84,8 +86,8 @@ std::string datorechazado(const Pic& p, const Espera& e) {
 
 class Preparador {
 public:
-    Preparador(const std::string& nombre, const std::string& ruta, const std::string& carpeta)
-        : nombre_(nombre), ruta_(ruta), carpeta_(carpeta) {}
+    Preparador(const std::string& nombre, const std::string& ruta, const std::string& carpeta, bool libres)
+        : nombre_(nombre), ruta_(ruta), carpeta_(carpeta), libres_(libres) {}
 
     Preparacion prepara() {
         Preparacion r;
@@ -103,6 +105,17 @@ private:
         problemas_.push_back({fichero, fichero, linea, std::move(mensaje), false});
         estado_ = std::max(estado_, estado);
     }
+    // A file that the test file names at `linea`, taken from its folder;
+    // one outside its folder tree only when the command line allows it.
+    std::optional<std::string> nombrado(const std::string& nombre, int64_t linea) {
+        std::string r = junto(carpeta_, nombre);
+        if (libres_ || dentro(carpeta_, r)) return r;
+        problema(
+            nombre_, linea,
+            "el fichero " + cita(nombre) + " queda fuera de la carpeta del fichero de pruebas (use --rutas-libres)");
+        return std::nullopt;
+    }
+
     void lectura(const std::string& fichero, const std::string& ruta, int estado) {
         problemas_.push_back({fichero, ruta, 0, "Error en lectura", true});
         estado_ = std::max(estado_, estado);
@@ -125,6 +138,7 @@ private:
             return false;
         }
         l_.nombre = nombre_;
+        l_.ruta = ruta_;
         l_.pruebas = std::move(lector.pruebas());
         l_.modelo = buscamodelo(l_.pruebas.modelo);
         return true;
@@ -132,7 +146,9 @@ private:
 
     bool cargaprograma() {
         Pruebas& t = l_.pruebas;
-        l_.programa = junto(carpeta_, t.programa);
+        const auto programa = nombrado(t.programa, t.lineaprograma);
+        if (!programa) return false;
+        l_.programa = *programa;
         pic_.ponmodelo(l_.modelo);
         pic_.memprog.fill(vacia);
         if (mismaruta(l_.programa, ruta_)) {
@@ -164,6 +180,11 @@ private:
         }
         const InformeCarga c = carga(l_.programa, nomfich(l_.programa), pic_);
         if (c.fin == FinCarga::error) {
+            estado_ = std::max(estado_, 1);
+            if (std::string m = fueradememoria(c.masalla, c.lineaparada); !m.empty()) {
+                problemas_.push_back({l_.programa, l_.programa, 0, std::move(m), true});
+                return false;
+            }
             for (const Mensaje& m : c.mensajes) {
                 if (m.texto.starts_with("Error en lectura"))
                     problemas_.push_back({l_.programa, l_.programa, 0, m.texto, true});
@@ -181,7 +202,11 @@ private:
     // A source written for gpasm, converted as the window converts it: the
     // model it names, unless the test file names another, and its __CONFIG.
     bool convierte(std::string& texto) {
-        const Importacion r = importa(texto, l_.programa, l_.modelo, leetexto);
+        const auto lee = [this](const std::string& ruta) {
+            l_.incluidos.push_back(ruta);
+            return leetexto(ruta);
+        };
+        const Importacion r = importa(texto, l_.programa, l_.modelo, lee);
         if (!r.correcto()) {
             for (const MensajeImportacion& m : r.errores) problema(m.fichero, m.linea, m.texto, 1);
             return false;
@@ -221,131 +246,142 @@ private:
     }
 
     bool compruebacasos() {
-        std::vector<std::pair<std::string, int64_t>> vcds;
-        for (size_t i = 0; i < l_.pruebas.casos.size(); ++i) {
-            Caso& c = l_.pruebas.casos[i];
-            CasoListo k;
-            k.indice = i;
-            k.ajustes = encima(l_.pruebas.ajustes, c.ajustes);
-            // The configuration word as the chip reads it, where the file
-            // sets nothing else: WDTE (bit 2); on the 12C50x MCLRE (bit 4)
-            // and any oscillator but the internal one (FOSC = 10).
-            const std::optional<int> cfg = l_.configuracion;
-            const bool doce = !pic_.modelo.serie5x;
-            if (!k.ajustes.watchdog && cfg) k.ajustes.watchdog = (*cfg & 0x004) != 0;
-            k.relojexterno = doce && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
-            k.watchdog = k.ajustes.watchdog.value_or(false);
-            Entorno e;
-            e.watchdog = k.watchdog;
-            e.relojexterno = k.relojexterno;
-            e.t0ckigenerada = k.ajustes.fr && valordecimal(*k.ajustes.fr) > 0;
-            std::string estimulo;
-            if (!c.estimulo.empty()) {
-                estimulo = junto(carpeta_, c.estimulo);
-                if (mismaruta(estimulo, ruta_)) {
-                    problema(nombre_, c.lineaestimulo, "el estímulo sería el propio fichero de pruebas");
-                    return false;
-                }
-                CargaEstimulos ce = cargaestimulos(estimulo);
-                if (!ce.leido) {
-                    lectura(estimulo, estimulo, 2);
-                    return false;
-                }
-                if (ce.estimulos.error) {
-                    problema(estimulo, ce.estimulos.error->linea, ce.estimulos.error->mensaje);
-                    return false;
-                }
-                k.eventos = std::move(ce.estimulos.eventos);
-            }
-            const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const PasoCaso& p) {
-                if (p.tipo == PasoCaso::Tipo::pin)
-                    return std::any_of(p.pines.begin(), p.pines.end(),
-                                       [](const auto& x) { return x.first == pinmclr; });
-                return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
-            });
-            e.mclrpalabra = doce && cfg && (*cfg & 0x010) != 0;
-            k.mclr = doce && (pulsa || pulsamclr(k.eventos) || e.mclrpalabra);
-            e.mclr = k.mclr;
-            if (const auto m = compruebaeventos(k.eventos, pic_, e)) {
-                problema(estimulo, m->linea, m->mensaje);
+        for (size_t i = 0; i < l_.pruebas.casos.size(); ++i)
+            if (!compruebacaso(i)) return false;
+        // The waveforms replace no input of another case either.
+        for (const CasoListo& k : l_.casos) {
+            if (k.estimulo.empty()) continue;
+            if (const auto v = vcds_.busca(k.estimulo)) {
+                problema(nombre_, v->linea,
+                         "el fichero VCD sustituiría al estímulo de la línea " +
+                             std::to_string(l_.pruebas.casos[k.indice].lineaestimulo));
                 return false;
             }
-            for (PasoCaso& p : c.pasos) {
-                switch (p.tipo) {
-                    case PasoCaso::Tipo::pin:
-                        for (size_t i = 0; i < p.pines.size(); ++i)
-                            if (std::string m = pinrechazado(pic_, e, p.pines[i].first, p.escritos[i]); !m.empty()) {
-                                problema(nombre_, p.linea, m);
-                                return false;
-                            }
-                        break;
-                    case PasoCaso::Tipo::pulsa:
-                        if (std::string m = botonrechazado(e, p.boton); !m.empty()) {
-                            problema(nombre_, p.linea, m + (p.boton == Accion::wdt ? " (watchdog si)" : ""));
-                            return false;
-                        }
-                        break;
-                    case PasoCaso::Tipo::ejecuta:
-                        if (p.hasta == Hasta::direccion) {
-                            if (!direccion(static_cast<int>(p.cuanto), textovalor(Dato::pc, p.cuanto), p.linea))
-                                return false;
-                        } else if (p.hasta == Hasta::etiqueta) {
-                            const auto d = etiqueta(p.etiqueta, p.linea);
-                            if (!d) return false;
-                            p.cuanto = *d;
-                        }
-                        break;
-                    case PasoCaso::Tipo::espera:
-                        for (Espera& x : p.esperas) {
-                            if (std::string m = datorechazado(pic_, x); !m.empty()) {
-                                problema(nombre_, p.linea, m);
-                                return false;
-                            }
-                            if (x.dato != Dato::pc) continue;
-                            const auto d = x.etiqueta.empty() ? direccion(static_cast<int>(x.valor),
-                                                                          textovalor(Dato::pc, x.valor), p.linea)
-                                                              : etiqueta(x.etiqueta, p.linea);
-                            if (!d) return false;
-                            x.valor = *d;
-                        }
-                        break;
-                }
+        }
+        return true;
+    }
+
+    // Case `i` checked and made ready; `vcds_` gets its waveform.
+    bool compruebacaso(size_t i) {
+        Caso& c = l_.pruebas.casos[i];
+        CasoListo k;
+        k.indice = i;
+        k.ajustes = encima(l_.pruebas.ajustes, c.ajustes);
+        // The configuration word as the chip reads it, where the file sets
+        // nothing else: WDTE (bit 2); on the 12C50x MCLRE (bit 4) and any
+        // oscillator but the internal one (FOSC = 10).
+        const std::optional<int> cfg = l_.configuracion;
+        if (!k.ajustes.watchdog && cfg) k.ajustes.watchdog = (*cfg & 0x004) != 0;
+        k.relojexterno = !pic_.modelo.serie5x && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
+        Permisos e = permisos(pic_, k.ajustes.watchdog.value_or(false), k.ajustes.frecuencia.has_value(), k.ajustes.fr);
+        e.relojexterno = k.relojexterno;
+        std::string estimulo;
+        if (!c.estimulo.empty()) {
+            const auto e = nombrado(c.estimulo, c.lineaestimulo);
+            if (!e) return false;
+            estimulo = *e;
+            if (mismaruta(estimulo, ruta_)) {
+                problema(nombre_, c.lineaestimulo, "el estímulo sería el propio fichero de pruebas");
+                return false;
             }
-            if (!c.vcd.empty()) {
-                k.vcd = junto(carpeta_, c.vcd);
-                const char* que = mismaruta(k.vcd, ruta_)                           ? "al propio fichero de pruebas"
-                                  : mismaruta(k.vcd, l_.programa)                   ? "al programa"
-                                  : !estimulo.empty() && mismaruta(k.vcd, estimulo) ? "al estímulo"
-                                                                                    : nullptr;
-                if (que) {
-                    problema(nombre_, c.lineavcd, std::string("el fichero VCD sustituiría ") + que);
-                    return false;
-                }
-                for (const auto& [otro, linea] : vcds)
-                    if (mismaruta(otro, k.vcd)) {
-                        problema(nombre_, c.lineavcd,
-                                 "otro caso ya escribe ese fichero VCD (línea " + std::to_string(linea) + ")");
+        }
+        const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const PasoCaso& p) {
+            if (p.tipo == PasoCaso::Tipo::pin)
+                return std::any_of(p.pines.begin(), p.pines.end(), [](const auto& x) { return x.first == pinmclr; });
+            return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
+        });
+        e.mclrpalabra = !pic_.modelo.serie5x && cfg && (*cfg & 0x010) != 0;
+        EstimulosListos ev = preparaestimulos(estimulo, pic_, e, pulsa || e.mclrpalabra);
+        if (!ev.leido) {
+            lectura(estimulo, estimulo, 2);
+            return false;
+        }
+        if (ev.error) {
+            problema(estimulo, ev.error->linea, ev.error->mensaje);
+            return false;
+        }
+        k.eventos = std::move(ev.eventos);
+        k.estimulo = estimulo;
+        k.mclr = e.mclr;
+        for (PasoCaso& p : c.pasos)
+            if (!compruebapaso(p, e)) return false;
+        if (!c.vcd.empty()) {
+            const auto v = nombrado(c.vcd, c.lineavcd);
+            if (!v || !compruebavcd(c, *v, estimulo)) return false;
+            k.vcd = *v;
+        }
+        l_.casos.push_back(std::move(k));
+        return true;
+    }
+
+    // One step of a case against the model and the settings; addresses and
+    // labels are resolved in place.
+    bool compruebapaso(PasoCaso& p, const Permisos& e) {
+        switch (p.tipo) {
+            case PasoCaso::Tipo::pin:
+                for (size_t i = 0; i < p.pines.size(); ++i)
+                    if (std::string m = pinrechazado(pic_, e, p.pines[i].first, p.escritos[i]); !m.empty()) {
+                        problema(nombre_, p.linea, m);
                         return false;
                     }
-                vcds.emplace_back(k.vcd, c.lineavcd);
-            }
-            l_.casos.push_back(std::move(k));
-        }
-        // The waveforms replace no input of another case either.
-        for (const Caso& c : l_.pruebas.casos) {
-            if (c.estimulo.empty()) continue;
-            const std::string estimulo = junto(carpeta_, c.estimulo);
-            for (const auto& [vcd, linea] : vcds)
-                if (mismaruta(vcd, estimulo)) {
-                    problema(nombre_, linea,
-                             "el fichero VCD sustituiría al estímulo de la línea " + std::to_string(c.lineaestimulo));
+                return true;
+            case PasoCaso::Tipo::pulsa:
+                if (std::string m = botonrechazado(e, p.boton); !m.empty()) {
+                    problema(nombre_, p.linea, m + (p.boton == Accion::wdt ? " (watchdog si)" : ""));
                     return false;
                 }
+                return true;
+            case PasoCaso::Tipo::ejecuta:
+                if (p.hasta == Hasta::direccion)
+                    return direccion(static_cast<int>(p.cuanto), textovalor(Dato::pc, p.cuanto), p.linea).has_value();
+                if (p.hasta == Hasta::etiqueta) {
+                    const auto d = etiqueta(p.etiqueta, p.linea);
+                    if (!d) return false;
+                    p.cuanto = *d;
+                }
+                return true;
+            case PasoCaso::Tipo::espera:
+                for (Espera& x : p.esperas) {
+                    if (std::string m = datorechazado(pic_, x); !m.empty()) {
+                        problema(nombre_, p.linea, m);
+                        return false;
+                    }
+                    if (x.dato != Dato::pc) continue;
+                    const auto d = x.etiqueta.empty()
+                                       ? direccion(static_cast<int>(x.valor), textovalor(Dato::pc, x.valor), p.linea)
+                                       : etiqueta(x.etiqueta, p.linea);
+                    if (!d) return false;
+                    x.valor = *d;
+                }
+                return true;
+        }
+        return true;
+    }
+
+    // A case's waveform replaces no input and no other case's waveform.
+    bool compruebavcd(const Caso& c, const std::string& vcd, const std::string& estimulo) {
+        const char* que = mismaruta(vcd, ruta_)                           ? "al propio fichero de pruebas"
+                          : mismaruta(vcd, l_.programa)                   ? "al programa"
+                          : !estimulo.empty() && mismaruta(vcd, estimulo) ? "al estímulo"
+                          : std::any_of(l_.incluidos.begin(), l_.incluidos.end(),
+                                        [&](const std::string& i) { return mismaruta(vcd, i); })
+                              ? "a un fichero que incluye el programa"
+                              : nullptr;
+        if (que) {
+            problema(nombre_, c.lineavcd, std::string("el fichero VCD sustituiría ") + que);
+            return false;
+        }
+        if (const auto otro = vcds_.anota(vcd, {nombre_, c.lineavcd, {}})) {
+            problema(nombre_, c.lineavcd,
+                     "otro caso ya escribe ese fichero VCD (línea " + std::to_string(otro->linea) + ")");
+            return false;
         }
         return true;
     }
 
     std::string nombre_, ruta_, carpeta_;
+    bool libres_ = false;
+    Registro vcds_;
     PruebasListas l_;
     Pic pic_;
     std::vector<Problema> problemas_;
@@ -378,8 +414,6 @@ int64_t lee(const Pic& p, const Espera& e) {
     return 0;
 }
 
-std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
-
 // The clock plus a count, held at its largest: the counts of a file may
 // add up past its range while the chip sleeps.
 int64_t mas(int64_t a, int64_t b) {
@@ -389,143 +423,172 @@ int64_t mas(int64_t a, int64_t b) {
 
 }  // namespace
 
-Preparacion preparapruebas(const std::string& nombre, const std::string& ruta, const std::string& carpeta) {
-    return Preparador(nombre, ruta, carpeta).prepara();
+Preparacion preparapruebas(const std::string& nombre, const std::string& ruta, const std::string& carpeta,
+                           bool rutaslibres) {
+    return Preparador(nombre, ruta, carpeta, rutaslibres).prepara();
 }
+
+namespace {
+
+// One case being run: a fresh chip with the program after a power-on reset,
+// the settings as picaro-cli run gives them, then its steps in order until
+// the first failure.
+class Corrida {
+public:
+    Corrida(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion)
+        : l_(l), k_(k), c_(l.pruebas.casos[k.indice]) {
+        r_.nombre = c_.nombre;
+        r_.linea = c_.linea;
+        v_.pic = &s_.pic();
+        s_.arranque();
+        s_.sinhistoria();
+        if (buscamodelo(s_.pic().modelo.nombre) != l.modelo) s_.eligemodelo(l.modelo);
+        Pic& p = s_.pic();
+        p.memprog = l.memoria;
+        s_.listaprog();
+        s_.por();
+        if (k.relojexterno) s_.fextclick(true);
+        if (k.ajustes.frecuencia) s_.ponfrec(*k.ajustes.frecuencia);
+        if (k.ajustes.fr) s_.ponfr(*k.ajustes.fr);
+        if (k.ajustes.watchdog.value_or(false)) s_.watchdog(true);
+        if (k.mclr) s_.cmclr(true);
+        limite_ = k.ajustes.limite.value_or(limitehasta);
+        m_.estimulos(k.eventos);
+        m_.interrupcion(interrupcion);
+    }
+
+    ResultadoCaso corre() {
+        if (!k_.vcd.empty()) {
+            if (!salida_.abre(k_.vcd)) {
+                falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
+            } else {
+                vcd_.emplace(s_.pic(), valordecimal(s_.controles().FREC.texto),
+                             [this](std::string_view datos) { return salida_.escribe(datos); });
+                m_.vcd(&*vcd_);
+            }
+        }
+        for (const PasoCaso& paso : c_.pasos) {
+            if (!r_.bien) break;
+            switch (paso.tipo) {
+                case PasoCaso::Tipo::pin: pines(paso); break;
+                case PasoCaso::Tipo::pulsa: pulsa(paso); break;
+                case PasoCaso::Tipo::ejecuta: ejecuta(paso); break;
+                case PasoCaso::Tipo::espera: espera(paso); break;
+            }
+        }
+        if (vcd_ && !(m_.termina() && salida_.cierra()))
+            falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
+        return std::move(r_);
+    }
+
+private:
+    void falla(int64_t linea, const std::string& tipo, std::string mensaje) {
+        if (!r_.bien) return;
+        r_.bien = false;
+        r_.tipo = tipo;
+        r_.mensaje = l_.nombre + ':' + std::to_string(linea) + ": " + mensaje;
+    }
+
+    void pines(const PasoCaso& paso) {
+        for (const auto& [pin, nivel] : paso.pines) {
+            Evento e;
+            e.pin = pin;
+            e.nivel = nivel;
+            m_.aplica(e);
+        }
+    }
+
+    void pulsa(const PasoCaso& paso) {
+        Evento e;
+        e.accion = paso.boton;
+        m_.aplica(e);
+    }
+
+    void ejecuta(const PasoCaso& paso) {
+        Meta meta;
+        const std::string destino = paso.hasta == Hasta::etiqueta ? paso.etiqueta : textovalor(Dato::pc, paso.cuanto);
+        switch (paso.hasta) {
+            case Hasta::ciclos: meta.ciclo = mas(m_.reloj(), paso.cuanto); break;
+            case Hasta::pasos: meta.pasos = paso.cuanto; break;
+            case Hasta::direccion:
+            case Hasta::etiqueta:
+                meta.direccion = static_cast<int>(paso.cuanto);
+                meta.ciclo = mas(m_.reloj(), limite_);
+                break;
+            case Hasta::dormido:
+                meta.dormido = true;
+                meta.ciclo = mas(m_.reloj(), limite_);
+                break;
+        }
+        const Detencion parada = m_.avanza(meta);
+        const bool sinmeta = paso.hasta == Hasta::ciclos || paso.hasta == Hasta::pasos;
+        switch (parada) {
+            case Detencion::meta: break;
+            case Detencion::limite:
+                if (sinmeta) break;
+                falla(paso.linea, "ejecuta",
+                      paso.hasta == Hasta::dormido ? "el PIC no entró en modo SLEEP en " + ciclos(limite_)
+                                                   : "PC no llegó a " + destino + " en " + ciclos(limite_));
+                break;
+            case Detencion::dormido:
+                if (sinmeta) {
+                    m_.pasa(meta.ciclo);
+                    break;
+                }
+                falla(paso.linea, "ejecuta",
+                      "el PIC está en modo SLEEP sin estímulo que lo despierte y PC no llegó a " + destino);
+                break;
+            case Detencion::enreset:
+                if (sinmeta) {
+                    m_.pasa(meta.ciclo);
+                    break;
+                }
+                falla(paso.linea, "ejecuta",
+                      "el PIC sigue en reset (MCLR=0) sin estímulo que lo suelte y PC no llegó a " + destino);
+                break;
+            case Detencion::vacio:
+                falla(paso.linea, "ejecuta",
+                      "no hay instrucciones que ejecutar tras " + ciclos(m_.reloj()) + " del caso");
+                break;
+            case Detencion::interrumpida:
+                falla(paso.linea, "interrumpido", "interrumpido");
+                r_.interrumpido = true;
+                break;
+            case Detencion::fallo:
+                falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
+                break;
+        }
+    }
+
+    void espera(const PasoCaso& paso) {
+        for (const Espera& e : paso.esperas) {
+            const int64_t valor = lee(s_.pic(), e);
+            if (valor == e.valor) continue;
+            std::string esperado = e.nombre + '=' +
+                                   (e.etiqueta.empty() ? textovalor(e.dato, e.valor)
+                                                       : e.etiqueta + " (" + textovalor(e.dato, e.valor) + ")");
+            falla(paso.linea, "espera", "se esperaba " + esperado + " y es " + textovalor(e.dato, valor));
+            return;
+        }
+    }
+
+    const PruebasListas& l_;
+    const CasoListo& k_;
+    const Caso& c_;
+    ResultadoCaso r_;
+    VentanaMuda v_;
+    Simulador s_{v_};
+    int64_t limite_ = 0;
+    Marcha m_{s_, Avisos{&v_.desbordes, &v_.ciclosdesborde}};
+    Salida salida_;
+    std::optional<Vcd> vcd_;
+};
+
+}  // namespace
 
 ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion) {
     const auto inicio = std::chrono::steady_clock::now();
-    const Caso& c = l.pruebas.casos[k.indice];
-    ResultadoCaso r;
-    r.nombre = c.nombre;
-    r.linea = c.linea;
-    auto falla = [&](int64_t linea, const std::string& tipo, std::string mensaje) {
-        if (!r.bien) return;
-        r.bien = false;
-        r.tipo = tipo;
-        r.mensaje = l.nombre + ':' + std::to_string(linea) + ": " + mensaje;
-    };
-
-    // A fresh chip with the program, after a power-on reset, and the settings
-    // as picaro-cli run gives them.
-    VentanaMuda v;
-    Simulador s{v};
-    v.pic = &s.pic();
-    s.arranque();
-    s.sinhistoria();
-    if (buscamodelo(s.pic().modelo.nombre) != l.modelo) s.eligemodelo(l.modelo);
-    Pic& p = s.pic();
-    p.memprog = l.memoria;
-    s.listaprog();
-    s.por();
-    if (k.relojexterno) s.fextclick(true);
-    if (k.ajustes.frecuencia) s.ponfrec(*k.ajustes.frecuencia);
-    if (k.ajustes.fr) s.ponfr(*k.ajustes.fr);
-    if (k.watchdog) s.watchdog(true);
-    if (k.mclr) s.cmclr(true);
-    const int64_t limite = k.ajustes.limite.value_or(limitehasta);
-
-    Marcha m(s, Avisos{&v.desbordes, &v.ciclosdesborde});
-    m.estimulos(k.eventos);
-    m.interrupcion(interrupcion);
-    Salida salida;
-    std::optional<Vcd> vcd;
-    if (!k.vcd.empty()) {
-        if (!salida.abre(k.vcd)) {
-            falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura");
-        } else {
-            vcd.emplace(p, valordecimal(s.controles().FREC.texto),
-                        [&salida](std::string_view datos) { return salida.escribe(datos); });
-            m.vcd(&*vcd);
-        }
-    }
-
-    for (const PasoCaso& paso : c.pasos) {
-        if (!r.bien) break;
-        switch (paso.tipo) {
-            case PasoCaso::Tipo::pin:
-                for (const auto& [pin, nivel] : paso.pines) {
-                    Evento e;
-                    e.pin = pin;
-                    e.nivel = nivel;
-                    m.aplica(e);
-                }
-                break;
-            case PasoCaso::Tipo::pulsa: {
-                Evento e;
-                e.accion = paso.boton;
-                m.aplica(e);
-                break;
-            }
-            case PasoCaso::Tipo::ejecuta: {
-                Meta meta;
-                const std::string destino =
-                    paso.hasta == Hasta::etiqueta ? paso.etiqueta : textovalor(Dato::pc, paso.cuanto);
-                switch (paso.hasta) {
-                    case Hasta::ciclos: meta.ciclo = mas(m.reloj(), paso.cuanto); break;
-                    case Hasta::pasos: meta.pasos = paso.cuanto; break;
-                    case Hasta::direccion:
-                    case Hasta::etiqueta:
-                        meta.direccion = static_cast<int>(paso.cuanto);
-                        meta.ciclo = mas(m.reloj(), limite);
-                        break;
-                    case Hasta::dormido:
-                        meta.dormido = true;
-                        meta.ciclo = mas(m.reloj(), limite);
-                        break;
-                }
-                const Detencion parada = m.avanza(meta);
-                const bool sinmeta = paso.hasta == Hasta::ciclos || paso.hasta == Hasta::pasos;
-                switch (parada) {
-                    case Detencion::meta: break;
-                    case Detencion::limite:
-                        if (sinmeta) break;
-                        falla(paso.linea, "ejecuta",
-                              paso.hasta == Hasta::dormido ? "el PIC no entró en modo SLEEP en " + ciclos(limite)
-                                                           : "PC no llegó a " + destino + " en " + ciclos(limite));
-                        break;
-                    case Detencion::dormido:
-                        if (sinmeta) {
-                            m.pasa(meta.ciclo);
-                            break;
-                        }
-                        falla(paso.linea, "ejecuta",
-                              "el PIC está en modo SLEEP sin estímulo que lo despierte y PC no llegó a " + destino);
-                        break;
-                    case Detencion::enreset:
-                        if (sinmeta) {
-                            m.pasa(meta.ciclo);
-                            break;
-                        }
-                        falla(paso.linea, "ejecuta",
-                              "el PIC sigue en reset (MCLR=0) sin estímulo que lo suelte y PC no llegó a " + destino);
-                        break;
-                    case Detencion::vacio:
-                        falla(paso.linea, "ejecuta",
-                              "no hay instrucciones que ejecutar tras " + ciclos(m.reloj()) + " del caso");
-                        break;
-                    case Detencion::interrumpida:
-                        falla(paso.linea, "interrumpido", "interrumpido");
-                        r.interrumpido = true;
-                        break;
-                    case Detencion::fallo: falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura"); break;
-                }
-                break;
-            }
-            case PasoCaso::Tipo::espera:
-                for (const Espera& e : paso.esperas) {
-                    const int64_t valor = lee(p, e);
-                    if (valor == e.valor) continue;
-                    std::string esperado = e.nombre + '=' +
-                                           (e.etiqueta.empty() ? textovalor(e.dato, e.valor)
-                                                               : e.etiqueta + " (" + textovalor(e.dato, e.valor) + ")");
-                    falla(paso.linea, "espera", "se esperaba " + esperado + " y es " + textovalor(e.dato, valor));
-                    break;
-                }
-                break;
-        }
-    }
-    if (vcd && !(m.termina() && salida.cierra())) falla(c.lineavcd, "vcd", k.vcd + ": Error en escritura");
+    ResultadoCaso r = Corrida(l, k, interrupcion).corre();
     r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     return r;
 }

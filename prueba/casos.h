@@ -27,25 +27,25 @@ struct CasoListo {
     size_t indice = 0;  // in `casos` of the file
     Ajustes ajustes;    // the file's, with the case's over them
     bool relojexterno = false;
-    bool watchdog = false;  // the case's setting, else the configuration word's
-    bool mclr = false;      // a 12C50x case that presses MCLR or whose word enables it: GP3 is /MCLR
+    bool mclr = false;  // a 12C50x case that presses MCLR or whose word enables it: GP3 is /MCLR
     std::vector<Evento> eventos;
-    std::string vcd;  // where its waveform goes, or empty
+    std::string estimulo;  // the stimulus file read, or empty
+    std::string vcd;       // where its waveform goes, or empty
 };
 
 // A test file read and checked, with its program loaded: ready to run.
 struct PruebasListas {
     std::string nombre;  // the file as named
+    std::string ruta;    // where it was read
     Pruebas pruebas;
     int modelo = 0;        // row of `modelos`
     std::string programa;  // its file as messages name it
     std::array<int16_t, 2048> memoria{};
     bool fuente = false;  // assembled: `simbolos` holds its labels
     std::vector<Simbolo> simbolos;
-    // The program's configuration word: a converted gpasm source's __CONFIG
-    // or a HEX file's.
-    std::optional<int> configuracion;
-    std::vector<std::string> avisos;  // the HEX reader's warnings ("\r" breaks)
+    std::vector<std::string> incluidos;  // the files a converted program includes
+    std::optional<int> configuracion;    // a converted gpasm source's __CONFIG, or a HEX file's word
+    std::vector<std::string> avisos;     // the HEX reader's warnings ("\r" breaks)
     std::vector<CasoListo> casos;
 };
 
@@ -58,8 +58,10 @@ struct Preparacion {
 };
 
 // Reads the test file `ruta` (messages name it `nombre`); the files it names
-// are relative to `carpeta`.
-Preparacion preparapruebas(const std::string& nombre, const std::string& ruta, const std::string& carpeta);
+// are relative to `carpeta`, and must stay inside its tree unless
+// `rutaslibres`.
+Preparacion preparapruebas(const std::string& nombre, const std::string& ruta, const std::string& carpeta,
+                           bool rutaslibres = false);
 
 struct ResultadoCaso {
     std::string nombre;

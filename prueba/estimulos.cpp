@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/texto.h"
 #include "asm/texto.h"
 #include "core/modelos.h"
 #include "files/lineas.h"
@@ -102,7 +103,34 @@ CargaEstimulos cargaestimulos(const std::string& ruta) {
     return c;
 }
 
-std::string pinrechazado(const Pic& p, const Entorno& e, NombrePin pin, std::string_view escrito) {
+EstimulosListos preparaestimulos(const std::string& ruta, const Pic& p, Permisos& e, bool pulsa) {
+    EstimulosListos r;
+    if (!ruta.empty()) {
+        CargaEstimulos c = cargaestimulos(ruta);
+        if (!c.leido) {
+            r.leido = false;
+            return r;
+        }
+        if (c.estimulos.error) {
+            r.error = std::move(c.estimulos.error);
+            return r;
+        }
+        r.eventos = std::move(c.estimulos.eventos);
+    }
+    e.mclr = !p.modelo.serie5x && (pulsa || pulsamclr(r.eventos));
+    r.error = compruebaeventos(r.eventos, p, e);
+    return r;
+}
+
+Permisos permisos(const Pic& p, bool watchdog, bool frecuencia, const std::optional<std::string>& fr) {
+    Permisos e;
+    e.watchdog = watchdog;
+    e.relojexterno = frecuencia && !p.modelo.serie5x;
+    e.t0ckigenerada = fr && valordecimal(*fr) > 0;
+    return e;
+}
+
+std::string pinrechazado(const Pic& p, const Permisos& e, NombrePin pin, std::string_view escrito) {
     const std::string modelo(p.modelo.nombre);
     if (!pinexiste(p, pin)) return "el " + modelo + " no tiene el pin " + std::string(escrito);
     if (!p.modelo.serie5x && pin.puerto == 'B') {
@@ -115,13 +143,13 @@ std::string pinrechazado(const Pic& p, const Entorno& e, NombrePin pin, std::str
     return {};
 }
 
-std::string botonrechazado(const Entorno& e, Accion a) {
+std::string botonrechazado(const Permisos& e, Accion a) {
     if (a == Accion::wdt && !e.watchdog) return "WDT solo actúa con el watchdog activado";
     if (a == Accion::t0cki && e.t0ckigenerada) return "T0CKI no actúa mientras se genera una señal de T0CKI";
     return {};
 }
 
-std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, const Pic& p, const Entorno& e) {
+std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, const Pic& p, const Permisos& e) {
     // Reported in the order of the lines, not of the cycles.
     const Evento* primero = nullptr;
     std::string mensaje;

@@ -48,7 +48,7 @@ Estimulos leeestimulos(std::string_view texto);
 
 // What the run around the stimuli allows: the checks that need the model
 // and the settings.
-struct Entorno {
+struct Permisos {
     bool watchdog = false;       // the watchdog is on (the WDT button is enabled)
     bool relojexterno = false;   // 12C50x with the external clock: GP4 and GP5 are its pins
     bool t0ckigenerada = false;  // a T0CKI frequency is set: the T0CKI button is disabled
@@ -56,17 +56,21 @@ struct Entorno {
     bool mclrpalabra = false;    // and the configuration word enabled it
 };
 
+// What a run with these settings allows on the model: the watchdog on, a
+// system frequency given, a T0CKI frequency given (as typed).
+Permisos permisos(const Pic& p, bool watchdog, bool frecuencia, const std::optional<std::string>& fr);
+
 // The first event the model or the settings refuse, with its line.
-std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, const Pic& p, const Entorno& e);
+std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, const Pic& p, const Permisos& e);
 
 // Whether any event presses MCLR or sets its level (which, on the 12C50x,
 // takes GP3 as /MCLR).
 bool pulsamclr(const std::vector<Evento>& eventos);
 
 // The message for one refused pin, or empty when the pin may be clicked.
-std::string pinrechazado(const Pic& p, const Entorno& e, NombrePin pin, std::string_view escrito);
+std::string pinrechazado(const Pic& p, const Permisos& e, NombrePin pin, std::string_view escrito);
 // The message for a refused button, or empty.
-std::string botonrechazado(const Entorno& e, Accion a);
+std::string botonrechazado(const Permisos& e, Accion a);
 
 }  // namespace picaro
 
@@ -79,5 +83,17 @@ struct CargaEstimulos {
     Estimulos estimulos;
 };
 CargaEstimulos cargaestimulos(const std::string& ruta);
+
+// The stimuli of a run, as `run` and a test case prepare them: the file at
+// `ruta` (none when empty) read and checked against the model and `e`, whose
+// `mclr` is set first (a 12C50x whose stimuli, or `pulsa`, press MCLR).
+// `leido` false when the file could not be read; `error` the first bad or
+// refused line.
+struct EstimulosListos {
+    bool leido = true;
+    std::vector<Evento> eventos;
+    std::optional<ErrorLinea> error;
+};
+EstimulosListos preparaestimulos(const std::string& ruta, const Pic& p, Permisos& e, bool pulsa = false);
 
 }  // namespace picaro

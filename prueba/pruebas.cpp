@@ -143,9 +143,11 @@ bool LectorPruebas::mal(std::string mensaje) {
 bool LectorPruebas::ajuste(Ajustes& a, const std::string& palabra, const std::vector<Palabra>& w) {
     const std::string v = w.size() > 1 ? w[1].texto : "";
     if (palabra == "FRECUENCIA") {
-        // The first step would replace any other value by 4000.
-        const double f = decimal(v) ? std::nearbyint(valordecimal(v)) : 0;
-        if (f < 32 || f > 20000) return mal("frecuencia no válida: " + cita(v) + " (de 32 a 20000 kHz)");
+        // The first step would replace any other value by 4000, and the box
+        // would round a fraction away without a word.
+        const double f = decimal(v) ? valordecimal(v) : 0;
+        if (f < 32 || f > 20000 || f != std::floor(f))
+            return mal("frecuencia no válida: " + cita(v) + " (kHz enteros, de 32 a 20000)");
         a.frecuencia = v;
     } else if (palabra == "FR") {
         if (!decimal(v) || valordecimal(v) > 1'000'000)
@@ -157,7 +159,9 @@ bool LectorPruebas::ajuste(Ajustes& a, const std::string& palabra, const std::ve
         a.watchdog = s != "NO";
     } else if (palabra == "LIMITE" || palabra == "LíMITE") {
         const auto c = leecuenta(v);
-        if (!c || *c == 0) return mal("límite no válido: " + cita(v) + " (un número de ciclos)");
+        if (!c || *c == 0 || *c > maxcuenta)
+            return mal("límite no válido: " + cita(v) + " (un número de ciclos, de 1 a " + std::to_string(maxcuenta) +
+                       ")");
         a.limite = *c;
         if (w.size() > 2 && (mayusculas(w[2].texto) == "CICLOS" || mayusculas(w[2].texto) == "CICLO")) {
             if (w.size() > 3) return mal("sobra " + cita(w[3].texto));
@@ -227,6 +231,9 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
                 paso.etiqueta = b;
             }
         } else if (const auto n = leecuenta(a)) {
+            if (*n > maxcuenta)
+                return mal("demasiados " + std::string(b == "PASOS" || b == "PASO" ? "pasos" : "ciclos") + ": " +
+                           cita(w[1].texto) + " (hasta " + std::to_string(maxcuenta) + ")");
             paso.cuanto = *n;
             if (b == "CICLOS" || b == "CICLO") paso.hasta = Hasta::ciclos;
             else if (b == "PASOS" || b == "PASO") paso.hasta = Hasta::pasos;

@@ -139,6 +139,9 @@ LecturaPruebas leepruebas(std::string_view texto);
 
 // Limits and defaults.
 inline constexpr int64_t limitehasta = 10'000'000;
+// The most cycles (or steps) a count of a test file may name: hours of run,
+// far from where sums of counts could overflow.
+inline constexpr int64_t maxcuenta = 1'000'000'000'000;
 
 // The name of a value in messages, and its value written as `espera` takes it.
 std::string textovalor(Dato d, int64_t v);

@@ -2,10 +2,14 @@
 #include <string>
 #include <string_view>
 
+#include "files/escritura.h"
+
 namespace picaro {
 
-// A file written as a run goes (a waveform): created or emptied when opened,
-// written whole at each call, also to a pipe left non-blocking.
+// A file written as a run goes (a waveform), also to a pipe left
+// non-blocking. A regular file is written beside its target and put in
+// place whole by `cierra`: until then, and after a failure, the previous
+// file stays as it was. A device or a pipe is written in place.
 class Salida {
 public:
     Salida() = default;
@@ -21,10 +25,14 @@ public:
     }
     bool escribe(std::string_view datos);
     bool cierra();
+    // After a failure: why, as the messages say it, or empty.
+    const std::string& motivo() const { return motivo_; }
 
 private:
     int fd_ = -1;
     bool propio_ = false;
+    Aplazada aplazada_;
+    std::string motivo_;
 };
 
 }  // namespace picaro

@@ -78,6 +78,8 @@ std::optional<int> leehex(std::string_view t) {
     return v;
 }
 
+std::string ciclos(int64_t n) { return std::to_string(n) + (n == 1 ? " ciclo" : " ciclos"); }
+
 std::string cita(std::string_view t) {
     constexpr size_t maximo = 40;
     std::string s;

@@ -33,6 +33,9 @@ std::optional<int64_t> leecuenta(std::string_view t);
 // A hexadecimal number of at most four digits.
 std::optional<int> leehex(std::string_view t);
 
+// "1 ciclo", "N ciclos".
+std::string ciclos(int64_t n);
+
 // A word as messages quote it: cut to a readable length, and bytes that are
 // no printable text shown as "?".
 std::string cita(std::string_view t);

@@ -2,6 +2,7 @@
 // files and options it refuses before anything runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -140,7 +141,8 @@ TEST_F(Estimulos, UnFicheroQueNoSePuedeUsarNoEjecutaNada) {
         fs::remove(ruta("e.txt"));
         fs::remove(ruta("o.vcd"));
         if (c.estimulo) prueba::escribe(ruta("e.txt"), c.estimulo);
-        std::vector<std::string> args{"run", "d.asm", "-m", "12C508", "--estimulo", "e.txt", "--vcd", "o.vcd"};
+        std::vector<std::string> args{"run", "d.asm", "--estimulo", "e.txt", "--vcd", "o.vcd"};
+        if (std::find(c.mas.begin(), c.mas.end(), "-m") == c.mas.end()) args.insert(args.end(), {"-m", "12C508"});
         args.insert(args.end(), c.mas.begin(), c.mas.end());
         const Proceso r = cli(args);
         if (c.err.empty()) {

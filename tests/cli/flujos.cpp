@@ -265,7 +265,13 @@ TEST_F(Flujos, MensajesQueDicenPorQue) {
          true},
         // The configuration word is no program word: the file loads whole.
         {{"dis", "config.hex", "-m", "16C54"}, 0, "", "000 \tC05\tMOVLW 05\n001 \t025\tMOVWF 05\n002 \t???\n", false},
-        {{"dis", "otra.hex", "-m", "16C54"}, 1, "Error en fichero otra.hex.\nDirección no valida.\n", "", true},
+        // A program for a larger model: its line, and the option that would take it.
+        {{"dis", "otra.hex", "-m", "16C54"},
+         1,
+         "otra.hex: Error en lectura (registro más allá de la memoria de programa, línea 1)\n"
+         "picaro-cli: la memoria del 16C54 acaba en 1FF; ¿es un programa para otro modelo? (use -m)\n",
+         "",
+         true},
     };
     for (const auto& c : casos) {
         const Proceso r = cli(c.args);

@@ -76,9 +76,11 @@ TEST_F(CliImporta, convierteYAsmDaLasPalabras) {
 }
 
 TEST_F(CliImporta, fuenteYSalidaEstandar) {
+    // Named, "-" gets the file's bytes; unnamed, the console's lines.
     const Proceso s = corre({"importa", "-", "-o", "-"}, "\tmovlw 0x10\n");
     EXPECT_EQ(s.estado, 0) << s.err;
-    EXPECT_EQ(s.out, "        movlw 10\n");
+    EXPECT_EQ(s.out, "        movlw 10\r\n");
+    EXPECT_EQ(corre({"importa", "-"}, "\tmovlw 0x10\n").out, "        movlw 10\n");
 }
 
 TEST_F(CliImporta, elModeloSinProcesadorEnLaFuente) {
@@ -118,7 +120,7 @@ TEST_F(CliImporta, ficherosQueNoSePuedenLeerNiEscribir) {
     EXPECT_EQ(s.err, "no.asm: Error en lectura (no existe)\n");
     s = corre({"importa", "prog.asm", "-o", "/dev/full"});
     EXPECT_EQ(s.estado, 1);
-    EXPECT_EQ(s.err, "/dev/full: Error en escritura\n");
+    EXPECT_EQ(s.err, "/dev/full: Error en escritura (no queda espacio)\n");
     s = corre({"importa", "prog.asm", "-o", "no/existe.asm"});
     EXPECT_EQ(s.estado, 1);
     EXPECT_EQ(s.err, "no/existe.asm: Error en escritura (no existe la carpeta)\n");

@@ -229,12 +229,14 @@ TEST_F(Ondas, CtrlCTerminaLaEjecucionYDejaElFicheroCompleto) {
         fs::remove(ruta("p.vcd"));
         Hijo h({"run", "p.asm", "-m", "16C54", "--ciclos", "1000000000000", "--vcd", "p.vcd"}, dir.ruta().string(),
                ruta("s"));
-        // The file grows while the run goes.
+        // The file grows beside its name while the run goes.
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         auto tamano = [&] {
+            std::uintmax_t n = 0;
             std::error_code ec;
-            const auto n = fs::file_size(ruta("p.vcd"), ec);
-            return ec ? 0 : n;
+            for (const auto& e : fs::directory_iterator(dir.ruta(), ec))
+                if (e.path().filename().string().starts_with(".p.vcd.")) n += e.file_size(ec);
+            return n;
         };
         while (tamano() < (1u << 20) && std::chrono::steady_clock::now() < limite)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -270,7 +272,7 @@ TEST_F(Ondas, AlaSalidaEstandarYElEstadoALaDeErrores) {
     // A file that cannot take the waveform ends the run with its message.
     const Proceso f = cli({"run", "p.asm", "-m", "16C54", "--ciclos", "1000000000", "--vcd", "/dev/full"});
     EXPECT_EQ(f.estado, 1);
-    EXPECT_EQ(f.err, "/dev/full: Error en escritura\n");
+    EXPECT_EQ(f.err, "/dev/full: Error en escritura (no queda espacio)\n");
     EXPECT_EQ(f.out, "");
 }
 

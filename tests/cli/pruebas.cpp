@@ -140,13 +140,13 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
                     "  espera dormido=0 PC=1FF STATUS=00\n",
          0,
          {"ok el watchdog lo despierta", "1 passed, 0 failed"}},
-        // Asleep, time passes past any range: the clock and the waveform's
-        // times stay at their largest.
+        // Asleep, time passes at once, however long: twelve of the longest
+        // counts a line may give.
         {"siglos",
          cabecera + "frecuencia 32\ncaso \"siglos dormido\"\n  vcd siglos.vcd\n  pin GP3=1\n  ejecuta hasta dormido\n" +
              [] {
                  std::string s;
-                 for (int i = 0; i < 12; ++i) s += "  ejecuta 999999999999999999 ciclos\n";
+                 for (int i = 0; i < 12; ++i) s += "  ejecuta 1000000000000 ciclos\n";
                  return s;
              }() +
              "  espera dormido=1 ciclos=12\n",

@@ -51,11 +51,8 @@ TEST(Extlinfic, Veredictos) {
         {":", 2047, v::lectura, {}, "start code alone"},
         {":040FFE0001000200EC", 2047, v::lectura, {{2047, 0x001}}, "second word would be 2048"},
         {":100FFE00" + std::string(32, '0') + "F3", 2047, v::lectura, {{2047, 0}}, "full record at 2047"},
-        {":1000000000",
-         2047,
-         v::checksum,
-         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}},
-         "missing data reads as 0"},
+        {":1000000000", 2047, v::formato, {}, "data shorter than its count"},
+        {":FF00000000", 2047, v::formato, {}, "no 128 NOPs from a count alone"},
     };
     for (const Caso& c : casos) {
         Pic p = vacio(c.ultdir);

@@ -103,7 +103,7 @@ TEST(Estimulos, ElModeloYLosAjustesDecidenQuePuedePulsarse) {
     struct Caso {
         const char* modelo;
         const char* texto;
-        Entorno entorno;
+        Permisos entorno;
         int64_t linea;  // 0: accepted
         const char* mensaje;
     } casos[] = {
