@@ -317,7 +317,10 @@ void Simulador::cargafuente(const std::string& ruta) {
             return;
         // Bytes that are no UTF-8 are taken for Latin-1, which every byte is.
         fuentelatin1_ = !esutf8(informe.texto);
-        const std::string caja = fuentelatin1_ ? latin1autf8(informe.texto) : informe.texto;
+        // The text read goes into the box without a copy when it is UTF-8.
+        std::string convertida;
+        if (fuentelatin1_) convertida = latin1autf8(informe.texto);
+        const std::string& caja = fuentelatin1_ ? convertida : informe.texto;
         ponfuentetexto(caja);
         cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error,
                     std::move(informe.mensajes),
@@ -336,8 +339,7 @@ void Simulador::cargafuente(const std::string& ruta) {
             // The box may hold the text otherwise than it was read: then
             // the file's bytes are kept as read.
             if (v_.fuente() != caja) {
-                if (leida_.forma != Forma::otra)
-                    leida_.bytes = informe.texto + (leida_.forma == Forma::crlf ? "\r\n" : "");
+                if (leida_.forma != Forma::otra) leida_.bytes = bytesdeforma(informe.texto, leida_.forma);
                 leida_.forma = Forma::otra;
             }
             leida_.intacta = true;
@@ -361,7 +363,8 @@ void Simulador::salvarasm() {
     const auto escribe = [&](const std::string& r) {
         const std::string texto = bytesfuente(v_.fuente());
         if (!leida_.intacta || leida_.forma == Forma::crlf) return salvaasm(r, texto);
-        return salvabytes(r, leida_.forma == Forma::sinsalto ? std::string_view(texto) : leida_.bytes);
+        if (leida_.forma == Forma::otra) return salvabytes(r, leida_.bytes);
+        return salvabytes(r, bytesdeforma(texto, leida_.forma));
     };
     if (guarda(asm_, filtroasmguardar, "asm", escribe)) asm_.modificado = false;
 }

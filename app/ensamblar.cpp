@@ -16,12 +16,9 @@ int posicion(size_t n) { return static_cast<int>(std::min<size_t>(n, INT_MAX)); 
 }  // namespace
 
 void Simulador::ensamblar() {
-    // The assembler reads the text ending in a line end, but the box keeps
-    // it as it is: assembling changes no document but program memory.
-    std::string texto = v_.fuente();
-    if (texto.size() < 2 || texto.compare(texto.size() - 2, 2, "\r\n") != 0) texto += "\r\n";
-
-    const Ensamblado r = ensambla(texto, m_.pic.modelo.ultdir);
+    // The assembler reads a text without its last line end as if it had
+    // one, so the box's text is assembled as it is, without a copy.
+    Ensamblado r = ensambla(v_.fuente(), m_.pic.modelo.ultdir, v_.muestralistado());
     ensamblado_ = r.correcto() ? ResultadoEnsamblado{} : ResultadoEnsamblado{false, r.error->mensaje, r.error->linea};
     if (!r.correcto()) {
         const ErrorEnsamblado& e = *r.error;
@@ -35,7 +32,7 @@ void Simulador::ensamblar() {
 
     // The listing first: its copy into the window may fail for want of
     // memory, and then program memory is still the one its flag describes.
-    v_.ponlistado(r.listado);
+    v_.ponlistado(std::move(r.listado));
     std::copy(r.memoria.begin(), r.memoria.end(), m_.pic.memprog.begin());
     m_.pic.marcasbreak.fill(0);
     hex_.modificado = true;

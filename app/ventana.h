@@ -70,10 +70,15 @@ public:
     virtual int pasosentreeventos() { return 1; }
 
     // The source text box `source` and the listing box `lst`. Texts use "\r\n"
-    // between lines. Positions are character offsets.
-    virtual std::string fuente() = 0;
+    // between lines. Positions are character offsets. The text `fuente`
+    // gives stays valid until the next call or change of the box: a large
+    // source is not copied for each look at it.
+    virtual const std::string& fuente() = 0;
     virtual void ponfuente(const std::string& texto) = 0;
-    virtual void ponlistado(const std::string& /*texto*/) {}
+    virtual void ponlistado(std::string /*texto*/) {}
+    // Whether the listing is shown or kept at all; without it an assembly
+    // does not build it.
+    virtual bool muestralistado() const { return true; }
     virtual void seleccionafuente(int /*inicio*/, int /*longitud*/) {}
     virtual void focofuente() {}
 

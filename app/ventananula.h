@@ -13,8 +13,11 @@ public:
     }
     std::string dialogoabrir(const Dialogo&) override { return {}; }
     std::string dialogoguardar(const Dialogo&) override { return {}; }
-    std::string fuente() override { return {}; }
+    const std::string& fuente() override { return vacia_; }
     void ponfuente(const std::string&) override {}
+
+private:
+    const std::string vacia_;
 };
 
 }  // namespace picaro

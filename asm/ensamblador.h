@@ -60,7 +60,10 @@ struct Ensamblado {
 // `ultdir` (clamped to 7FF). The text is read as CR LF lines; the window's
 // command (app/) appends CR LF to the source before calling, as the user
 // sees it, and a text without that final CR LF gives the same result here.
-// Pure: nothing is shown or kept between calls.
-Ensamblado ensambla(const std::string& fuente, int ultdir);
+// Pure: nothing is shown or kept between calls. Memory grows with the
+// symbols and the listing, not with the lines of the text.
+// Without `conlistado` the listing is left empty, for a caller that does
+// not show it.
+Ensamblado ensambla(std::string_view fuente, int ultdir, bool conlistado = true);
 
 }  // namespace picaro

@@ -38,6 +38,7 @@ public:
 
     // The source and listing text boxes.
     std::string textofuente, textolistado;
+    bool conlistado = false;  // the command writes the listing (asm -l)
     int selinicio = -1;
 
     // Watchdog overflows seen, and the cycle count of the chip when the last
@@ -50,9 +51,10 @@ public:
     std::string dialogoabrir(const Dialogo& d) override;
     std::string dialogoguardar(const Dialogo& d) override;
 
-    std::string fuente() override { return textofuente; }
+    const std::string& fuente() override { return textofuente; }
     void ponfuente(const std::string& texto) override { textofuente = texto; }
-    void ponlistado(const std::string& texto) override { textolistado = texto; }
+    void ponlistado(std::string texto) override { textolistado = std::move(texto); }
+    bool muestralistado() const override { return conlistado; }
     void seleccionafuente(int inicio, int) override { selinicio = inicio; }
 };
 

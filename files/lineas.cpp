@@ -24,6 +24,8 @@ LectorLineas::LectorLineas(const std::string& ruta, size_t limite) : limite_(lim
         falla(motivoerror(errno, false));
     } else if (!S_ISREG(st.st_mode)) {
         falla(motivotipo(st.st_mode));
+    } else {
+        tamano_ = static_cast<size_t>(st.st_size);
     }
     if (fallo_) {
         ::close(fd_);

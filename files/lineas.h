@@ -33,6 +33,9 @@ public:
     // The end of the line last returned: "\r\n", "\n", "\r", or "" for a last
     // line without one.
     std::string_view fin() const { return fin_; }
+    // The size of the file when it was opened, in bytes (0 when it could
+    // not be opened).
+    size_t tamano() const { return tamano_; }
 
 private:
     bool rellena();
@@ -43,6 +46,7 @@ private:
 
     int fd_ = -1;
     size_t limite_;
+    size_t tamano_ = 0;
     bool fallo_ = false;
     std::string_view motivo_;
     std::string_view fin_;

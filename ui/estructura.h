@@ -75,9 +75,9 @@ public:
     void pitido() override;
     void procesaeventos() override;
     int pasosentreeventos() override;
-    std::string fuente() override;
+    const std::string& fuente() override;
     void ponfuente(const std::string& texto) override;
-    void ponlistado(const std::string& texto) override;
+    void ponlistado(std::string texto) override;
     void seleccionafuente(int inicio, int longitud) override;
     void focofuente() override;
     void foco(const std::string& control) override;
@@ -178,6 +178,7 @@ private:
 
     // The controls the window's own code handles most.
     QPlainTextEdit *source_, *lst_;
+    std::string fuentetexto_;  // the text `fuente` last gave
     QListWidget *mp_, *mdp_, *re_, *pil_;
     std::array<QListWidget*, 4> md_{};
     Mapa* mapa_;

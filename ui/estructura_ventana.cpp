@@ -342,14 +342,17 @@ void Estructura::colocafilas(const Adaptacion& a) {
 
 void Estructura::pitido() { QApplication::beep(); }
 
-std::string Estructura::fuente() { return slineas(source_->toPlainText()); }
+const std::string& Estructura::fuente() {
+    fuentetexto_ = slineas(source_->toPlainText());
+    return fuentetexto_;
+}
 
 void Estructura::ponfuente(const std::string& texto) {
     const QSignalBlocker bl(source_);
     source_->setPlainText(qlineas(texto));
 }
 
-void Estructura::ponlistado(const std::string& texto) { lst_->setPlainText(qlineas(texto)); }
+void Estructura::ponlistado(std::string texto) { lst_->setPlainText(qlineas(texto)); }
 
 void Estructura::seleccionafuente(int inicio, int longitud) {
     const QString t = source_->toPlainText();

@@ -154,9 +154,9 @@ TEST_F(Ensamblar, DesensamblarMemoriaVaciaMarcaLaFuente) {
 // A window that cannot take the listing, as when memory runs out copying a
 // listing of hundreds of MB into its box.
 struct VentanaSinMemoria : VentanaFalsa {
-    void ponlistado(const std::string& t) override {
+    void ponlistado(std::string t) override {
         if (!t.empty()) throw std::bad_alloc();
-        VentanaFalsa::ponlistado(t);
+        VentanaFalsa::ponlistado(std::move(t));
     }
 };
 

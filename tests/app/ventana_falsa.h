@@ -77,9 +77,9 @@ public:
         ++eventos;
         if (alprocesar) alprocesar();
     }
-    std::string fuente() override { return textofuente; }
+    const std::string& fuente() override { return textofuente; }
     void ponfuente(const std::string& t) override { textofuente = t; }
-    void ponlistado(const std::string& t) override { textolistado = t; }
+    void ponlistado(std::string t) override { textolistado = std::move(t); }
     void seleccionafuente(int inicio, int longitud) override {
         selinicio = inicio;
         sellongitud = longitud;
