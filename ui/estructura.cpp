@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "ui/accesibles.h"
 #include "ui/iconos.h"
 #include "ui/mapa.h"
 #include "ui/piezas.h"
@@ -215,10 +216,10 @@ Estructura::~Estructura() {
     }
 }
 
-// Buttons, check boxes and option buttons by their caption without the "&"
-// (or their name when they have none), frames by their title, labels that
-// show a value by their name with the value as description, fixed labels
-// by their text, everything else by its name.
+// A name a listener understands where the caption does not say it (see
+// ui/accesibles.cpp); else buttons, check boxes and option buttons by their
+// caption without the "&", frames by their title, fixed labels by their
+// text. Every description ends with the control's own name.
 void Estructura::nombraaccesibles() {
     const std::vector<Fila>& filas = Tabla::filas();
     for (size_t i = 0; i < filas.size(); ++i) {
@@ -226,21 +227,24 @@ void Estructura::nombraaccesibles() {
         QWidget* w = piezas_[i];
         const QString nombre = qs(f.nombre);
         const QString texto = qs(textoinicial(f, sim_.controles()));
-        switch (f.tipo) {
-            case Tipo::boton:
-            case Tipo::botonicono:
-            case Tipo::casilla:
-            case Tipo::indicador:
-            case Tipo::pin:
-            case Tipo::opcion:
-            case Tipo::marco: w->setAccessibleName(texto.isEmpty() ? nombre : sinamp(texto)); break;
-            case Tipo::etiqueta: w->setAccessibleName(texto); break;
-            case Tipo::valor:
-            case Tipo::documento:
-                w->setAccessibleName(nombre);
-                w->setAccessibleDescription(static_cast<QLabel*>(w)->text());
-                break;
-            default: w->setAccessibleName(nombre); break;
+        const QString leido = accesibles::leido(f.nombre);
+        const bool conjunto = f.tipo == Tipo::valor || f.tipo == Tipo::documento;
+        w->setAccessibleDescription(
+            accesibles::descripcion(conjunto ? static_cast<QLabel*>(w)->text() : QString(), nombre));
+        if (!leido.isEmpty()) {
+            w->setAccessibleName(leido);
+        } else {
+            switch (f.tipo) {
+                case Tipo::boton:
+                case Tipo::botonicono:
+                case Tipo::casilla:
+                case Tipo::indicador:
+                case Tipo::pin:
+                case Tipo::opcion:
+                case Tipo::marco: w->setAccessibleName(texto.isEmpty() ? nombre : sinamp(texto)); break;
+                case Tipo::etiqueta: w->setAccessibleName(texto); break;
+                default: w->setAccessibleName(nombre); break;
+            }
         }
         // Access keys click at once, as a press of the key does on the
         // chip's panel: the toolkit's animated click swallows keys that come

@@ -13,6 +13,7 @@
 
 #include "disasm/formato.h"
 #include "disasm/listado.h"
+#include "ui/accesibles.h"
 #include "ui/estructura.h"
 #include "ui/mapa.h"
 #include "ui/piezas.h"
@@ -56,7 +57,7 @@ void copia(QAbstractButton* b, const Control& c) {
     const QString t = qs(c.texto);
     if (b->text() != t) {
         b->setText(t);
-        b->setAccessibleName(sinamp(t));
+        if (accesibles::leido(b->objectName().toStdString()).isEmpty()) b->setAccessibleName(sinamp(t));
     }
     if (b->isCheckable() && b->isChecked() != c.marcado) {
         const QSignalBlocker bl(b);
@@ -82,7 +83,8 @@ void copianombre(QLabel* l, const Control& c) {
     const QString t = qs(c.texto);
     const QString visto = l->fontMetrics().elidedText(t, Qt::ElideMiddle, l->contentsRect().width() - 6);
     if (l->text() != visto) l->setText(visto);
-    if (l->accessibleDescription() != t) l->setAccessibleDescription(t);
+    const QString d = accesibles::descripcion(t, l->objectName());
+    if (l->accessibleDescription() != d) l->setAccessibleDescription(d);
     comun(l, c);
 }
 
@@ -313,7 +315,10 @@ void Estructura::adaptamodelo() {
     for (const char* n : {"lp2", "BPC", "TRISC"}) ver(pieza(n), a.filaPC);
     auto* lpb = pieza<QLabel>("lp1");
     lpb->setText(qs(a.lpB));
-    lpb->setAccessibleName(qs(a.lpB));
+    // The pins and rows of port B are GPIO's on the 12C50x.
+    const bool gpio = !a.filaPA;
+    for (const std::string n : {"lp1", "BPB", "TRISB", "PB0", "PB1", "PB2", "PB3", "PB4", "PB5", "PB6", "PB7"})
+        pieza(n)->setAccessibleName(accesibles::leido(n, gpio));
     colocafilas(a);
     for (int k = 1; k < 4; ++k) {
         ver(md_[k], k < a.bancos);
