@@ -136,6 +136,7 @@ private:
     std::string nombrefichero(const Dialogo& d, bool guardar);
     QString carpetainicial(const Dialogo& d) const;
     void respiro();
+    void alzoom(QWidget& w) const;
     Respuesta pregunta(const std::string& texto, Botones botones, bool derecha);
 
     // Since the last message box of a run was answered.

@@ -108,6 +108,14 @@ void Estructura::respiro() {
     qApp->removeEventFilter(&retenida);
 }
 
+// A window of the window's own (a box, a dialog) takes its fonts and its
+// measures at the zoom, which a toolkit window does not inherit.
+void Estructura::alzoom(QWidget& w) const {
+    w.setAttribute(Qt::WA_WindowPropagation);
+    w.setFont(font());
+    if (estilo_) w.setStyle(estilo_.get());
+}
+
 Respuesta Estructura::pregunta(const std::string& texto, Botones botones, bool derecha) {
     if (alpreguntar) return alpreguntar(texto, botones, derecha);
 
@@ -115,6 +123,7 @@ Respuesta Estructura::pregunta(const std::string& texto, Botones botones, bool d
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox caja(QMessageBox::NoIcon, QStringLiteral("Picaro"), t, QMessageBox::NoButton, this);
+    alzoom(caja);
     caja.setTextFormat(Qt::PlainText);
     switch (botones) {
         case Botones::aceptar:
@@ -196,6 +205,7 @@ std::string Estructura::nombrefichero(const Dialogo& d, bool guardar) {
         QFileDialog f(this, guardar ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
         // The toolkit's own dialog, which speaks the window's language.
         f.setOption(QFileDialog::DontUseNativeDialog);
+        alzoom(f);
         f.setProxyModel(new ListaEspanola(&f));
         f.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         f.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -117,6 +118,7 @@ void Estructura::escala(double z) {
 
     const Controles& c = sim_.controles();
     setFont(fuentebase(z));
+    QToolTip::setFont(fuentebase(z));
     setFixedSize(escalado(QRect(0, 0, 761, 538), z).size());
     const int linea = std::max(1, static_cast<int>(z));
     const std::vector<Fila>& filas = Tabla::filas();

@@ -1,8 +1,12 @@
 // The zoom: Ctrl++ and Ctrl+- in steps of 25 % from 100 % to 300 %, Ctrl+0
 // back to 100 %, the whole layout scaled as one and remembered.
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
+#include <QToolTip>
 
 #include "ui/mapa.h"
 #include "usuario.h"
@@ -36,6 +40,40 @@ protected:
         return QRect(x->mapTo(v.get(), QPoint(0, 0)), x->size());
     }
 };
+
+// The message boxes, the file dialogs and the tooltips are drawn at the zoom
+// too: at 200 % their letters are those of the window, not of 100 %.
+TEST_F(Zoom, LasCajasYLosDialogosSiguenElZoom) {
+    for (int i = 0; i < 4; ++i) pulsazoom(Qt::Key_Plus);
+    ASSERT_EQ(v->zoom(), 200);
+    const qreal letra = v->font().pointSizeF();
+    EXPECT_EQ(QToolTip::font().pointSizeF(), letra);
+    v->alpreguntar = nullptr;
+    v->alelegirfichero = nullptr;
+    qreal caja = 0, dialogo = 0;
+    QTimer::singleShot(0, v.get(), [&] {
+        for (int i = 0; i < 200 && !caja; ++i) {
+            if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                caja = m->findChild<QLabel*>("qt_msgbox_label")->font().pointSizeF();
+                m->button(QMessageBox::Ok)->click();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    });
+    v->mensaje("Aviso", Botones::aceptar, false);
+    EXPECT_EQ(caja, letra);
+    QTimer::singleShot(0, v.get(), [&] {
+        for (int i = 0; i < 200 && !dialogo; ++i) {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialogo = d->font().pointSizeF();
+                d->reject();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    });
+    pulsa("cargar");
+    EXPECT_EQ(dialogo, letra);
+}
 
 TEST_F(Zoom, LasTeclasCambianElZoomEnPasos) {
     struct Paso {
