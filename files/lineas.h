@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,12 @@ private:
     std::unique_ptr<char[]> buf_;
     size_t pos_ = 0;
     size_t len_ = 0;
+    // Where the next CR and LF are in the buffer (`len_` when none is),
+    // valid while not before `pos_`.
+    static constexpr size_t sinbuscar = SIZE_MAX;
+    size_t sigcr_ = sinbuscar;
+    size_t siglf_ = sinbuscar;
+    size_t busca(char c) const;
 };
 
 // A whole text file, its lines joined by LF; nothing when it cannot be read
