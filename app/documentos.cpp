@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -231,9 +232,9 @@ void Simulador::olvidaleida() {
 
 // The program's own change of the source text runs the change rule, unless
 // the text stays as it was.
-void Simulador::ponfuentetexto(const std::string& texto) {
+void Simulador::ponfuentetexto(std::string texto) {
     if (texto == v_.fuente()) return;
-    v_.ponfuente(texto);
+    v_.ponfuente(std::move(texto));
     fuentecambia();
 }
 
@@ -317,11 +318,12 @@ void Simulador::cargafuente(const std::string& ruta) {
             return;
         // Bytes that are no UTF-8 are taken for Latin-1, which every byte is.
         fuentelatin1_ = !esutf8(informe.texto);
-        // The text read goes into the box without a copy when it is UTF-8.
-        std::string convertida;
-        if (fuentelatin1_) convertida = latin1autf8(informe.texto);
-        const std::string& caja = fuentelatin1_ ? convertida : informe.texto;
-        ponfuentetexto(caja);
+        // The text read goes into the box without a copy; what the box then
+        // holds is compared with it by size and hash.
+        std::string caja = fuentelatin1_ ? latin1autf8(informe.texto) : std::move(informe.texto);
+        const size_t tamano = caja.size();
+        const size_t huella = std::hash<std::string_view>{}(caja);
+        ponfuentetexto(std::move(caja));
         cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error,
                     std::move(informe.mensajes),
                     !informe.completo,
@@ -338,8 +340,13 @@ void Simulador::cargafuente(const std::string& ruta) {
             leida_.bytes = std::move(informe.original);
             // The box may hold the text otherwise than it was read: then
             // the file's bytes are kept as read.
-            if (v_.fuente() != caja) {
-                if (leida_.forma != Forma::otra) leida_.bytes = bytesdeforma(informe.texto, leida_.forma);
+            const std::string& vista = v_.fuente();
+            if (vista.size() != tamano || std::hash<std::string_view>{}(vista) != huella) {
+                if (leida_.forma != Forma::otra) {
+                    // The text read went into the box: read it again.
+                    if (!fuentelatin1_) informe.texto = cargaasm(asm_.ruta).texto;
+                    leida_.bytes = bytesdeforma(informe.texto, leida_.forma);
+                }
                 leida_.forma = Forma::otra;
             }
             leida_.intacta = true;

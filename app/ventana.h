@@ -74,7 +74,7 @@ public:
     // gives stays valid until the next call or change of the box: a large
     // source is not copied for each look at it.
     virtual const std::string& fuente() = 0;
-    virtual void ponfuente(const std::string& texto) = 0;
+    virtual void ponfuente(std::string texto) = 0;
     virtual void ponlistado(std::string /*texto*/) {}
     // Whether the listing is shown or kept at all; without it an assembly
     // does not build it.

@@ -14,7 +14,7 @@ public:
     std::string dialogoabrir(const Dialogo&) override { return {}; }
     std::string dialogoguardar(const Dialogo&) override { return {}; }
     const std::string& fuente() override { return vacia_; }
-    void ponfuente(const std::string&) override {}
+    void ponfuente(std::string) override {}
 
 private:
     const std::string vacia_;

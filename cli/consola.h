@@ -52,7 +52,7 @@ public:
     std::string dialogoguardar(const Dialogo& d) override;
 
     const std::string& fuente() override { return textofuente; }
-    void ponfuente(const std::string& texto) override { textofuente = texto; }
+    void ponfuente(std::string texto) override { textofuente = std::move(texto); }
     void ponlistado(std::string texto) override { textolistado = std::move(texto); }
     bool muestralistado() const override { return conlistado; }
     void seleccionafuente(int inicio, int) override { selinicio = inicio; }

@@ -1,5 +1,12 @@
 #include "files/fuente.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
 #include "files/escritura.h"
 #include "files/lineas.h"
 
@@ -8,6 +15,24 @@ namespace picaro {
 namespace {
 
 constexpr std::string_view bom = "\xEF\xBB\xBF";
+
+// The line ends of a file that a text with CR LF may lengthen by a byte: its
+// LF and CR bytes. A bound only, for the room the text needs.
+size_t saltos(const std::string& ruta) {
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    size_t n = 0;
+    std::array<char, 65536> buf;
+    for (;;) {
+        const ssize_t leidos = ::read(fd, buf.data(), buf.size());
+        if (leidos < 0 && errno == EINTR) continue;
+        if (leidos <= 0) break;
+        const auto fin = buf.begin() + leidos;
+        n += static_cast<size_t>(std::count(buf.begin(), fin, '\n') + std::count(buf.begin(), fin, '\r'));
+    }
+    ::close(fd);
+    return n;
+}
 
 }  // namespace
 
@@ -19,9 +44,9 @@ std::string nomfich(const std::string& ruta) {
 InformeFuente cargaasm(const std::string& ruta) {
     InformeFuente r;
     LectorLineas lector(ruta);
-    // Room for the whole file and a CR for most LF: a text grown by doubling
-    // would, for a moment, take three times its size.
-    r.texto.reserve(lector.tamano() + lector.tamano() / 2);
+    // Room for the whole text at once: a text grown by doubling would, for a
+    // moment, take three times its size.
+    if (lector.tamano() > 0) r.texto.reserve(lector.tamano() + saltos(ruta));
     std::string linea;
     bool primera = true;
     for (;;) {

@@ -76,7 +76,7 @@ public:
     void procesaeventos() override;
     int pasosentreeventos() override;
     const std::string& fuente() override;
-    void ponfuente(const std::string& texto) override;
+    void ponfuente(std::string texto) override;
     void ponlistado(std::string texto) override;
     void seleccionafuente(int inicio, int longitud) override;
     void focofuente() override;

@@ -352,7 +352,7 @@ const std::string& Estructura::fuente() {
     return fuentetexto_;
 }
 
-void Estructura::ponfuente(const std::string& texto) {
+void Estructura::ponfuente(std::string texto) {
     const QSignalBlocker bl(source_);
     source_->setPlainText(qlineas(texto));
 }

@@ -183,9 +183,9 @@ TEST(EnsamblarSinMemoria, AvisaYNoPierdeNada) {
 // A window that cannot take a loaded source: the load stops after it named
 // its file, and the label says which file a save would now replace.
 struct VentanaSinMemoriaFuente : VentanaFalsa {
-    void ponfuente(const std::string& t) override {
+    void ponfuente(std::string t) override {
         if (!t.empty()) throw std::bad_alloc();
-        VentanaFalsa::ponfuente(t);
+        VentanaFalsa::ponfuente(std::move(t));
     }
 };
 

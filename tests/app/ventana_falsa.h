@@ -78,7 +78,7 @@ public:
         if (alprocesar) alprocesar();
     }
     const std::string& fuente() override { return textofuente; }
-    void ponfuente(const std::string& t) override { textofuente = t; }
+    void ponfuente(std::string t) override { textofuente = std::move(t); }
     void ponlistado(std::string t) override { textolistado = std::move(t); }
     void seleccionafuente(int inicio, int longitud) override {
         selinicio = inicio;
