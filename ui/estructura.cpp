@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -167,7 +168,7 @@ QWidget* Estructura::pieza(std::string_view nombre) const {
 void Estructura::construye() {
     const Controles& c = sim_.controles();
     for (const Fila& f : Tabla::filas()) {
-        QWidget* padre = f.padre.empty() ? this : pieza(f.padre);
+        QWidget* padre = f.padre.empty() ? lienzo_ : pieza(f.padre);
         QWidget* w = crea(f, padre, c);
         piezas_.push_back(w);
         filade_.emplace(w, &f);
@@ -190,6 +191,13 @@ Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     setWindowTitle("Picaro");
     setWindowIcon(iconos::programa());
 
+    area_ = new QScrollArea(this);
+    area_->setObjectName(QStringLiteral("qt_area"));
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setFocusPolicy(Qt::NoFocus);
+    lienzo_ = new QWidget;
+    lienzo_->setObjectName(QStringLiteral("qt_lienzo"));
+    area_->setWidget(lienzo_);
     construye();
     escala(zoominicial() / 100.0);
     colorbancos(0);

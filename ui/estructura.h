@@ -20,6 +20,8 @@ class QStyle;
 class QListWidget;
 class QPlainTextEdit;
 
+class QScrollArea;
+
 namespace picaro {
 
 class Mapa;
@@ -85,6 +87,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
@@ -106,6 +111,9 @@ private:
     }
     // Places every control and gives it its fonts at zoom `z`.
     void escala(double z);
+    // The window at the size of its contents where the screen's free area
+    // holds it, else as large as that area, the contents scrolling.
+    void ajustaapantalla();
     static int zoominicial();
     void atajoszoom();
 
@@ -174,6 +182,9 @@ private:
     std::vector<QWidget*> piezas_;
     std::unordered_map<const QObject*, const Fila*> filade_;
     double zoom_ = 1;
+    // The controls sit on `lienzo_`, at the zoom's size, in `area_`.
+    QScrollArea* area_ = nullptr;
+    QWidget* lienzo_ = nullptr;
     std::unique_ptr<QStyle> estilo_;  // the toolkit's style at the zoom, above 100 %
     bool hecha_ = false;              // the start-up is done
 

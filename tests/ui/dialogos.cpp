@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <functional>
 
 #include "ui/piezas.h"
 #include "usuario.h"
@@ -183,7 +184,13 @@ TEST_F(Usuario, LaVentanaEsUnMarcoLlamadoPicaro) {
     ASSERT_NE(i, nullptr);
     EXPECT_EQ(i->role(), QAccessible::Window);
     EXPECT_EQ(i->text(QAccessible::Name).toStdString(), "Picaro");
-    EXPECT_GT(i->childCount(), 10);
+    // The controls, inside the area that scrolls them.
+    const std::function<int(QAccessibleInterface*)> cuenta = [&](QAccessibleInterface* x) {
+        int n = x->childCount();
+        for (int k = 0; k < x->childCount(); ++k) n += cuenta(x->child(k));
+        return n;
+    };
+    EXPECT_GT(cuenta(i), 100);
 }
 
 // What assistive technology reads of each control, through the toolkit's

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 #include <QToolTip>
@@ -73,6 +76,40 @@ TEST_F(Zoom, LasCajasYLosDialogosSiguenElZoom) {
     });
     pulsa("cargar");
     EXPECT_EQ(dialogo, letra);
+}
+
+// On a screen of 1920 x 1080 the window at 200 % and 300 % stays within the
+// screen's free area and its contents scroll: the step button, beyond the
+// bottom at 300 %, is reached through the scroll bar and clicked.
+TEST_F(Zoom, EnUnaPantallaMenorTodoSigueAlAlcance) {
+    QScreen* hd = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->size() == QSize(1920, 1080)) hd = s;
+    ASSERT_NE(hd, nullptr) << "the tests' screens";
+    v->windowHandle()->setScreen(hd);
+    v->move(hd->availableGeometry().topLeft() + QPoint(40, 40));
+    QCoreApplication::processEvents();
+    for (int z : {150, 200, 300}) {
+        while (v->zoom() < z) pulsazoom(Qt::Key_Plus);
+        const double f = z / 100.0;
+        const QSize tam(std::lround(761 * f), std::lround(538 * f));
+        EXPECT_EQ(v->findChild<QWidget*>("qt_lienzo")->size(), tam) << z;
+        EXPECT_TRUE(hd->availableGeometry().contains(v->frameGeometry())) << z;
+        // As large as the contents, or as the screen's free area less the frame.
+        const QSize marco = v->frameGeometry().size() - v->size();
+        EXPECT_EQ(v->size(), tam.boundedTo(hd->availableGeometry().size() - marco)) << z;
+    }
+    ensambla("  NOP\n  GOTO 0\n");
+    const int pc = sim().pic().pc();
+    QWidget* eje1 = w("eje1");
+    EXPECT_TRUE(eje1->visibleRegion().isEmpty()) << "below the screen's edge";
+    QScrollBar* barra = v->findChild<QScrollArea*>("qt_area")->verticalScrollBar();
+    ASSERT_TRUE(barra->isVisible());
+    for (int i = 0; i < 20 && eje1->visibleRegion().isEmpty(); ++i)
+        clicreal(barra, QPoint(barra->width() / 2, barra->height() - 3 * barra->width()));
+    ASSERT_FALSE(eje1->visibleRegion().isEmpty());
+    clicreal(eje1);
+    EXPECT_NE(sim().pic().pc(), pc);
 }
 
 TEST_F(Zoom, LasTeclasCambianElZoomEnPasos) {
