@@ -69,7 +69,7 @@ QAccessibleInterface* accesible(const QString& clase, QObject* o) {
 // The event of each kind that runs a row's command, and the events the
 // window's filter looks at.
 void Estructura::conecta(const Fila& f, QWidget* w) {
-    const Orden& o = f.orden;
+    const Mando& o = f.orden;
     switch (f.tipo) {
         case Tipo::boton:
         case Tipo::botonicono:
@@ -142,7 +142,7 @@ void Estructura::conecta(const Fila& f, QWidget* w) {
 }
 
 template <class... A>
-void Estructura::lanza(const Orden& orden, A... a) {
+void Estructura::lanza(const Mando& orden, A... a) {
     std::visit(
         [&](auto m) {
             using M = decltype(m);

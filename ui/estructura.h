@@ -100,7 +100,7 @@ private:
     void conecta(const Fila& f, QWidget* w);
     // Runs a row's command with what its event carries.
     template <class... A>
-    void lanza(const Orden& orden, A... a);
+    void lanza(const Mando& orden, A... a);
     // Runs a user action, then shows what it changed.
     void accion(const std::function<void()>& f);
     // The widget of a row, by the control's name.
