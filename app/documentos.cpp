@@ -232,10 +232,11 @@ void Simulador::olvidaleida() {
 
 // The program's own change of the source text runs the change rule, unless
 // the text stays as it was.
-void Simulador::ponfuentetexto(std::string texto) {
-    if (texto == v_.fuente()) return;
-    v_.ponfuente(std::move(texto));
+bool Simulador::ponfuentetexto(std::string texto) {
+    if (texto == v_.fuente()) return true;
+    const bool puesto = v_.ponfuente(std::move(texto));
     fuentecambia();
+    return puesto;
 }
 
 void Simulador::borrarasm() {
@@ -323,7 +324,14 @@ void Simulador::cargafuente(const std::string& ruta) {
         std::string caja = fuentelatin1_ ? latin1autf8(informe.texto) : std::move(informe.texto);
         const size_t tamano = caja.size();
         const size_t huella = std::hash<std::string_view>{}(caja);
-        ponfuentetexto(std::move(caja));
+        if (!ponfuentetexto(std::move(caja))) {
+            // The user cancelled while the box filled: nothing was loaded.
+            fuentelatin1_ = false;
+            asm_.olvida();
+            etiqueta(asm_);
+            asm_.modificado = false;
+            return;
+        }
         cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error,
                     std::move(informe.mensajes),
                     !informe.completo,

@@ -32,7 +32,11 @@ void Simulador::ensamblar() {
 
     // The listing first: its copy into the window may fail for want of
     // memory, and then program memory is still the one its flag describes.
-    v_.ponlistado(std::move(r.listado));
+    if (!v_.ponlistado(std::move(r.listado))) {
+        // Cancelled while the listing filled: the assembly did not happen.
+        ensamblado_ = {false, "", 0};
+        return;
+    }
     std::copy(r.memoria.begin(), r.memoria.end(), m_.pic.memprog.begin());
     m_.pic.marcasbreak.fill(0);
     hex_.modificado = true;

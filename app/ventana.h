@@ -74,8 +74,10 @@ public:
     // gives stays valid until the next call or change of the box: a large
     // source is not copied for each look at it.
     virtual const std::string& fuente() = 0;
-    virtual void ponfuente(std::string texto) = 0;
-    virtual void ponlistado(std::string /*texto*/) {}
+    // Both return false when the user cancelled a text that took long to
+    // show: the box is then empty.
+    virtual bool ponfuente(std::string texto) = 0;
+    virtual bool ponlistado(std::string /*texto*/) { return true; }
     // Whether the listing is shown or kept at all; without it an assembly
     // does not build it.
     virtual bool muestralistado() const { return true; }

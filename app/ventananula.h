@@ -14,7 +14,7 @@ public:
     std::string dialogoabrir(const Dialogo&) override { return {}; }
     std::string dialogoguardar(const Dialogo&) override { return {}; }
     const std::string& fuente() override { return vacia_; }
-    void ponfuente(std::string) override {}
+    bool ponfuente(std::string) override { return true; }
 
 private:
     const std::string vacia_;

@@ -52,8 +52,14 @@ public:
     std::string dialogoguardar(const Dialogo& d) override;
 
     const std::string& fuente() override { return textofuente; }
-    void ponfuente(std::string texto) override { textofuente = std::move(texto); }
-    void ponlistado(std::string texto) override { textolistado = std::move(texto); }
+    bool ponfuente(std::string texto) override {
+        textofuente = std::move(texto);
+        return true;
+    }
+    bool ponlistado(std::string texto) override {
+        textolistado = std::move(texto);
+        return true;
+    }
     bool muestralistado() const override { return conlistado; }
     void seleccionafuente(int inicio, int) override { selinicio = inicio; }
 };

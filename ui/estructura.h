@@ -78,8 +78,8 @@ public:
     void procesaeventos() override;
     int pasosentreeventos() override;
     const std::string& fuente() override;
-    void ponfuente(std::string texto) override;
-    void ponlistado(std::string texto) override;
+    bool ponfuente(std::string texto) override;
+    bool ponlistado(std::string texto) override;
     void seleccionafuente(int inicio, int longitud) override;
     void focofuente() override;
     void foco(const std::string& control) override;
@@ -145,6 +145,9 @@ private:
     QString carpetainicial(const Dialogo& d) const;
     void respiro();
     void alzoom(QWidget& w) const;
+    // A long text goes into its box by pieces, with its progress and a
+    // Cancel button once it takes half a second; false when cancelled.
+    bool llena(QPlainTextEdit* caja, std::string_view texto);
     Respuesta pregunta(const std::string& texto, Botones botones, bool derecha);
 
     // Since the last message box of a run was answered.

@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "disasm/formato.h"
@@ -352,12 +354,52 @@ const std::string& Estructura::fuente() {
     return fuentetexto_;
 }
 
-void Estructura::ponfuente(std::string texto) {
+bool Estructura::ponfuente(std::string texto) {
     const QSignalBlocker bl(source_);
-    source_->setPlainText(qlineas(texto));
+    return llena(source_, texto);
 }
 
-void Estructura::ponlistado(std::string texto) { lst_->setPlainText(qlineas(texto)); }
+bool Estructura::ponlistado(std::string texto) { return llena(lst_, texto); }
+
+bool Estructura::llena(QPlainTextEdit* caja, std::string_view texto) {
+    constexpr size_t trozo = size_t{1} << 18;
+    if (texto.size() <= trozo) {
+        caja->setPlainText(qlineas(std::string(texto)));
+        return true;
+    }
+    vuelca();
+    QProgressDialog p(QStringLiteral("Cargando el texto..."), QStringLiteral("Cancelar"), 0,
+                      static_cast<int>(texto.size() / trozo) + 1, this);
+    alzoom(p);
+    p.setWindowTitle(QStringLiteral("Picaro"));
+    p.setWindowModality(Qt::ApplicationModal);
+    p.setMinimumDuration(500);
+    caja->clear();
+    // Pieces kept out of the undo history, which would hold them twice.
+    QTextDocument* d = caja->document();
+    d->setUndoRedoEnabled(false);
+    QTextCursor c(d);
+    size_t pos = 0;
+    for (int k = 1; pos < texto.size(); ++k) {
+        // Cut after a line end, so that none is split.
+        size_t fin = std::min(texto.size(), pos + trozo);
+        if (fin < texto.size()) {
+            const size_t salto = texto.find("\r\n", fin);
+            fin = salto == std::string_view::npos ? texto.size() : salto + 2;
+        }
+        c.movePosition(QTextCursor::End);
+        c.insertText(qlineas(std::string(texto.substr(pos, fin - pos))));
+        pos = fin;
+        p.setValue(k);
+        if (p.wasCanceled()) {
+            caja->clear();
+            break;
+        }
+    }
+    d->setUndoRedoEnabled(true);
+    caja->moveCursor(QTextCursor::Start);
+    return pos == texto.size() && !p.wasCanceled();
+}
 
 void Estructura::seleccionafuente(int inicio, int longitud) {
     const QString t = source_->toPlainText();

@@ -78,8 +78,14 @@ public:
         if (alprocesar) alprocesar();
     }
     const std::string& fuente() override { return textofuente; }
-    void ponfuente(std::string t) override { textofuente = std::move(t); }
-    void ponlistado(std::string t) override { textolistado = std::move(t); }
+    bool ponfuente(std::string t) override {
+        textofuente = std::move(t);
+        return true;
+    }
+    bool ponlistado(std::string t) override {
+        textolistado = std::move(t);
+        return true;
+    }
     void seleccionafuente(int inicio, int longitud) override {
         selinicio = inicio;
         sellongitud = longitud;
