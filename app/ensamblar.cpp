@@ -18,7 +18,13 @@ int posicion(size_t n) { return static_cast<int>(std::min<size_t>(n, INT_MAX)); 
 void Simulador::ensamblar() {
     // The assembler reads a text without its last line end as if it had
     // one, so the box's text is assembled as it is, without a copy.
-    Ensamblado r = ensambla(v_.fuente(), m_.pic.modelo.ultdir, v_.muestralistado());
+    const auto avance = [this](int porcentaje) { return v_.avance(porcentaje); };
+    Ensamblado r = ensambla(v_.fuente(), m_.pic.modelo.ultdir, v_.muestralistado(), avance);
+    v_.avance(100);
+    if (r.cancelado) {
+        ensamblado_ = {false, "", 0};
+        return;
+    }
     ensamblado_ = r.correcto() ? ResultadoEnsamblado{} : ResultadoEnsamblado{false, r.error->mensaje, r.error->linea};
     if (!r.correcto()) {
         const ErrorEnsamblado& e = *r.error;

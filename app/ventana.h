@@ -78,6 +78,9 @@ public:
     // show: the box is then empty.
     virtual bool ponfuente(std::string texto) = 0;
     virtual bool ponlistado(std::string /*texto*/) { return true; }
+    // How far a long assembly is, in hundredths; 100 when it ends. False
+    // when the user cancelled it.
+    virtual bool avance(int /*porcentaje*/) { return true; }
     // Whether the listing is shown or kept at all; without it an assembly
     // does not build it.
     virtual bool muestralistado() const { return true; }

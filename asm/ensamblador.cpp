@@ -62,13 +62,14 @@ std::optional<int> valordirectiva(std::string_view op, const Simbolos& simbolos)
 // symbols and the ORG lines, not with the lines or the statements.
 class Ensamblador {
 public:
-    Ensamblador(std::string_view fuente, int ultdir, bool conlistado)
-        : fuente_(fuente), ultdir_(std::min(ultdir, celdas - 1)), conlistado_(conlistado) {}
+    Ensamblador(std::string_view fuente, int ultdir, bool conlistado, const std::function<bool(int)>& avance)
+        : fuente_(fuente), ultdir_(std::min(ultdir, celdas - 1)), conlistado_(conlistado), avance_(avance) {}
 
     Ensamblado ejecuta() {
         Ensamblado r;
         if (!parte() || !pasada1() || !resuelve() || !pasada2()) {
-            r.error = error_;
+            if (cancelado_) r.cancelado = true;
+            else r.error = error_;
             return r;
         }
         r.memoria = codigos_;
@@ -88,6 +89,7 @@ private:
         RecorridoLineas lineas(fuente_);
         size_t n = 0, i = 0;
         for (Linea l; lineas.siguiente(l);) {
+            if (!sigue(l)) return false;
             const int numlinea = n < INT_MAX ? static_cast<int>(++n) : INT_MAX;
             std::optional<Sentencia> s = partelinea(texto(l), numlinea);
             if (!s) {
@@ -102,6 +104,16 @@ private:
     template <class F>
     bool recorre(F f) const {
         return recorre(f, [](const Linea&) { return true; });
+    }
+
+    // Every 65536 lines the caller hears how far the run is, a quarter for
+    // each pass; its false cancels the run.
+    bool sigue(const Linea& l) const {
+        if (!avance_ || (++vistas_ & 0xFFFF) != 0) return true;
+        const size_t hecho = l.inicio / (fuente_.size() / 25 + 1);
+        if (avance_(static_cast<int>(25 * pasada_ + hecho))) return true;
+        cancelado_ = true;
+        return false;
     }
 
     bool falla(Fallo f, const Sentencia& s, const Linea& l) {
@@ -123,6 +135,7 @@ private:
         RecorridoLineas lineas(fuente_);
         size_t n = 0;
         for (Linea l; lineas.siguiente(l);) {
+            if (!sigue(l)) return false;
             ++nlineas_;
             const int numlinea = n < INT_MAX ? static_cast<int>(++n) : INT_MAX;
             std::optional<Sentencia> s = partelinea(texto(l), numlinea);
@@ -136,6 +149,7 @@ private:
     }
 
     bool pasada1() {
+        pasada_ = 1;
         int contdir = 0;
         return recorre([&](const Sentencia& s, const Linea& l, size_t i) {
             const bool directiva = s.mnemonico == "EQU" || s.mnemonico == "ORG";
@@ -166,6 +180,7 @@ private:
     }
 
     bool resuelve() {
+        pasada_ = 2;
         return recorre([&](Sentencia& s, const Linea& l, size_t i) {
             // A dangling comma ("*") means no destination, as before.
             const bool destino = !s.operando2.empty() && s.operando2 != "*" && condestino(s.mnemonico);
@@ -183,6 +198,7 @@ private:
     // Encodes the statements and writes the listing as it goes: a line
     // after END still has its row in the listing, without address.
     bool pasada2() {
+        pasada_ = 3;
         codigos_.fill(-1);
         reservalistado();
         cabecera("CÓDIGO");
@@ -273,6 +289,10 @@ private:
     const std::string_view fuente_;
     const int ultdir_;
     const bool conlistado_;
+    const std::function<bool(int)>& avance_;
+    int pasada_ = 0;
+    mutable size_t vistas_ = 0;
+    mutable bool cancelado_ = false;
     size_t nlineas_ = 0;
     size_t nfilas_ = 0;
     // The first ORG or EQU whose operand pass 1 could not read, by its
@@ -289,8 +309,8 @@ private:
 
 std::string_view mensaje(Fallo fallo) { return mensajes[static_cast<size_t>(fallo)]; }
 
-Ensamblado ensambla(std::string_view fuente, int ultdir, bool conlistado) {
-    return Ensamblador(fuente, ultdir, conlistado).ejecuta();
+Ensamblado ensambla(std::string_view fuente, int ultdir, bool conlistado, const std::function<bool(int)>& avance) {
+    return Ensamblador(fuente, ultdir, conlistado, avance).ejecuta();
 }
 
 }  // namespace picaro

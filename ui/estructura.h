@@ -20,6 +20,7 @@ class QStyle;
 class QListWidget;
 class QPlainTextEdit;
 
+class QProgressDialog;
 class QScrollArea;
 
 namespace picaro {
@@ -80,6 +81,7 @@ public:
     const std::string& fuente() override;
     bool ponfuente(std::string texto) override;
     bool ponlistado(std::string texto) override;
+    bool avance(int porcentaje) override;
     void seleccionafuente(int inicio, int longitud) override;
     void focofuente() override;
     void foco(const std::string& control) override;
@@ -193,7 +195,8 @@ private:
 
     // The controls the window's own code handles most.
     QPlainTextEdit *source_, *lst_;
-    std::string fuentetexto_;  // the text `fuente` last gave
+    std::string fuentetexto_;                  // the text `fuente` last gave
+    std::unique_ptr<QProgressDialog> avance_;  // of an assembly under way
     QListWidget *mp_, *mdp_, *re_, *pil_;
     std::array<QListWidget*, 4> md_{};
     Mapa* mapa_;

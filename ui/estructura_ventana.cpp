@@ -361,6 +361,25 @@ bool Estructura::ponfuente(std::string texto) {
 
 bool Estructura::ponlistado(std::string texto) { return llena(lst_, texto); }
 
+bool Estructura::avance(int porcentaje) {
+    if (porcentaje >= 100) {
+        avance_.reset();
+        return true;
+    }
+    if (!avance_) {
+        vuelca();
+        avance_ = std::make_unique<QProgressDialog>(QStringLiteral("Ensamblando..."), QStringLiteral("Cancelar"), 0,
+                                                    100, this);
+        alzoom(*avance_);
+        avance_->setWindowTitle(QStringLiteral("Picaro"));
+        avance_->setWindowModality(Qt::ApplicationModal);
+        avance_->setMinimumDuration(500);
+        avance_->setValue(0);
+    }
+    avance_->setValue(porcentaje);
+    return !avance_->wasCanceled();
+}
+
 bool Estructura::llena(QPlainTextEdit* caja, std::string_view texto) {
     constexpr size_t trozo = size_t{1} << 18;
     if (texto.size() <= trozo) {
