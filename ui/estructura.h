@@ -20,6 +20,7 @@ class QStyle;
 class QListWidget;
 class QPlainTextEdit;
 
+class QFileDialog;
 class QProgressDialog;
 class QScrollArea;
 
@@ -147,6 +148,7 @@ private:
     QString carpetainicial(const Dialogo& d) const;
     void respiro();
     void alzoom(QWidget& w) const;
+    void columnasalzoom(QFileDialog& f) const;
     // A long text goes into its box by pieces, with its progress and a
     // Cancel button once it takes half a second; false when cancelled.
     bool llena(QPlainTextEdit* caja, std::string_view texto);

@@ -4,13 +4,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <QTreeView>
 
 #include "ui/ajustes.h"
 #include "ui/estructura.h"
@@ -116,6 +119,20 @@ void Estructura::alzoom(QWidget& w) const {
     if (estilo_) w.setStyle(estilo_.get());
 }
 
+// The file dialog at the zoom's size, within the screen, and its columns of
+// size, kind and date as wide as what they show once the folder is read.
+void Estructura::columnasalzoom(QFileDialog& f) const {
+    QSize tam = escalado(QRect(0, 0, 640, 400), zoom_).size();
+    if (const QScreen* s = screen()) tam = tam.boundedTo(s->availableGeometry().size() * 9 / 10);
+    f.resize(tam);
+    auto* vista = f.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* modelo = f.findChild<QFileSystemModel*>();
+    if (!vista || !modelo) return;
+    QObject::connect(modelo, &QFileSystemModel::directoryLoaded, &f, [vista] {
+        for (int c = 1; c < vista->header()->count(); ++c) vista->resizeColumnToContents(c);
+    });
+}
+
 Respuesta Estructura::pregunta(const std::string& texto, Botones botones, bool derecha) {
     if (alpreguntar) return alpreguntar(texto, botones, derecha);
 
@@ -215,6 +232,7 @@ std::string Estructura::nombrefichero(const Dialogo& d, bool guardar) {
         f.setOption(QFileDialog::DontConfirmOverwrite);
         if (!carpeta.isEmpty()) f.setDirectory(carpeta);
         if (!d.inicial.empty()) f.selectFile(QFileInfo(qs(d.inicial)).fileName());
+        columnasalzoom(f);
         if (f.exec() == QDialog::Accepted && !f.selectedFiles().isEmpty()) elegido = ss(f.selectedFiles().first());
     }
     if (!elegido.empty()) {

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
 
 #include "ui/mapa.h"
 #include "usuario.h"
@@ -54,6 +55,7 @@ TEST_F(Zoom, LasCajasYLosDialogosSiguenElZoom) {
     v->alpreguntar = nullptr;
     v->alelegirfichero = nullptr;
     qreal caja = 0, dialogo = 0;
+    bool columnas = false;
     QTimer::singleShot(0, v.get(), [&] {
         for (int i = 0; i < 200 && !caja; ++i) {
             if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -69,6 +71,15 @@ TEST_F(Zoom, LasCajasYLosDialogosSiguenElZoom) {
         for (int i = 0; i < 200 && !dialogo; ++i) {
             if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
                 dialogo = d->font().pointSizeF();
+                // Once the folder is read, its kind column shows its texts whole.
+                auto* vista = d->findChild<QTreeView*>("treeView");
+                for (int k = 0; vista && k < 400 && !columnas; ++k) {
+                    const QModelIndex tipo = vista->model()->index(0, 2, vista->rootIndex());
+                    const QString texto = tipo.data().toString();
+                    columnas = !texto.isEmpty() &&
+                               vista->columnWidth(2) >= QFontMetrics(vista->font()).horizontalAdvance(texto);
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                }
                 d->reject();
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -76,6 +87,7 @@ TEST_F(Zoom, LasCajasYLosDialogosSiguenElZoom) {
     });
     pulsa("cargar");
     EXPECT_EQ(dialogo, letra);
+    EXPECT_TRUE(columnas) << "the columns of the dialog are cut";
 }
 
 // On a screen of 1920 x 1080 the window at 200 % and 300 % stays within the
