@@ -38,6 +38,7 @@ public:
 
     // The source and listing text boxes.
     std::string textofuente, textolistado;
+    bool conlistado = false;  // the command writes the listing (asm -l)
     int selinicio = -1;
 
     // Watchdog overflows seen, and the cycle count of the chip when the last
@@ -50,9 +51,16 @@ public:
     std::string dialogoabrir(const Dialogo& d) override;
     std::string dialogoguardar(const Dialogo& d) override;
 
-    std::string fuente() override { return textofuente; }
-    void ponfuente(const std::string& texto) override { textofuente = texto; }
-    void ponlistado(const std::string& texto) override { textolistado = texto; }
+    const std::string& fuente() override { return textofuente; }
+    bool ponfuente(std::string texto) override {
+        textofuente = std::move(texto);
+        return true;
+    }
+    bool ponlistado(std::string texto) override {
+        textolistado = std::move(texto);
+        return true;
+    }
+    bool muestralistado() const override { return conlistado; }
     void seleccionafuente(int inicio, int) override { selinicio = inicio; }
 };
 

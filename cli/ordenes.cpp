@@ -259,6 +259,7 @@ int ordenasm(const Orden& o) {
             return usomalo;
         }
     }
+    x.v.conlistado = !o.listado.empty();
     if (!x.abre(o.fichero) || !x.ensamblafuente(true)) return entradamala;
     if (sobreincluido(x.s.ultimacarga(), salida, "el fichero HEX") ||
         sobreincluido(x.s.ultimacarga(), o.listado, "el listado"))

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "core/modelos.h"
+#include "ui/accesibles.h"
 #include "ui/mapa.h"
 #include "ui/resaltador.h"
 
@@ -386,7 +387,7 @@ void cabe(QLabel* l) {
 void ponvalor(QLabel* l, const QString& texto) {
     if (l->text() == texto) return;
     l->setText(texto);
-    l->setAccessibleDescription(texto);
+    l->setAccessibleDescription(accesibles::descripcion(texto, l->objectName()));
     cabe(l);
 }
 

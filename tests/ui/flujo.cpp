@@ -68,9 +68,9 @@ TEST_F(Flujo, PasoAPasoCambianPcWStatusYBancos) {
     EXPECT_EQ(fila("RE", 0), "005");
     EXPECT_EQ(texto("ciclos"), "8");
     // The value labels tell assistive technology what they show.
-    EXPECT_EQ(w("STATUS")->accessibleName().toStdString(), "STATUS");
-    EXPECT_EQ(w("STATUS")->accessibleDescription().toStdString(), "00011001");
-    EXPECT_EQ(w("ciclos")->accessibleDescription().toStdString(), "8");
+    EXPECT_EQ(w("STATUS")->accessibleName().toStdString(), "STATUS en binario");
+    EXPECT_EQ(w("STATUS")->accessibleDescription().toStdString(), "00011001 [STATUS]");
+    EXPECT_EQ(w("ciclos")->accessibleDescription().toStdString(), "8 [ciclos]");
 
     // One red mark on the map, at the PC.
     auto* mapa = w<Mapa>("mapa");
