@@ -29,8 +29,10 @@ std::string recortado(int valor, int n) {
 
 }  // namespace
 
-std::string ponpuntos(int32_t cuenta) {
-    const std::string cifras = std::to_string(cuenta < 0 ? -static_cast<int64_t>(cuenta) : cuenta);
+std::string ponpuntos(int64_t cuenta) {
+    // The magnitude as unsigned: the lowest count has no positive twin.
+    const uint64_t m = cuenta < 0 ? 0 - static_cast<uint64_t>(cuenta) : static_cast<uint64_t>(cuenta);
+    const std::string cifras = std::to_string(m);
     std::string r;
     r.reserve(cifras.size() + cifras.size() / 3 + 1);
     for (size_t i = 0; i < cifras.size(); ++i) {
@@ -44,23 +46,25 @@ std::string ponpuntos(int32_t cuenta) {
 Pantalla pantalla(const Pic& p, const Controles& c) {
     Pantalla s;
     const bool puertoa4 = p.modelo.masc5 == 15;
+    // Ports as the program reads them: an input bit is its pin's level.
+    const auto visto = [&p](int f) { return f >= PUERTO5 && f <= PUERTO7 ? p.leido(f) : p.regfich[f]; };
     for (int i = 0; i < 16; ++i) {
         if (i == INDF) s.MDP[i] = "**";
-        else if (i == PUERTO5 && puertoa4) s.MDP[i] = junto("-", hexa(p.regfich[i], 1));
-        else s.MDP[i] = hexa(p.regfich[i], 2);
+        else if (i == PUERTO5 && puertoa4) s.MDP[i] = junto("-", hexa(visto(i), 1));
+        else s.MDP[i] = hexa(visto(i), 2);
         for (int k = 0; k < 4; ++k) s.MD[k][i] = hexa(p.regbanco[k][i], 2);
     }
     const int banco = p.banco();
     const int e = p.regfich[FSR] & 31;
-    s.INDF = e >= 16 ? hexa(p.regbanco[banco][e - 16], 2) : e == 0 ? "00" : hexa(p.regfich[e], 2);
+    s.INDF = e >= 16 ? hexa(p.regbanco[banco][e - 16], 2) : e == 0 ? "00" : hexa(visto(e), 2);
     s.STATUS = binario(p.regfich[STATUS] & 0xFF);
     s.OPT = ultimos(junto("--", ultimos(binario(p.option() & 0xFF), static_cast<size_t>(bits(p.modelo.mascopt)))), 8);
     s.DIRFSR = hexa(e, 2);
     s.PAGFSR = hexa(banco, 1);
     const int anchob = bits(p.modelo.masc6);
-    s.BPA = recortado(p.regfich[PUERTO5], 4);
-    s.BPB = recortado(p.regfich[PUERTO6], anchob);
-    s.BPC = binario(p.regfich[PUERTO7] & 0xFF);
+    s.BPA = recortado(visto(PUERTO5), 4);
+    s.BPB = recortado(visto(PUERTO6), anchob);
+    s.BPC = binario(visto(PUERTO7) & 0xFF);
     s.TRISA = recortado(p.regesp[RTRISA], 4);
     s.TRISB = recortado(p.regesp[RTRISB], anchob);
     s.TRISC = binario(p.regesp[RTRISC] & 0xFF);

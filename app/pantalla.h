@@ -29,7 +29,7 @@ struct Pantalla {
 Pantalla pantalla(const Pic& pic, const Controles& c);
 
 // `ponpuntos`: decimal with "." between groups of three digits.
-std::string ponpuntos(int32_t cuenta);
+std::string ponpuntos(int64_t cuenta);
 
 // The window's form for the current model: names and visibility. The names
 // of the registers are the model's here only; the register editor reads them.

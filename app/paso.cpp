@@ -47,7 +47,7 @@ void Simulador::eje1() {
 bool Simulador::avanzado() {
     ++pasos_;
     m_.pic.trasbreak = false;
-    if (m_.pic.dormido) return true;
+    if (m_.pic.dormido && !m_.c.WATCHDOG.marcado) return true;
     const Paso hecho = m_.pic.paso(m_.c.WATCHDOG.marcado, [this] { desbordawdt(); });
     // Steps that touched nothing the refresh looks at skip it.
     if (m_.pic.tocado || m_.revisa) [[unlikely]]

@@ -44,7 +44,7 @@ public:
     // Watchdog overflows seen, and the cycle count of the chip when the last
     // one was announced (before its reset cleared the count).
     int64_t desbordes = 0;
-    int32_t ciclosdesborde = 0;
+    int64_t ciclosdesborde = 0;
     const Pic* pic = nullptr;
 
     Respuesta mensaje(const std::string& texto, Botones botones, bool derecha) override;

@@ -305,9 +305,6 @@ int ordenhex84(const Orden& o) {
 
 namespace {
 
-// Cycles from count a to count b of `contciclos`, across its wrap.
-int64_t entre(int32_t a, int32_t b) { return b >= a ? b - a : int64_t{b} + milmillones - a; }
-
 bool igualmodelo(std::string_view nombre, const std::string& escrito) {
     if (nombre.size() != escrito.size()) return false;
     for (size_t i = 0; i < nombre.size(); ++i)
@@ -339,8 +336,8 @@ public:
     // Runs to the end the options give; returns the steps made.
     int64_t corre() {
         // Steps go in batches where nothing can stop them early: no step
-        // takes more than maxciclospaso cycles, and a batch stays far below
-        // the wrap of the count. With every cell empty they go one by one, to
+        // takes more than maxciclospaso cycles, and a batch stays short enough
+        // for a stop request. With every cell empty they go one by one, to
         // notice a whole lap of empty cells.
         bool todovacio = true;
         for (int dir = 0; dir <= p_.modelo.ultdir && todovacio; ++dir)
@@ -348,20 +345,30 @@ public:
         constexpr int64_t tandamaxima = 1 << 20;
         const bool porciclos = o_.ciclos.has_value();
         const int64_t tope = porciclos ? *o_.ciclos : o_.pasos;
-        int64_t pasos = 0, total = 0;  // total: cycles run, without the wrap of the count
+        int64_t pasos = 0, total = 0;  // total: cycles run, across resets
         int vacios = 0;
         while (porciclos ? total < tope : pasos < tope) {
             if (o_.traza && !salidaviva()) break;  // nobody reads the trace
-            // Only a reset wakes a sleeping chip, and its steps change nothing
-            // at all: a count of cycles would never be reached.
-            if (p_.dormido && (porciclos || !o_.traza)) {
+            // With the watchdog on, its overflow wakes a sleeping chip: a count
+            // of cycles met before it is met asleep.
+            const bool watchdog = x_.s.controles().WATCHDOG.marcado;
+            if (p_.dormido && watchdog && porciclos && tope - total < p_.faltawdt()) {
+                p_.duerme(tope - total);
+                total = tope;
+                break;
+            }
+            // Else only a reset wakes it, and its steps change nothing at all:
+            // a count of cycles would never be reached.
+            if (p_.dormido && !watchdog && (porciclos || !o_.traza)) {
                 if (porciclos)
                     std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %s\n", ciclos(total).c_str());
                 break;
             }
-            const int64_t n = todovacio ? 1
-                                        : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos,
-                                                              1, tandamaxima);
+            // The step that wakes the chip goes alone: it may take many cycles.
+            const int64_t n =
+                todovacio || p_.dormido
+                    ? 1
+                    : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos, 1, tandamaxima);
             const int64_t hecho = avanza(n);
             total += hecho;
             pasos += hechos_;
@@ -396,7 +403,7 @@ private:
     // console never shows (sincroniza catches up at the end). `hechos_` gets
     // the steps made: fewer than asked after a watchdog reset or a SLEEP.
     int64_t avanza(int64_t n) {
-        const int32_t antes = p_.contciclos;
+        const int64_t antes = p_.contciclos;
         const int64_t desbordes = x_.v.desbordes;
         if (o_.traza) {
             const int dir = p_.pc();
@@ -412,8 +419,7 @@ private:
         }
         // A watchdog reset clears the count, and ends the steps: add what ran
         // before it.
-        return x_.v.desbordes != desbordes ? entre(antes, x_.v.ciclosdesborde) + p_.contciclos
-                                           : entre(antes, p_.contciclos);
+        return x_.v.desbordes != desbordes ? x_.v.ciclosdesborde - antes + p_.contciclos : p_.contciclos - antes;
     }
 
     // Each step undone shows the line it showed when it ran, newest first:
@@ -492,6 +498,7 @@ int ordenrun(const Orden& o) {
                 return usomalo;
             }
 
+    if (!marcha.revisa(o, x.s)) return usomalo;
     x.s.por();
     if (relojexterno) x.s.fextclick(true);
     if (o.frec) x.s.ponfrec(*o.frec);

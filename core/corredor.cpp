@@ -69,6 +69,13 @@ Reloj reloj(const Pic& p) {
     p.contpre = static_cast<int16_t>(total & (razon - 1));
 }
 
+// `n` ticks held after a write to TMR0: no count, but a T0CKI signal goes on.
+[[gnu::cold, gnu::noinline]] void pasainhibido(Pic& p, const Reloj& r, int64_t n) {
+    if (r.modo != Reloj::externo) return;
+    for (int64_t i = 0; i < n; ++i)
+        if (++p.contfase >= r.flanco) p.contfase = 0;
+}
+
 // The register an operation names, by the rules it has: common RAM (R),
 // banked RAM (B), INDF (I), TMR0 (T), PCL (P), STATUS (S), FSR (F), files 5
 // (A), 6 (G) and 7 (C).
@@ -251,8 +258,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
     // The cycle owed after a reset, and states the locals do not hold, are
     // left to the step.
-    if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0 ||
-        p.contciclos >= milmillones)
+    if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0)
         return hecho;
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
 
@@ -274,6 +280,8 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     // Timer 0 is current up to cycle t0; the cycles since are ticks still to
     // make, but for the second cycle of a store into PCL, which shifts t0.
     int64_t t0 = 0;
+    // The ticks after a write to TMR0 up to cycle `inhibe` are held.
+    int64_t inhibe = p.inhibe;
     const Reloj rel = reloj(p);
     // The watchdog's count is the cycles since wbase, held at techociclos.
     int64_t wbase = -static_cast<int64_t>(p.contwdt);
@@ -327,6 +335,11 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 // is made here.
 #define SINCRONIZA()                                                                      \
     do {                                                                                  \
+        if (t0 < inhibe) [[unlikely]] {                                                   \
+            const int64_t s = std::min(CICLOS(), inhibe) - t0;                            \
+            pasainhibido(p, rel, s);                                                      \
+            t0 += s;                                                                      \
+        }                                                                                 \
         if (const int64_t c = CICLOS(); c != t0) {                                        \
             if (rel.modo == Reloj::interno && p.contpre < (1 << rel.desp)) {              \
                 const int64_t total = p.contpre + (c - t0);                               \
@@ -363,6 +376,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         SINCRONIZA();                       \
         rf[TMR0] = static_cast<int16_t>(v); \
         p.contpre = 0;                      \
+        inhibe = t0 + 2;                    \
     } while (0)
 #define PREP_P
 #define LEE_P ((e->dir + 1) & 0xFF)
@@ -370,6 +384,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     do {                                     \
         sig = tabla + PAGINA() + ((v)&0xFF); \
         x += unciclo;                        \
+        inhibe += inhibe > t0;               \
         ++t0;                                \
     } while (0)
 #define PREP_S
@@ -407,6 +422,27 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         rf[PUERTO7] = static_cast<int16_t>(v);                           \
         p.pinesc = sigue(p.pinesc, rf[PUERTO7], p.regesp[RTRISC], 0xFF); \
     } while (0)
+// Whether DECFSZ and INCFSZ store before their skip: only into TMR0.
+#define ANTES_Rw 0
+#define ANTES_Rf 0
+#define ANTES_Bw 0
+#define ANTES_Bf 0
+#define ANTES_Iw 0
+#define ANTES_If 0
+#define ANTES_Tw 0
+#define ANTES_Tf 1
+#define ANTES_Pw 0
+#define ANTES_Pf 0
+#define ANTES_Sw 0
+#define ANTES_Sf 0
+#define ANTES_Fw 0
+#define ANTES_Ff 0
+#define ANTES_Aw 0
+#define ANTES_Af 0
+#define ANTES_Gw 0
+#define ANTES_Gf 0
+#define ANTES_Cw 0
+#define ANTES_Cf 0
 #define GUARDA_w(M, v) (w = static_cast<int16_t>(v))
 #define GUARDA_f(M, v) ESC_##M(v)
 // A skip counts its cycle at once: a store into TMR0 after it sees its tick.
@@ -490,13 +526,19 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         GUARDA_##D(M, ((v & 15) << 4) | ((v & 0xF0) >> 4)); \
         FIN(M);                                             \
     }
-// DECFSZ, INCFSZ: the skip comes before the store.
+// DECFSZ, INCFSZ: the skip comes before the store, but for a store into
+// TMR0, which holds the skip's cycle.
 #define CAMBIASALTA(M, D, paso)                           \
     {                                                     \
         const Entrada* sig = e + 1;                       \
         PREP_##M const int r = (LEE_##M + (paso)) & 0xFF; \
-        if (r == 0) SALTA();                              \
-        GUARDA_##D(M, r);                                 \
+        if (ANTES_##M##D) {                               \
+            GUARDA_##D(M, r);                             \
+            if (r == 0) SALTA();                          \
+        } else {                                          \
+            if (r == 0) SALTA();                          \
+            GUARDA_##D(M, r);                             \
+        }                                                 \
         FIN(M);                                           \
     }
 #define PONBIT(M, estado)                                                                          \
@@ -732,6 +774,7 @@ generico : {
     rf[STATUS] = static_cast<int16_t>(ST());
     p.contciclos = 0;
     p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, CICLOS() - wbase));
+    p.inhibe = static_cast<int16_t>(std::max<int64_t>(0, inhibe - t0));
     p.ejecutarins(e->palabra);
     p.cuentatmr0();
     if (p.tocado) {
@@ -741,6 +784,7 @@ generico : {
     }
     CUENTA(p.contciclos);
     t0 = CICLOS();
+    inhibe = t0 + p.inhibe;
     wbase = t0 - p.contwdt;
     LIMITES();
     w = p.regesp[RW];
@@ -778,8 +822,9 @@ salida:
         rf[PCL] = static_cast<int16_t>(e->dir & 0xFF);
         p.regesp[RW] = static_cast<int16_t>(w);
         rf[STATUS] = static_cast<int16_t>(ST());
-        p.contciclos = static_cast<int32_t>((inicio + CICLOS()) % milmillones);
+        p.contciclos = inicio + CICLOS();
         p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, CICLOS() - wbase));
+        p.inhibe = static_cast<int16_t>(std::max<int64_t>(0, inhibe - t0));
         p.trasbreak = false;
     }
     hecho.pasos = pasos;

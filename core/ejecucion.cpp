@@ -33,13 +33,10 @@ inline void guarda(Pic& p, int f, int valor) {
 
 // End of every instruction: its cycles are counted here in one addition (a
 // count updated twice in one step would make the next step wait for both
-// stores), then the wrap at 1,000,000,000. contwdt is held at its ceiling
-// (see techociclos).
+// stores). contwdt is held at its ceiling (see techociclos).
 inline bool fin(Pic& p, int ciclos) {
     p.contciclos += ciclos;
     p.contwdt += ciclos;
-    if (p.contciclos >= milmillones) [[unlikely]]
-        p.contciclos -= milmillones;
     if (p.contwdt > techociclos) [[unlikely]]
         p.contwdt = techociclos;
     return true;
@@ -137,10 +134,15 @@ bool swapf(Pic& p, const Decodificada& x, int) {
     return fin(p, 1);
 }
 
-// DECFSZ, INCFSZ: the skip comes before the store.
+// DECFSZ, INCFSZ: the skip comes before the store (a store into PCL wins),
+// but for a store into TMR0, which holds the skip's cycle.
 template <int c, int d, int paso>
 bool cambiasalta(Pic& p, const Decodificada& x, int pc) {
     const int r = (lee<c>(p, x.f) + paso) & 0xFF;
+    if (d == 1 && (c == TMR0 || (c == INDF && (p.regfich[FSR] & 31) == TMR0))) [[unlikely]] {
+        guarda<c, d>(p, x.f, r);
+        return fin(p, r == 0 ? salta(p, pc) : 1);
+    }
     const int ciclos = r == 0 ? salta(p, pc) : 1;
     guarda<c, d>(p, x.f, r);
     return fin(p, ciclos);
@@ -231,8 +233,7 @@ bool nada(Pic& p, const Decodificada&, int) { return fin(p, 1); }
 // SLEEP and CLRWDT: the watchdog count is cleared after the instruction's
 // cycle, so only the cycle count grows.
 inline bool finsinwdt(Pic& p) {
-    if (++p.contciclos >= milmillones) [[unlikely]]
-        p.contciclos -= milmillones;
+    ++p.contciclos;
     return true;
 }
 

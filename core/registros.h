@@ -9,6 +9,20 @@ inline int Pic::banco() const { return (regfich[FSR] & modelo.mascfsr) >> 5; }
 
 inline int Pic::pagina() const { return (((modelo.ultdir >> 4) & regfich[STATUS] & 0x60) >> 5) * 512; }
 
+inline int Pic::leido(int f) const {
+    f &= 31;
+    if (f >= 16) return regbanco[banco()][f - 16];
+    const auto puerto = [&](int latch, int pines, int tris) { return (latch & ~tris & 0xFF) | (pines & tris & 0xFF); };
+    switch (f) {
+        case INDF: return 0;
+        case FSR: return regfich[FSR] | (~modelo.mascfsr & 255);
+        case PUERTO5: return modelo.serie5x ? puerto(regfich[PUERTO5], pinesa, regesp[RTRISA]) : regfich[PUERTO5];
+        case PUERTO6: return puerto(regfich[PUERTO6], pinesb, regesp[RTRISB] | (modelo.serie5x ? 0 : soloentrada));
+        case PUERTO7: return modelo.conportc ? puerto(regfich[PUERTO7], pinesc, regesp[RTRISC]) : regfich[PUERTO7];
+        default: return regfich[f];
+    }
+}
+
 inline int Pic::leereg(int f) {
     // INDF resolves through FSR; 0 means INDF reached itself.
     f &= 31;
@@ -59,6 +73,7 @@ inline void Pic::escreg(int f, int d, int valor) {
         case TMR0:
             regfich[TMR0] = v;
             contpre = 0;
+            inhibe = 2;
             return;
         case FSR:
             regfich[FSR] = static_cast<int16_t>(valor & 0x7F);

@@ -1,5 +1,7 @@
 #include "core/pic.h"
 
+#include <algorithm>
+
 namespace picaro {
 
 void Pic::resetpic(int pd, int to, int gpwuf) {
@@ -27,6 +29,17 @@ void Pic::resetpic(int pd, int to, int gpwuf) {
         ponbit(regfich[STATUS], 7, valgpwuf);
         regfich[PUERTO5] = 0x70;  // OSCCAL
     }
+}
+
+void Pic::duerme(int64_t n) {
+    contciclos += n;
+    contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, contwdt + n));
+}
+
+void Pic::despiertawdt() {
+    const int64_t ciclos = contciclos + faltawdt();
+    resetpic(valpd, 0, valgpwuf);
+    contciclos = ciclos;
 }
 
 void Pic::poweron() {

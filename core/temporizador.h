@@ -24,6 +24,12 @@ inline bool Pic::cuentaevento() {
 }
 
 inline void Pic::cuentatmr0() {
+    if (inhibe > 0) [[unlikely]] {
+        --inhibe;
+        // The T0CKI signal goes on; its edges are not counted.
+        if ((regesp[ROPTION] & 0x20) != 0 && frectocki != 0 && !dormido && ++contfase >= ciclosflanco) contfase = 0;
+        return;
+    }
     if ((regesp[ROPTION] & 0x20) == 0) {
         cuentaevento();
         return;

@@ -24,7 +24,7 @@ bool iguales(const Pic& a, const Pic& b) {
     return a.regfich == b.regfich && a.regbanco == b.regbanco && a.regesp == b.regesp && a.pila == b.pila &&
            a.valpd == b.valpd && a.valto == b.valto && a.valgpwuf == b.valgpwuf && a.dormido == b.dormido &&
            a.primerciclo == b.primerciclo && a.trasbreak == b.trasbreak && a.contciclos == b.contciclos &&
-           a.contwdt == b.contwdt && a.periodowdt == b.periodowdt && a.contpre == b.contpre &&
+           a.contwdt == b.contwdt && a.periodowdt == b.periodowdt && a.contpre == b.contpre && a.inhibe == b.inhibe &&
            a.contfase == b.contfase && a.ciclosflanco == b.ciclosflanco && a.frectocki == b.frectocki &&
            a.pinesa == b.pinesa && a.pinesb == b.pinesb && a.pinesc == b.pinesc;
 }
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
         for (int64_t j = 0; j < hechos; ++j, ++k) prueba::paso(r, e);
         comprueba(iguales(p, r));
         comprueba(p.pc() >= 0 && p.pc() <= p.modelo.ultdir);
-        comprueba(p.contciclos >= 0 && p.contciclos < milmillones + 8);
+        comprueba(p.contciclos >= 0);
         comprueba((p.regfich[FSR] & ~p.modelo.mascfsr) == 0);
         comprueba(p.banco() >= 0 && p.banco() < 4);
         for (int16_t x : p.regfich) comprueba(x >= 0 && x <= 255);

@@ -195,6 +195,7 @@ private:
         }
         for (const Mensaje& m : c.mensajes) l_.avisos.push_back(m.texto);
         l_.memoria = pic_.memprog;
+        l_.configuracion = c.configuracion;
         return true;
     }
 
@@ -285,9 +286,12 @@ private:
             }
         }
         const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const PasoCaso& p) {
+            if (p.tipo == PasoCaso::Tipo::pin)
+                return std::any_of(p.pines.begin(), p.pines.end(), [](const auto& x) { return x.first == pinmclr; });
             return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
         });
-        EstimulosListos ev = preparaestimulos(estimulo, pic_, e, pulsa || (cfg && (*cfg & 0x010) != 0));
+        e.mclrpalabra = !pic_.modelo.serie5x && cfg && (*cfg & 0x010) != 0;
+        EstimulosListos ev = preparaestimulos(estimulo, pic_, e, pulsa || e.mclrpalabra);
         if (!ev.leido) {
             lectura(estimulo, estimulo, 2);
             return false;
@@ -390,7 +394,7 @@ int64_t lee(const Pic& p, const Espera& e) {
         case Dato::w: return p.regesp[RW];
         case Dato::pc: return p.regesp[RPC];
         case Dato::status: return p.regfich[STATUS];
-        case Dato::fsr: return p.regfich[FSR];
+        case Dato::fsr: return p.leido(FSR);
         case Dato::option: return p.regesp[ROPTION];
         case Dato::tmr0: return p.regfich[TMR0];
         case Dato::pcl: return p.regfich[PCL];
@@ -402,9 +406,7 @@ int64_t lee(const Pic& p, const Espera& e) {
         case Dato::pinesb:
         case Dato::gpio: return p.pinesb;
         case Dato::pinesc: return p.pinesc;
-        case Dato::fichero:
-            if (e.direccion < 16) return e.direccion == INDF ? 0 : p.regfich[static_cast<size_t>(e.direccion)];
-            return p.regbanco[static_cast<size_t>(p.banco())][static_cast<size_t>(e.direccion - 16)];
+        case Dato::fichero: return p.leido(e.direccion);
         case Dato::banco: return p.regbanco[static_cast<size_t>(e.banco)][static_cast<size_t>(e.direccion - 16)];
         case Dato::ciclos: return p.contciclos;
         case Dato::dormido: return p.dormido ? 1 : 0;
@@ -535,6 +537,14 @@ private:
                 }
                 falla(paso.linea, "ejecuta",
                       "el PIC está en modo SLEEP sin estímulo que lo despierte y PC no llegó a " + destino);
+                break;
+            case Detencion::enreset:
+                if (sinmeta) {
+                    m_.pasa(meta.ciclo);
+                    break;
+                }
+                falla(paso.linea, "ejecuta",
+                      "el PIC sigue en reset (MCLR=0) sin estímulo que lo suelte y PC no llegó a " + destino);
                 break;
             case Detencion::vacio:
                 falla(paso.linea, "ejecuta",

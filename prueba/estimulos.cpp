@@ -40,7 +40,7 @@ LineaEstimulo leelineaestimulo(std::string_view linea) {
     } else if (a == "POR") {
         e.accion = Accion::por;
     } else if (const size_t igual = a.find('='); igual != std::string::npos) {
-        const auto pin = leenombrepin(std::string_view(a).substr(0, igual));
+        const auto pin = leepinaccion(std::string_view(a).substr(0, igual));
         if (!pin) return mal("pin desconocido: " + cita(p[1].texto.substr(0, igual)));
         const std::string_view nivel = std::string_view(a).substr(igual + 1);
         if (nivel != "0" && nivel != "1") return mal("nivel no válido: " + cita(p[1].texto) + " (el nivel es 0 o 1)");
@@ -136,7 +136,9 @@ std::string pinrechazado(const Pic& p, const Permisos& e, NombrePin pin, std::st
     if (!p.modelo.serie5x && pin.puerto == 'B') {
         if (e.relojexterno && pin.bit >= 4)
             return "con reloj externo, el pin " + nombrepin(p, pin) + " del " + modelo + " es del oscilador";
-        if (e.mclr && pin.bit == 3) return "el pin GP3 es /MCLR cuando se pulsa MCLR";
+        if (e.mclr && pin.bit == 3)
+            return e.mclrpalabra ? "el pin GP3 es /MCLR: la palabra de configuración activa MCLR"
+                                 : "el pin GP3 es /MCLR cuando se pulsa MCLR";
     }
     return {};
 }
@@ -164,7 +166,9 @@ std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, c
 }
 
 bool pulsamclr(const std::vector<Evento>& eventos) {
-    return std::any_of(eventos.begin(), eventos.end(), [](const Evento& e) { return e.accion == Accion::mclr; });
+    return std::any_of(eventos.begin(), eventos.end(), [](const Evento& e) {
+        return e.accion == Accion::mclr || (e.accion == Accion::pin && e.pin == pinmclr);
+    });
 }
 
 }  // namespace picaro

@@ -336,7 +336,8 @@ void Estructura::procesaeventos() {
     } else if (duro > periodotanda * 2) {
         tanda_ = static_cast<int>(std::max<int64_t>(1, tanda_ * periodotanda / duro));
     }
-    const bool dormido = sim_.pic().dormido;
+    // With the watchdog on, its overflow wakes a sleeping chip: the run goes on.
+    const bool dormido = sim_.pic().dormido && !sim_.controles().WATCHDOG.marcado;
     if (ahora - ultimoseventos_ < periodoeventos && !dormido) return;
     ultimoseventos_ = ahora;
     if (ahora - ultimapintura_ >= periodopintura) {

@@ -185,6 +185,11 @@ void Estructura::escala(double z) {
         QWidget* w = piezas_[i];
         w->setGeometry(escalado(f.sitio, z));
         w->setFont(piezas::fuente(f, c, z));
+        if (f.tipo == Tipo::valor) {
+            auto* l = static_cast<QLabel*>(w);
+            l->setProperty("pxbase", QVariant());
+            piezas::cabe(l);
+        }
         if (f.grupo > 0) {
             if (grupos.size() < static_cast<size_t>(f.grupo)) grupos.resize(static_cast<size_t>(f.grupo));
             grupos[static_cast<size_t>(f.grupo - 1)].push_back(w);

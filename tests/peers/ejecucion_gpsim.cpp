@@ -19,8 +19,6 @@
 // Differences that hold for every program and are allowed for here:
 // - The first step after a reset counts one extra cycle here; gpsim's
 //   count also starts at -1 after its reset, so CICLOS = gpsim's count + 2.
-// - FSR is kept here with its unimplemented bits clear and read with them
-//   set; gpsim shows the read value.
 // - gpsim's step line names the wrong instruction for a store into PCL (the
 //   one before the jump's target); the state after the step is compared as
 //   usual.
@@ -340,12 +338,10 @@ TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
     ASSERT_EQ(nuestra.pasos.size(), static_cast<size_t>(c.pasos)) << lee(dir / "picaro.txt");
     ASSERT_GE(suya.pasos.size(), static_cast<size_t>(c.pasos)) << lee(dir / "gpsim.txt");
 
-    const int noimpl = ~modelo.mascfsr & 0xFF;
     for (int i = 0; i < c.pasos; ++i) {
         Paso g = suya.pasos[i];
         g.ciclos += 2;  // our extra first cycle, and gpsim counting from -1
         Paso n = nuestra.pasos[i];
-        n.fsr |= noimpl;
         if (escribepcl(n.palabra) && g.dir == ((g.pc - 1) & modelo.ultdir)) {
             g.dir = n.dir;  // gpsim's step line for a store into PCL
             g.palabra = n.palabra;
