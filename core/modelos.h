@@ -51,9 +51,6 @@ struct Modelo {
     int8_t pinmclr = -1;   // the pin that is /MCLR when MCLR is enabled (`CMCLR`); -1: a pin of its own, always MCLR
     int8_t pintocki = -1;  // the pin that T0CKI takes while OPTION's T0CS is set; -1: a pin of its own
 
-    bool conportc;  // port C at file 7
-    bool serie5x;   // 16C5x family; false for 12C50x
-
     bool operator==(const Modelo&) const = default;
 };
 
@@ -83,13 +80,13 @@ inline constexpr Puerto sinpuertoa{0, 252, "TRISA", "A"};
 
 //   name    last  vector page  FSR  banks OPTION STATUS GPWUF  f5   f6  f5 reset  files 5..7                 ports                            input wake  clock MCLR T0CKI
 inline constexpr std::array<Modelo, 7> modelos{{
-    {"16C58",  2047, 2047, 0x60, 127, 4,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, sinpuertoc}, 0x00, 0x00, 0x00, -1, -1, false, true},
-    {"16C57",  2047, 2047, 0x60, 127, 4,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, puertoc},    0x00, 0x00, 0x00, -1, -1, true, true},
-    {"16C56",  1023, 1023, 0x20,  31, 1,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, sinpuertoc}, 0x00, 0x00, 0x00, -1, -1, false, true},
-    {"16C55",   511,  511, 0x00,  31, 1,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, puertoc},    0x00, 0x00, 0x00, -1, -1, true, true},
-    {"16C54",   511,  511, 0x00,  31, 1,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, sinpuertoc}, 0x00, 0x00, 0x00, -1, -1, false, true},
-    {"12C509", 1023, 1023, 0x20,  63, 2, 255, 0x40, true,  252,  63, 0x70, {"OSCCAL", "GPIO", "PC"}, {sinpuertoa, gpio, sinpuertoc}, 0x08, 0x0B, 0x30,  3,  2, false, false},
-    {"12C508",  511,  511, 0x00,  31, 1, 255, 0x40, true,  252,  63, 0x70, {"OSCCAL", "GPIO", "PC"}, {sinpuertoa, gpio, sinpuertoc}, 0x08, 0x0B, 0x30,  3,  2, false, false},
+    {"16C58",  2047, 2047, 0x60, 127, 4,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, sinpuertoc}, 0x00, 0x00, 0x00, -1, -1},
+    {"16C57",  2047, 2047, 0x60, 127, 4,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, puertoc},    0x00, 0x00, 0x00, -1, -1},
+    {"16C56",  1023, 1023, 0x20,  31, 1,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, sinpuertoc}, 0x00, 0x00, 0x00, -1, -1},
+    {"16C55",   511,  511, 0x00,  31, 1,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, puertoc},    0x00, 0x00, 0x00, -1, -1},
+    {"16C54",   511,  511, 0x00,  31, 1,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, sinpuertoc}, 0x00, 0x00, 0x00, -1, -1},
+    {"12C509", 1023, 1023, 0x20,  63, 2, 255, 0x40, true,  252,  63, 0x70, {"OSCCAL", "GPIO", "PC"}, {sinpuertoa, gpio, sinpuertoc}, 0x08, 0x0B, 0x30,  3,  2},
+    {"12C508",  511,  511, 0x00,  31, 1, 255, 0x40, true,  252,  63, 0x70, {"OSCCAL", "GPIO", "PC"}, {sinpuertoa, gpio, sinpuertoc}, 0x08, 0x0B, 0x30,  3,  2},
 }};
 // clang-format on
 

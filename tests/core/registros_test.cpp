@@ -14,13 +14,7 @@ TEST(Modelos, PonmodeloCopiaLaFilaYNadaMas) {
         SCOPED_TRACE(m.nombre);
         p.ponmodelo(i);
         EXPECT_EQ(buscamodelo(p.modelo.nombre), i);
-        EXPECT_EQ(p.modelo.ultdir, m.ultdir);
-        EXPECT_EQ(p.modelo.mascfsr, m.mascfsr);
-        EXPECT_EQ(p.modelo.mascopt, m.mascopt);
-        EXPECT_EQ(p.modelo.masc5, m.masc5);
-        EXPECT_EQ(p.modelo.masc6, m.masc6);
-        EXPECT_EQ(p.modelo.conportc, m.conportc);
-        EXPECT_EQ(p.modelo.serie5x, m.serie5x);
+        EXPECT_EQ(p.modelo, m);
     }
     EXPECT_EQ(p.regfich[9], 0x42);
     EXPECT_EQ(p.memprog[1000], 0x123);
@@ -32,7 +26,7 @@ TEST(Modelos, PosicionFueraDeLaTablaNoCambiaNada) {
     p.ponmodelo(-1);
     EXPECT_EQ(p.modelo.nombre, "12C509");
     EXPECT_EQ(p.modelo.ultdir, 1023);
-    EXPECT_FALSE(p.modelo.serie5x);
+    EXPECT_EQ(p.modelo, modelos[buscamodelo("12C509")]);
 }
 
 TEST(Direccionamiento, BancoPorModelo) {
