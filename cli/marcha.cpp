@@ -62,9 +62,9 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
     mclr_ = permiso.mclr;
     if (mclr_)
         for (const Pin& pin : o.pines)
-            if (pin.puerto == 'B' && pin.bit == 3) {
-                std::fprintf(stderr, "picaro-cli: el estímulo pulsa MCLR, y entonces GP3 es /MCLR: --pin %s\n",
-                             pin.texto.c_str());
+            if (pin.puerto == 'B' && pin.bit == p.modelo.pinmclr) {
+                std::fprintf(stderr, "picaro-cli: el estímulo pulsa MCLR, y entonces %s%d es /MCLR: --pin %s\n",
+                             std::string(p.modelo.puertos[1].prefijo).c_str(), pin.bit, pin.texto.c_str());
                 return false;
             }
     return true;

@@ -295,7 +295,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     const int16_t mascfsr = m.mascfsr;
     const int nofsr = ~mascfsr & 255;
     const int bitsb = salidasb(m);
-    // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
+    // STATUS as the normalisation leaves it: /PD and /TO shown, the bits the model lacks clear.
     int stpone = 0, stdeja = 0;
 #define NORMALIZA()                                                                        \
     do {                                                                                   \
