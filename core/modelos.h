@@ -79,7 +79,7 @@ inline constexpr Puerto gpio{0x3F, 63, "TRIS", "GP"};
 inline constexpr Puerto sinpuertoa{0, 252, "TRISA", "A"};
 
 //   name    last  vector page  FSR  banks OPTION STATUS GPWUF  f5   f6  f5 reset  files 5..7                 ports                            input wake  clock MCLR T0CKI
-inline constexpr std::array<Modelo, 7> modelos{{
+inline constexpr auto modelos = std::to_array<Modelo>({
     {"16C58",  2047, 2047, 0x60, 127, 4,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, sinpuertoc}, 0x00, 0x00, 0x00, -1, -1},
     {"16C57",  2047, 2047, 0x60, 127, 4,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, puertoc},    0x00, 0x00, 0x00, -1, -1},
     {"16C56",  1023, 1023, 0x20,  31, 1,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, sinpuertoc}, 0x00, 0x00, 0x00, -1, -1},
@@ -87,7 +87,7 @@ inline constexpr std::array<Modelo, 7> modelos{{
     {"16C54",   511,  511, 0x00,  31, 1,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, sinpuertoc}, 0x00, 0x00, 0x00, -1, -1},
     {"12C509", 1023, 1023, 0x20,  63, 2, 255, 0x40, true,  252,  63, 0x70, {"OSCCAL", "GPIO", "PC"}, {sinpuertoa, gpio, sinpuertoc}, 0x08, 0x0B, 0x30,  3,  2},
     {"12C508",  511,  511, 0x00,  31, 1, 255, 0x40, true,  252,  63, 0x70, {"OSCCAL", "GPIO", "PC"}, {sinpuertoa, gpio, sinpuertoc}, 0x08, 0x0B, 0x30,  3,  2},
-}};
+});
 // clang-format on
 
 static_assert([] {
