@@ -22,7 +22,7 @@ TEST(Modelos, PonmodeloCopiaLaFilaYNadaMas) {
 
 TEST(Modelos, PosicionFueraDeLaTablaNoCambiaNada) {
     Pic p = chip("12C509");
-    p.ponmodelo(7);
+    p.ponmodelo(static_cast<int>(modelos.size()));
     p.ponmodelo(-1);
     EXPECT_EQ(p.modelo.nombre, "12C509");
     EXPECT_EQ(p.modelo.ultdir, 1023);
