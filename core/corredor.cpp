@@ -291,7 +291,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     } while (0)
     LIMITES();
 
-    const int pagmask = m.mascpagina;
+    const int pagmask = (ud >> 4) & 0x60;
     const int16_t mascfsr = m.mascfsr;
     const int nofsr = ~mascfsr & 255;
     const int bitsb = salidasb(m);
