@@ -33,7 +33,7 @@ void Simulador::mdpclick(int fila) {
     if (fila < 1 || fila > 15) return;
     m_.c.codigo = fila;
     ponedirdat(fila < 8 ? adaptacion(m_.pic).ficheros[static_cast<size_t>(fila)] : hexa(fila, 2));
-    datcambia(hexa(m_.pic.regfich[fila], fila == PUERTO5 && m_.pic.modelo.masc5 == 15 ? 1 : 2));
+    datcambia(hexa(m_.pic.regfich[fila], fila == PUERTO5 && tienepuerto(m_.pic.modelo, 0) ? 1 : 2));
     habilita(m_.c.entrardat, true);
     v_.foco("dat");
     avisa();

@@ -43,7 +43,7 @@ std::string ponpuntos(int32_t cuenta) {
 
 Pantalla pantalla(const Pic& p, const Controles& c) {
     Pantalla s;
-    const bool puertoa4 = p.modelo.masc5 == 15;
+    const bool puertoa4 = tienepuerto(p.modelo, 0);  // file 5 is port A, 4 bits
     for (int i = 0; i < 16; ++i) {
         if (i == INDF) s.MDP[i] = "**";
         else if (i == PUERTO5 && puertoa4) s.MDP[i] = junto("-", hexa(p.regfich[i], 1));
