@@ -35,11 +35,11 @@ struct Modelo {
     // Registers.
     int16_t mascopt;                           // implemented OPTION bits, and OPTION's reset value
     int16_t statusnulos;                       // STATUS bits that do not exist, read as 0 between instructions
-    bool congpwuf;                             // STATUS bit 7 is GPWUF, which every reset sets
+    bool congpwuf;                             // STATUS bit 7 is GPWUF, which every reset writes
     int16_t masc5;                             // implemented bits of file 5 (port A or OSCCAL)
     int16_t masc6;                             // implemented bits of file 6 (port B or GPIO)
     int16_t inicio5 = -1;                      // the value file 5 takes at every reset (OSCCAL), -1 none
-    std::array<std::string_view, 3> ficheros;  // files 5, 6 and 7 as the window names them
+    std::array<std::string_view, 3> ficheros;  // files 5..7 as the window names them (7 is "PC" also as RAM)
     std::array<Puerto, 3> puertos;             // A, B, C
 
     // Pins of port B with a second role.
@@ -78,7 +78,9 @@ inline constexpr Puerto gpio{0x3F, 63, "TRIS", "GP"};
 // Without port A, TRISA keeps OSCCAL's mask: the register still exists in the window's state.
 inline constexpr Puerto sinpuertoa{0, 252, "TRISA", "A"};
 
-//   name    last  vector page  FSR  banks OPTION STATUS GPWUF  f5   f6  f5 reset  files 5..7                 ports                            input wake  clock MCLR T0CKI
+// Name; last address, vector, page bits; FSR, banks; OPTION, missing STATUS
+// bits, GPWUF; masks of files 5 and 6, file 5 at reset; names of files 5..7;
+// ports A, B, C; pins of port B: input only, wake-up, clock, MCLR, T0CKI.
 inline constexpr auto modelos = std::to_array<Modelo>({
     {"16C58",  2047, 2047, 0x60, 127, 4,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, sinpuertoc}, 0x00, 0x00, 0x00, -1, -1},
     {"16C57",  2047, 2047, 0x60, 127, 4,  63, 0x00, false,  15, 255,   -1, {"PA", "PB", "PC"},     {puertoa, puertob, puertoc},    0x00, 0x00, 0x00, -1, -1},
