@@ -180,13 +180,14 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
 }
 
 // The configuration word as the chip reads it, set on the boxes a user would
-// tick (each only while it is unlocked): WDTE is bit 2 on every model; the
-// 12C50x also have MCLRE at bit 4 and the internal oscillator as FOSC = 10.
+// tick (each only while it is unlocked): WDTE is bit 2 on every model; a
+// model with a choice of MCLR pin has MCLRE at bit 4, and one with an
+// internal oscillator selects it as FOSC = 10.
 void Simulador::aplicaconfiguracion(int palabra) {
     if (m_.c.WATCHDOG.marcado != ((palabra & 0x004) != 0)) watchdog((palabra & 0x004) != 0);
-    if (m_.pic.modelo.serie5x) return;
-    if (m_.c.CMCLR.marcado != ((palabra & 0x010) != 0)) cmclr((palabra & 0x010) != 0);
-    if (m_.c.fext.marcado != ((palabra & 0x003) != 0x002)) fextclick((palabra & 0x003) != 0x002);
+    if (m_.pic.modelo.pinmclr >= 0 && m_.c.CMCLR.marcado != ((palabra & 0x010) != 0)) cmclr((palabra & 0x010) != 0);
+    if (m_.pic.modelo.pinesreloj != 0 && m_.c.fext.marcado != ((palabra & 0x003) != 0x002))
+        fextclick((palabra & 0x003) != 0x002);
 }
 
 void Simulador::cargar() {

@@ -45,7 +45,7 @@ std::string ponpuntos(int64_t cuenta) {
 
 Pantalla pantalla(const Pic& p, const Controles& c) {
     Pantalla s;
-    const bool puertoa4 = p.modelo.masc5 == 15;
+    const bool puertoa4 = tienepuerto(p.modelo, 0);  // file 5 is port A, 4 bits
     // Ports as the program reads them: an input bit is its pin's level.
     const auto visto = [&p](int f) { return f >= PUERTO5 && f <= PUERTO7 ? p.leido(f) : p.regfich[f]; };
     for (int i = 0; i < 16; ++i) {
@@ -70,10 +70,10 @@ Pantalla pantalla(const Pic& p, const Controles& c) {
     s.TRISC = binario(p.regesp[RTRISC] & 0xFF);
 
     s.RE.push_back(hexa(p.pc(), 3));
-    const int ultimo = p.modelo.conportc ? RTRISC : RTRISB;
+    const int ultimo = tienepuerto(p.modelo, 2) ? RTRISC : RTRISB;
     for (int k = RW; k <= ultimo; ++k) {
         if (k == RTRISA) {
-            if (p.modelo.serie5x) s.RE.push_back(junto(" -", hexa(p.regesp[k], 1)));
+            if (tienepuerto(p.modelo, 0)) s.RE.push_back(junto(" -", hexa(p.regesp[k], 1)));
         } else {
             s.RE.push_back(junto(" ", hexa(p.regesp[k], 2)));
         }
@@ -103,28 +103,30 @@ Pantalla pantalla(const Pic& p, const Controles& c) {
 
 Adaptacion adaptacion(const Pic& p) {
     Adaptacion a;
-    const bool s5 = p.modelo.serie5x;
-    a.lstatus = s5 ? "210odZDC" : "G-0odZDC";
-    a.lstatustip = s5 ? "PS2-PS1-PS0-/TO-/PD-Z-D-C" : "GPWUF-*-PS0-/TO-/PD-Z-D-C";
-    a.loption = s5 ? "--CSA210" : "WPCSA210";
-    a.loptiontip = s5 ? "*-*-TOCS-TOSE-PSA-PS2-PS1-PS0" : "/GPWU-/GPPU-TOCS-TOSE-PSA-PS2-PS1-PS0";
-    a.ficheros = {"INDF", "TMR0", "PCL", "STATUS", "FSR", s5 ? "PA" : "OSCCAL", s5 ? "PB" : "GPIO", "PC"};
-    a.nombres.assign(a.ficheros.begin(), a.ficheros.begin() + (p.modelo.conportc ? 8 : 7));
+    const Modelo& m = p.modelo;
+    const bool gpwuf = m.congpwuf, pa1 = (m.statusnulos & 0x40) == 0;
+    const bool gpwu = (m.mascopt & 0x80) != 0, gppu = (m.mascopt & 0x40) != 0;
+    a.lstatus = std::string(gpwuf ? "G" : "2") + (pa1 ? "1" : "-") + "0odZDC";
+    a.lstatustip = std::string(gpwuf ? "GPWUF-" : "PS2-") + (pa1 ? "PS1-" : "*-") + "PS0-/TO-/PD-Z-D-C";
+    a.loption = std::string(gpwu ? "W" : "-") + (gppu ? "P" : "-") + "CSA210";
+    a.loptiontip = std::string(gpwu ? "/GPWU-" : "*-") + (gppu ? "/GPPU-" : "*-") + "TOCS-TOSE-PSA-PS2-PS1-PS0";
+    a.ficheros = {"INDF", "TMR0", "PCL", "STATUS", "FSR"};
+    for (int i = 0; i < 3; ++i) a.ficheros[static_cast<size_t>(5 + i)] = m.ficheros[static_cast<size_t>(i)];
+    a.nombres.assign(a.ficheros.begin(), a.ficheros.begin() + (tienepuerto(m, 2) ? 8 : 7));
     a.nomre = {"PC", "W", "OPTION"};
-    if (s5) {
-        a.nomre.emplace_back("TRISA");
-        a.nomre.emplace_back("TRISB");
-    } else {
-        a.nomre.emplace_back("TRIS");
+    a.regre = {RPC, RW, ROPTION};
+    for (int i = 0; i < 3; ++i) {
+        if (!tienepuerto(m, i)) continue;
+        a.nomre.emplace_back(m.puertos[static_cast<size_t>(i)].nomtris);
+        a.regre.push_back(RTRISA + i);
     }
-    if (p.modelo.conportc) a.nomre.emplace_back("TRISC");
-    a.lpB = s5 ? "PB" : "GPIO";
-    a.filaPA = s5;
-    a.filaPC = p.modelo.conportc;
-    a.PB67 = s5;
-    a.trisbarriba = !s5;
-    a.bancos = p.modelo.mascfsr >= 127 ? 4 : p.modelo.mascfsr >= 63 ? 2 : 1;
-    a.PAGFSR = p.modelo.mascfsr >= 63;
+    a.lpB = m.ficheros[1];
+    a.filaPA = tienepuerto(m, 0);
+    a.filaPC = tienepuerto(m, 2);
+    a.PB67 = tienepin(m, 1, 6) && tienepin(m, 1, 7);
+    a.trisbarriba = !a.filaPA;
+    a.bancos = m.bancos;
+    a.PAGFSR = m.bancos > 1;
     a.filasnombres = static_cast<int>(a.nombres.size());
     a.filasnomre = static_cast<int>(a.nomre.size());
     return a;

@@ -38,6 +38,7 @@ struct Adaptacion {
     std::array<std::string, 8> ficheros;
     std::vector<std::string> nombres;  // names of files 00.. beside MDP
     std::vector<std::string> nomre;    // names beside RE, one per row
+    std::vector<int> regre;            // the `regesp` cell of each row of RE
     std::string lstatus, lstatustip, loption, loptiontip;
     std::string lpB;                    // "PB" or "GPIO"
     bool filaPA = true, filaPC = true;  // port rows shown

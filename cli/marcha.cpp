@@ -64,9 +64,9 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
     mclr_ = permiso.mclr;
     if (mclr_)
         for (const Pin& pin : o.pines)
-            if (pin.puerto == 'B' && pin.bit == 3) {
-                std::fprintf(stderr, "picaro-cli: el estímulo pulsa MCLR, y entonces GP3 es /MCLR: --pin %s\n",
-                             pin.texto.c_str());
+            if (pin.puerto == 'B' && pin.bit == p.modelo.pinmclr) {
+                std::fprintf(stderr, "picaro-cli: el estímulo pulsa MCLR, y entonces %s%d es /MCLR: --pin %s\n",
+                             std::string(p.modelo.puertos[1].prefijo).c_str(), pin.bit, pin.texto.c_str());
                 return false;
             }
     return true;
@@ -84,9 +84,9 @@ bool MarchaCli::revisa(const Orden& o, const Simulador& s) {
     const Controles& c = s.controles();
     Permisos entorno;
     entorno.watchdog = o.wdt || c.WATCHDOG.marcado;
-    entorno.relojexterno = !p.modelo.serie5x && (o.frec.has_value() || c.fext.marcado);
+    entorno.relojexterno = p.modelo.pinesreloj != 0 && (o.frec.has_value() || c.fext.marcado);
     entorno.t0ckigenerada = o.fr.has_value() && valordecimal(*o.fr) > 0;
-    entorno.mclrpalabra = !p.modelo.serie5x && c.CMCLR.marcado;
+    entorno.mclrpalabra = p.modelo.pinmclr >= 0 && c.CMCLR.marcado;
     entorno.mclr = mclr_ || entorno.mclrpalabra;
     return falla(o, compruebaeventos(eventos_, p, entorno));
 }

@@ -312,6 +312,9 @@ bool igualmodelo(std::string_view nombre, const std::string& escrito) {
     return true;
 }
 
+// A pin of port B that the external clock takes.
+bool esdelreloj(const Pic& p, const Pin& pin) { return pin.puerto == 'B' && (p.modelo.pinesreloj >> pin.bit & 1) != 0; }
+
 // The --pin options the model refuses; false, with the message, at the first.
 bool pinesvalidos(const Orden& o, const Pic& p, bool relojexterno) {
     for (const Pin& pin : o.pines) {
@@ -319,7 +322,7 @@ bool pinesvalidos(const Orden& o, const Pic& p, bool relojexterno) {
             std::fprintf(stderr, "picaro-cli: el %s no tiene el pin %s\n", o.modelo.c_str(), pin.texto.c_str());
             return false;
         }
-        if (relojexterno && pin.puerto == 'B' && pin.bit >= 4) {
+        if (relojexterno && esdelreloj(p, pin)) {
             std::fprintf(stderr, "picaro-cli: con --frec, el pin %s del %s es del oscilador\n", pin.texto.c_str(),
                          o.modelo.c_str());
             return false;
@@ -454,9 +457,9 @@ int ordenrun(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
     Pic& p = x.s.pic();
-    // On the 12C50x a frequency of their own means the external clock, whose
-    // oscillator pins are GP4 and GP5.
-    const bool relojexterno = o.frec && !p.modelo.serie5x;
+    // On a model with an internal oscillator a frequency of its own means the
+    // external clock, which takes the oscillator pins (GP4 and GP5).
+    const bool relojexterno = o.frec && p.modelo.pinesreloj != 0;
     if (!pinesvalidos(o, p, relojexterno)) return usomalo;
     // The history keeps a bounded number of steps: a longer way back would
     // be refused only after the whole run.
@@ -490,7 +493,7 @@ int ordenrun(const Orden& o) {
     // The HEX file's configuration word may choose the external clock too.
     if (!relojexterno && x.s.controles().fext.marcado)
         for (const Pin& pin : o.pines)
-            if (pin.puerto == 'B' && pin.bit >= 4) {
+            if (esdelreloj(p, pin)) {
                 std::fprintf(stderr,
                              "picaro-cli: con el reloj externo de la palabra de configuración, el pin %s "
                              "del %s es del oscilador\n",

@@ -158,7 +158,7 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     const Decodificada& x = tabladecodificacion[static_cast<size_t>(palabra)];
     e.k = static_cast<int16_t>(x.k);
     e.destino = &tabla_[x.k];
-    const bool paginas = ((p.modelo.ultdir >> 4) & 0x60) != 0;
+    const bool paginas = p.modelo.mascpagina != 0;
     switch (x.op) {
         case Op::NOP:
         case Op::Ninguna: return es(c_nada);
@@ -303,12 +303,12 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     const int16_t mascfsr = m.mascfsr;
     const int nofsr = ~mascfsr & 255;
     const int bitsb = salidasb(m);
-    // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
+    // STATUS as the normalisation leaves it: /PD and /TO shown, the bits the model lacks clear.
     int stpone = 0, stdeja = 0;
-#define NORMALIZA()                                                                                 \
-    do {                                                                                            \
-        stpone = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);                             \
-        stdeja = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & (m.serie5x ? -1 : 0xBF); \
+#define NORMALIZA()                                                                        \
+    do {                                                                                   \
+        stpone = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);                    \
+        stdeja = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & ~m.statusnulos; \
     } while (0)
     NORMALIZA();
     // The bank FSR selects, and the RAM cell INDF reaches (none for files 0..7).
@@ -402,7 +402,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         BANCO();                                     \
     } while (0)
 #define PREP_A
-#define LEE_A (m.serie5x ? (rf[PUERTO5] = p.pinesa) : rf[PUERTO5])
+#define LEE_A (tienepuerto(m, 0) ? (rf[PUERTO5] = p.pinesa) : rf[PUERTO5])
 #define ESC_A(v)                                                         \
     do {                                                                 \
         rf[PUERTO5] = static_cast<int16_t>((v)&m.masc5);                 \
@@ -416,7 +416,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         p.pinesb = sigue(p.pinesb, rf[PUERTO6], p.regesp[RTRISB], bitsb); \
     } while (0)
 #define PREP_C
-#define LEE_C (m.conportc ? (rf[PUERTO7] = p.pinesc) : rf[PUERTO7])
+#define LEE_C (tienepuerto(m, 2) ? (rf[PUERTO7] = p.pinesc) : rf[PUERTO7])
 #define ESC_C(v)                                                         \
     do {                                                                 \
         rf[PUERTO7] = static_cast<int16_t>(v);                           \
@@ -670,14 +670,14 @@ l_clrwdt : {
 }
 // A new direction makes the pins follow their latch at once.
 l_tris5 : {
-    p.regesp[RTRISA] = static_cast<int16_t>(w & m.masc5);
+    p.regesp[RTRISA] = static_cast<int16_t>(w & m.puertos[0].tris);
     p.pinesa = sigue(p.pinesa, rf[PUERTO5], p.regesp[RTRISA], 0x0F);
     ++e;
     CUENTA(1);
     SIGUE();
 }
 l_tris6 : {
-    p.regesp[RTRISB] = static_cast<int16_t>((w & m.masc6) | (m.serie5x ? 0 : soloentrada));
+    p.regesp[RTRISB] = static_cast<int16_t>((w & m.puertos[1].tris) | m.soloentrada);
     p.pinesb = sigue(p.pinesb, rf[PUERTO6], p.regesp[RTRISB], bitsb);
     ++e;
     CUENTA(1);

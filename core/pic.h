@@ -12,8 +12,6 @@ enum : int { INDF = 0, TMR0 = 1, PCL = 2, STATUS = 3, FSR = 4, PUERTO5 = 5, PUER
 enum : int { RPC = 0, RW = 1, ROPTION = 2, RTRISA = 3, RTRISB = 4, RTRISC = 5 };
 
 inline constexpr int16_t vacia = -1;  // empty program cell
-// GP3 of the 12C50x: an input only pin (it is also /MCLR).
-inline constexpr int16_t soloentrada = 0x08;
 // `contwdt` stops growing here. The longest watchdog period (20000 kHz, 1:128)
 // is about 11.5 million cycles, so a held count still overflows any period,
 // and runs of billions of cycles with the watchdog off cannot overflow it.
@@ -124,7 +122,7 @@ struct Pic {
     // boxes do). Returns the port B/GPIO pins whose level changed: the caller
     // applies despiertaporpin to each, lowest bit first.
     int siguelatches();
-    // Wake-up on pin change (12C50x asleep, /GPWU clear, GP0, GP1 or GP3):
+    // Wake-up on pin change (asleep, /GPWU clear, a wake-up pin of the model):
     // resets with GPWUF = 1 and returns true; otherwise does nothing.
     bool despiertaporpin(int bit);
 

@@ -13,10 +13,10 @@ void Pic::resetpic(int pd, int to, int gpwuf) {
     valpd = pd != 0 ? 1 : 0;
     valto = to != 0 ? 1 : 0;
     dormido = false;
-    regesp[RPC] = modelo.ultdir;
-    regesp[RTRISA] = modelo.masc5;
-    regesp[RTRISB] = modelo.masc6;
-    regesp[RTRISC] = 255;
+    regesp[RPC] = modelo.vector;
+    regesp[RTRISA] = modelo.puertos[0].tris;
+    regesp[RTRISB] = modelo.puertos[1].tris;
+    regesp[RTRISC] = modelo.puertos[2].tris;
     regesp[ROPTION] = modelo.mascopt;
     pila = {0, 0};
     regfich[PCL] = 255;
@@ -24,11 +24,11 @@ void Pic::resetpic(int pd, int to, int gpwuf) {
     if (valpd == 1 && valto == 1) regfich[STATUS] = static_cast<int16_t>(regfich[STATUS] & 0x1F);
     ponbit(regfich[STATUS], 3, valpd);
     ponbit(regfich[STATUS], 4, valto);
-    if (!modelo.serie5x) {
+    if (modelo.congpwuf) {
         valgpwuf = gpwuf != 0 ? 1 : 0;
         ponbit(regfich[STATUS], 7, valgpwuf);
-        regfich[PUERTO5] = 0x70;  // OSCCAL
     }
+    if (modelo.inicio5 >= 0) regfich[PUERTO5] = modelo.inicio5;
 }
 
 void Pic::duerme(int64_t n) {

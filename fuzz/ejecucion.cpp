@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
         comprueba((p.regfich[FSR] & ~p.modelo.mascfsr) == 0);
         comprueba(p.banco() >= 0 && p.banco() < 4);
         for (int16_t x : p.regfich) comprueba(x >= 0 && x <= 255);
-        comprueba(p.modelo.serie5x || (p.regesp[RTRISB] & soloentrada) != 0);  // GP3 an input
+        comprueba((p.regesp[RTRISB] & p.modelo.soloentrada) == p.modelo.soloentrada);  // GP3 an input
         if (k >= clic) {
             clic += 512;
             t.pinclick('B', k % 8, k & 1024);

@@ -68,15 +68,16 @@ std::string datorechazado(const Pic& p, const Espera& e) {
             return {};
         case Dato::trisa:
         case Dato::pinesa:
-            if (!p.modelo.serie5x) return modelo + " no tiene puerto A";
+            if (!tienepuerto(p.modelo, 0)) return modelo + " no tiene puerto A";
             return {};
         case Dato::trisc:
         case Dato::pinesc:
-            if (!p.modelo.conportc) return modelo + " no tiene puerto C";
+            if (!tienepuerto(p.modelo, 2)) return modelo + " no tiene puerto C";
             return {};
         case Dato::tris:
         case Dato::gpio:
-            if (p.modelo.serie5x)
+            // TRIS and GPIO are the names of the GPIO models only.
+            if (p.modelo.ficheros[1] != "GPIO")
                 return cita(e.nombre) + " es de los 12C50x: en el " + nombremodelo(buscamodelo(p.modelo.nombre)) +
                        " diga TRISB o PINESB";
             return {};
@@ -268,11 +269,12 @@ private:
         k.indice = i;
         k.ajustes = encima(l_.pruebas.ajustes, c.ajustes);
         // The configuration word as the chip reads it, where the file sets
-        // nothing else: WDTE (bit 2); on the 12C50x MCLRE (bit 4) and any
-        // oscillator but the internal one (FOSC = 10).
+        // nothing else: WDTE (bit 2); where the model has them, MCLRE (bit 4)
+        // and any oscillator but the internal one (FOSC = 10).
         const std::optional<int> cfg = l_.configuracion;
         if (!k.ajustes.watchdog && cfg) k.ajustes.watchdog = (*cfg & 0x004) != 0;
-        k.relojexterno = !pic_.modelo.serie5x && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
+        k.relojexterno =
+            pic_.modelo.pinesreloj != 0 && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
         Permisos e = permisos(pic_, k.ajustes.watchdog.value_or(false), k.ajustes.frecuencia.has_value(), k.ajustes.fr);
         e.relojexterno = k.relojexterno;
         std::string estimulo;
@@ -290,7 +292,7 @@ private:
                 return std::any_of(p.pines.begin(), p.pines.end(), [](const auto& x) { return x.first == pinmclr; });
             return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
         });
-        e.mclrpalabra = !pic_.modelo.serie5x && cfg && (*cfg & 0x010) != 0;
+        e.mclrpalabra = pic_.modelo.pinmclr >= 0 && cfg && (*cfg & 0x010) != 0;
         EstimulosListos ev = preparaestimulos(estimulo, pic_, e, pulsa || e.mclrpalabra);
         if (!ev.leido) {
             lectura(estimulo, estimulo, 2);

@@ -117,7 +117,7 @@ EstimulosListos preparaestimulos(const std::string& ruta, const Pic& p, Permisos
         }
         r.eventos = std::move(c.estimulos.eventos);
     }
-    e.mclr = !p.modelo.serie5x && (pulsa || pulsamclr(r.eventos));
+    e.mclr = p.modelo.pinmclr >= 0 && (pulsa || pulsamclr(r.eventos));
     r.error = compruebaeventos(r.eventos, p, e);
     return r;
 }
@@ -125,7 +125,7 @@ EstimulosListos preparaestimulos(const std::string& ruta, const Pic& p, Permisos
 Permisos permisos(const Pic& p, bool watchdog, bool frecuencia, const std::optional<std::string>& fr) {
     Permisos e;
     e.watchdog = watchdog;
-    e.relojexterno = frecuencia && !p.modelo.serie5x;
+    e.relojexterno = frecuencia && p.modelo.pinesreloj != 0;
     e.t0ckigenerada = fr && valordecimal(*fr) > 0;
     return e;
 }
@@ -133,12 +133,12 @@ Permisos permisos(const Pic& p, bool watchdog, bool frecuencia, const std::optio
 std::string pinrechazado(const Pic& p, const Permisos& e, NombrePin pin, std::string_view escrito) {
     const std::string modelo(p.modelo.nombre);
     if (!pinexiste(p, pin)) return "el " + modelo + " no tiene el pin " + std::string(escrito);
-    if (!p.modelo.serie5x && pin.puerto == 'B') {
-        if (e.relojexterno && pin.bit >= 4)
+    if (pin.puerto == 'B') {
+        if (e.relojexterno && (p.modelo.pinesreloj >> pin.bit & 1) != 0)
             return "con reloj externo, el pin " + nombrepin(p, pin) + " del " + modelo + " es del oscilador";
-        if (e.mclr && pin.bit == 3)
-            return e.mclrpalabra ? "el pin GP3 es /MCLR: la palabra de configuración activa MCLR"
-                                 : "el pin GP3 es /MCLR cuando se pulsa MCLR";
+        if (e.mclr && pin.bit == p.modelo.pinmclr)
+            return e.mclrpalabra ? "el pin " + nombrepin(p, pin) + " es /MCLR: la palabra de configuración activa MCLR"
+                                 : "el pin " + nombrepin(p, pin) + " es /MCLR cuando se pulsa MCLR";
     }
     return {};
 }

@@ -312,7 +312,8 @@ TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
             const int cae = periodo - 2, sube = std::max(1, cae - periodo / 2);
             o << "stimulus asynchronous_stimulus initial_state 0 start_cycle 0 period " << periodo << " { " << sube
               << ", 1, " << cae << ", 0 } name senal end\n"
-              << "node t0cki\nattach t0cki senal " << proc << "." << (modelo.serie5x ? "tocki" : "gpio2") << "\n";
+              << "node t0cki\nattach t0cki senal " << proc << "."
+              << (modelo.pintocki < 0 ? "tocki" : "gpio" + std::to_string(modelo.pintocki)) << "\n";
         }
         o << "reset\n";
         for (int i = 0; i < c.pasos; ++i) o << "step\nx\ncycles\n";
@@ -368,7 +369,7 @@ TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
 
     // RAM at the end: files 07 (where it is RAM) to 1F, and bank 1.
     for (int f = 7; f < 0x40; ++f) {
-        if ((f == 7 && modelo.conportc) || (f >= 0x20 && f < 0x30) || (f >= 0x30 && !dosbancos)) continue;
+        if ((f == 7 && tienepuerto(modelo, 2)) || (f >= 0x20 && f < 0x30) || (f >= 0x30 && !dosbancos)) continue;
         EXPECT_EQ(nuestra.ram[f], suya.ram[f]) << "RAM " << std::hex << f;
     }
 }

@@ -102,7 +102,7 @@ struct Chip {
         s.listaprog();
         s.por();
         s.watchdog(true);
-        if (!p.modelo.serie5x) s.cmclr(true);  // so that the MCLR button acts
+        if (p.modelo.pinmclr >= 0) s.cmclr(true);  // so that the MCLR button acts
     }
 };
 
@@ -257,7 +257,7 @@ TEST_F(UnaMarcha, DespertaresYSusBitsDeEstado) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.modelo);
         c = std::make_unique<Chip>(buscamodelo(k.modelo));
-        if (k.despierta.accion == Accion::pin && !c->p.modelo.serie5x) c->s.cmclr(false);
+        if (k.despierta.accion == Accion::pin && c->p.modelo.pinmclr >= 0) c->s.cmclr(false);
         m = std::make_unique<Marcha>(c->s, Avisos{&c->v.desbordes, &c->v.ciclosdesborde});
         m->estimulos({pin(10, 1, true), k.despierta});
         Meta meta;
