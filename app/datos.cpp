@@ -33,7 +33,7 @@ void Simulador::mdpclick(int fila) {
     if (fila < 1 || fila > 15) return;
     m_.c.codigo = fila;
     ponedirdat(fila < 8 ? adaptacion(m_.pic).ficheros[static_cast<size_t>(fila)] : hexa(fila, 2));
-    datcambia(hexa(m_.pic.regfich[fila], fila == PUERTO5 && m_.pic.modelo.masc5 == 15 ? 1 : 2));
+    datcambia(hexa(m_.pic.regfich[fila], fila == PUERTO5 && tienepuerto(m_.pic.modelo, 0) ? 1 : 2));
     habilita(m_.c.entrardat, true);
     v_.foco("dat");
     avisa();
@@ -52,10 +52,10 @@ void Simulador::mdclick(int banco, int fila) {
 void Simulador::reclick(int fila) {
     const Adaptacion a = adaptacion(m_.pic);
     if (fila < 0 || fila >= static_cast<int>(a.nomre.size())) return;
-    // The 12C50x's one TRIS row holds TRIS, kept where TRISB is.
-    m_.c.codigo = !m_.pic.modelo.serie5x && fila == 3 ? codigoTRISB : codigoPC + fila;
+    // Without port A the rows skip TRISA: GPIO's TRIS is kept where TRISB is.
+    m_.c.codigo = codigoPC + a.regre[static_cast<size_t>(fila)];
     ponedirdat(a.nomre[static_cast<size_t>(fila)]);
-    const int n = fila == 0 ? 3 : (fila == 3 && m_.pic.modelo.serie5x) ? 1 : 2;
+    const int n = fila == 0 ? 3 : m_.c.codigo == codigoTRISA ? 1 : 2;
     datcambia(hexa(m_.pic.regesp[m_.c.codigo - codigoPC], n));
     habilita(m_.c.entrardat, true);
     v_.foco("dat");
@@ -89,10 +89,11 @@ bool Simulador::datvalido(int v) const {
     switch (m_.c.codigo) {
         case codigoPC: return v <= m_.pic.modelo.ultdir;
         case codigoOPTION: return v <= m_.pic.modelo.mascopt;
-        case codigoTRISA: return v <= m_.pic.modelo.masc5;
-        case codigoTRISB: return v <= m_.pic.modelo.masc6;
+        case codigoTRISA: return v <= m_.pic.modelo.puertos[0].tris;
+        case codigoTRISB: return v <= m_.pic.modelo.puertos[1].tris;
         case FSR: return v <= m_.pic.modelo.mascfsr;
-        case PUERTO5: return v <= m_.pic.modelo.masc5 && (m_.pic.modelo.serie5x || (v & m_.pic.modelo.masc5) == v);
+        // Port A takes 0..F; OSCCAL only values without its missing bits.
+        case PUERTO5: return (v & m_.pic.modelo.masc5) == v;
         default: return v <= 0xFF;
     }
 }

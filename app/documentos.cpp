@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -179,13 +180,14 @@ void Simulador::cargahex(const std::string& ruta, bool conservada, const std::st
 }
 
 // The configuration word as the chip reads it, set on the boxes a user would
-// tick (each only while it is unlocked): WDTE is bit 2 on every model; the
-// 12C50x also have MCLRE at bit 4 and the internal oscillator as FOSC = 10.
+// tick (each only while it is unlocked): WDTE is bit 2 on every model; a
+// model with a choice of MCLR pin has MCLRE at bit 4, and one with an
+// internal oscillator selects it as FOSC = 10.
 void Simulador::aplicaconfiguracion(int palabra) {
     if (m_.c.WATCHDOG.marcado != ((palabra & 0x004) != 0)) watchdog((palabra & 0x004) != 0);
-    if (m_.pic.modelo.serie5x) return;
-    if (m_.c.CMCLR.marcado != ((palabra & 0x010) != 0)) cmclr((palabra & 0x010) != 0);
-    if (m_.c.fext.marcado != ((palabra & 0x003) != 0x002)) fextclick((palabra & 0x003) != 0x002);
+    if (m_.pic.modelo.pinmclr >= 0 && m_.c.CMCLR.marcado != ((palabra & 0x010) != 0)) cmclr((palabra & 0x010) != 0);
+    if (m_.pic.modelo.pinesreloj != 0 && m_.c.fext.marcado != ((palabra & 0x003) != 0x002))
+        fextclick((palabra & 0x003) != 0x002);
 }
 
 void Simulador::cargar() {
@@ -231,10 +233,11 @@ void Simulador::olvidaleida() {
 
 // The program's own change of the source text runs the change rule, unless
 // the text stays as it was.
-void Simulador::ponfuentetexto(const std::string& texto) {
-    if (texto == v_.fuente()) return;
-    v_.ponfuente(texto);
+bool Simulador::ponfuentetexto(std::string texto) {
+    if (texto == v_.fuente()) return true;
+    const bool puesto = v_.ponfuente(std::move(texto));
     fuentecambia();
+    return puesto;
 }
 
 void Simulador::borrarasm() {
@@ -317,8 +320,19 @@ void Simulador::cargafuente(const std::string& ruta) {
             return;
         // Bytes that are no UTF-8 are taken for Latin-1, which every byte is.
         fuentelatin1_ = !esutf8(informe.texto);
-        const std::string caja = fuentelatin1_ ? latin1autf8(informe.texto) : informe.texto;
-        ponfuentetexto(caja);
+        // The text read goes into the box without a copy; what the box then
+        // holds is compared with it by size and hash.
+        std::string caja = fuentelatin1_ ? latin1autf8(informe.texto) : std::move(informe.texto);
+        const size_t tamano = caja.size();
+        const size_t huella = std::hash<std::string_view>{}(caja);
+        if (!ponfuentetexto(std::move(caja))) {
+            // The user cancelled while the box filled: nothing was loaded.
+            fuentelatin1_ = false;
+            asm_.olvida();
+            etiqueta(asm_);
+            asm_.modificado = false;
+            return;
+        }
         cargado_ = {informe.completo ? FinCarga::codigofin : FinCarga::error,
                     std::move(informe.mensajes),
                     !informe.completo,
@@ -335,9 +349,13 @@ void Simulador::cargafuente(const std::string& ruta) {
             leida_.bytes = std::move(informe.original);
             // The box may hold the text otherwise than it was read: then
             // the file's bytes are kept as read.
-            if (v_.fuente() != caja) {
-                if (leida_.forma != Forma::otra)
-                    leida_.bytes = informe.texto + (leida_.forma == Forma::crlf ? "\r\n" : "");
+            const std::string& vista = v_.fuente();
+            if (vista.size() != tamano || std::hash<std::string_view>{}(vista) != huella) {
+                if (leida_.forma != Forma::otra) {
+                    // The text read went into the box: read it again.
+                    if (!fuentelatin1_) informe.texto = cargaasm(asm_.ruta).texto;
+                    leida_.bytes = bytesdeforma(informe.texto, leida_.forma);
+                }
                 leida_.forma = Forma::otra;
             }
             leida_.intacta = true;
@@ -361,7 +379,8 @@ void Simulador::salvarasm() {
     const auto escribe = [&](const std::string& r) {
         const std::string texto = bytesfuente(v_.fuente());
         if (!leida_.intacta || leida_.forma == Forma::crlf) return salvaasm(r, texto);
-        return salvabytes(r, leida_.forma == Forma::sinsalto ? std::string_view(texto) : leida_.bytes);
+        if (leida_.forma == Forma::otra) return salvabytes(r, leida_.bytes);
+        return salvabytes(r, bytesdeforma(texto, leida_.forma));
     };
     if (guarda(asm_, filtroasmguardar, "asm", escribe)) asm_.modificado = false;
 }

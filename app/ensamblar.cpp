@@ -16,12 +16,15 @@ int posicion(size_t n) { return static_cast<int>(std::min<size_t>(n, INT_MAX)); 
 }  // namespace
 
 void Simulador::ensamblar() {
-    // The assembler reads the text ending in a line end, but the box keeps
-    // it as it is: assembling changes no document but program memory.
-    std::string texto = v_.fuente();
-    if (texto.size() < 2 || texto.compare(texto.size() - 2, 2, "\r\n") != 0) texto += "\r\n";
-
-    const Ensamblado r = ensambla(texto, m_.pic.modelo.ultdir);
+    // The assembler reads a text without its last line end as if it had
+    // one, so the box's text is assembled as it is, without a copy.
+    const auto avance = [this](int porcentaje) { return v_.avance(porcentaje); };
+    Ensamblado r = ensambla(v_.fuente(), m_.pic.modelo.ultdir, v_.muestralistado(), avance);
+    v_.avance(100);
+    if (r.cancelado) {
+        ensamblado_ = {false, "", 0};
+        return;
+    }
     ensamblado_ = r.correcto() ? ResultadoEnsamblado{} : ResultadoEnsamblado{false, r.error->mensaje, r.error->linea};
     if (!r.correcto()) {
         const ErrorEnsamblado& e = *r.error;
@@ -35,7 +38,11 @@ void Simulador::ensamblar() {
 
     // The listing first: its copy into the window may fail for want of
     // memory, and then program memory is still the one its flag describes.
-    v_.ponlistado(r.listado);
+    if (!v_.ponlistado(std::move(r.listado))) {
+        // Cancelled while the listing filled: the assembly did not happen.
+        ensamblado_ = {false, "", 0};
+        return;
+    }
     std::copy(r.memoria.begin(), r.memoria.end(), m_.pic.memprog.begin());
     m_.pic.marcasbreak.fill(0);
     hex_.modificado = true;

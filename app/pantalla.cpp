@@ -29,8 +29,10 @@ std::string recortado(int valor, int n) {
 
 }  // namespace
 
-std::string ponpuntos(int32_t cuenta) {
-    const std::string cifras = std::to_string(cuenta < 0 ? -static_cast<int64_t>(cuenta) : cuenta);
+std::string ponpuntos(int64_t cuenta) {
+    // The magnitude as unsigned: the lowest count has no positive twin.
+    const uint64_t m = cuenta < 0 ? 0 - static_cast<uint64_t>(cuenta) : static_cast<uint64_t>(cuenta);
+    const std::string cifras = std::to_string(m);
     std::string r;
     r.reserve(cifras.size() + cifras.size() / 3 + 1);
     for (size_t i = 0; i < cifras.size(); ++i) {
@@ -43,33 +45,35 @@ std::string ponpuntos(int32_t cuenta) {
 
 Pantalla pantalla(const Pic& p, const Controles& c) {
     Pantalla s;
-    const bool puertoa4 = p.modelo.masc5 == 15;
+    const bool puertoa4 = tienepuerto(p.modelo, 0);  // file 5 is port A, 4 bits
+    // Ports as the program reads them: an input bit is its pin's level.
+    const auto visto = [&p](int f) { return f >= PUERTO5 && f <= PUERTO7 ? p.leido(f) : p.regfich[f]; };
     for (int i = 0; i < 16; ++i) {
         if (i == INDF) s.MDP[i] = "**";
-        else if (i == PUERTO5 && puertoa4) s.MDP[i] = junto("-", hexa(p.regfich[i], 1));
-        else s.MDP[i] = hexa(p.regfich[i], 2);
+        else if (i == PUERTO5 && puertoa4) s.MDP[i] = junto("-", hexa(visto(i), 1));
+        else s.MDP[i] = hexa(visto(i), 2);
         for (int k = 0; k < 4; ++k) s.MD[k][i] = hexa(p.regbanco[k][i], 2);
     }
     const int banco = p.banco();
     const int e = p.regfich[FSR] & 31;
-    s.INDF = e >= 16 ? hexa(p.regbanco[banco][e - 16], 2) : e == 0 ? "00" : hexa(p.regfich[e], 2);
+    s.INDF = e >= 16 ? hexa(p.regbanco[banco][e - 16], 2) : e == 0 ? "00" : hexa(visto(e), 2);
     s.STATUS = binario(p.regfich[STATUS] & 0xFF);
     s.OPT = ultimos(junto("--", ultimos(binario(p.option() & 0xFF), static_cast<size_t>(bits(p.modelo.mascopt)))), 8);
     s.DIRFSR = hexa(e, 2);
     s.PAGFSR = hexa(banco, 1);
     const int anchob = bits(p.modelo.masc6);
-    s.BPA = recortado(p.regfich[PUERTO5], 4);
-    s.BPB = recortado(p.regfich[PUERTO6], anchob);
-    s.BPC = binario(p.regfich[PUERTO7] & 0xFF);
+    s.BPA = recortado(visto(PUERTO5), 4);
+    s.BPB = recortado(visto(PUERTO6), anchob);
+    s.BPC = binario(visto(PUERTO7) & 0xFF);
     s.TRISA = recortado(p.regesp[RTRISA], 4);
     s.TRISB = recortado(p.regesp[RTRISB], anchob);
     s.TRISC = binario(p.regesp[RTRISC] & 0xFF);
 
     s.RE.push_back(hexa(p.pc(), 3));
-    const int ultimo = p.modelo.conportc ? RTRISC : RTRISB;
+    const int ultimo = tienepuerto(p.modelo, 2) ? RTRISC : RTRISB;
     for (int k = RW; k <= ultimo; ++k) {
         if (k == RTRISA) {
-            if (p.modelo.serie5x) s.RE.push_back(junto(" -", hexa(p.regesp[k], 1)));
+            if (tienepuerto(p.modelo, 0)) s.RE.push_back(junto(" -", hexa(p.regesp[k], 1)));
         } else {
             s.RE.push_back(junto(" ", hexa(p.regesp[k], 2)));
         }
@@ -99,28 +103,30 @@ Pantalla pantalla(const Pic& p, const Controles& c) {
 
 Adaptacion adaptacion(const Pic& p) {
     Adaptacion a;
-    const bool s5 = p.modelo.serie5x;
-    a.lstatus = s5 ? "210odZDC" : "G-0odZDC";
-    a.lstatustip = s5 ? "PS2-PS1-PS0-/TO-/PD-Z-D-C" : "GPWUF-*-PS0-/TO-/PD-Z-D-C";
-    a.loption = s5 ? "--CSA210" : "WPCSA210";
-    a.loptiontip = s5 ? "*-*-TOCS-TOSE-PSA-PS2-PS1-PS0" : "/GPWU-/GPPU-TOCS-TOSE-PSA-PS2-PS1-PS0";
-    a.ficheros = {"INDF", "TMR0", "PCL", "STATUS", "FSR", s5 ? "PA" : "OSCCAL", s5 ? "PB" : "GPIO", "PC"};
-    a.nombres.assign(a.ficheros.begin(), a.ficheros.begin() + (p.modelo.conportc ? 8 : 7));
+    const Modelo& m = p.modelo;
+    const bool gpwuf = m.congpwuf, pa1 = (m.statusnulos & 0x40) == 0;
+    const bool gpwu = (m.mascopt & 0x80) != 0, gppu = (m.mascopt & 0x40) != 0;
+    a.lstatus = std::string(gpwuf ? "G" : "2") + (pa1 ? "1" : "-") + "0odZDC";
+    a.lstatustip = std::string(gpwuf ? "GPWUF-" : "PS2-") + (pa1 ? "PS1-" : "*-") + "PS0-/TO-/PD-Z-D-C";
+    a.loption = std::string(gpwu ? "W" : "-") + (gppu ? "P" : "-") + "CSA210";
+    a.loptiontip = std::string(gpwu ? "/GPWU-" : "*-") + (gppu ? "/GPPU-" : "*-") + "TOCS-TOSE-PSA-PS2-PS1-PS0";
+    a.ficheros = {"INDF", "TMR0", "PCL", "STATUS", "FSR"};
+    for (int i = 0; i < 3; ++i) a.ficheros[static_cast<size_t>(5 + i)] = m.ficheros[static_cast<size_t>(i)];
+    a.nombres.assign(a.ficheros.begin(), a.ficheros.begin() + (tienepuerto(m, 2) ? 8 : 7));
     a.nomre = {"PC", "W", "OPTION"};
-    if (s5) {
-        a.nomre.emplace_back("TRISA");
-        a.nomre.emplace_back("TRISB");
-    } else {
-        a.nomre.emplace_back("TRIS");
+    a.regre = {RPC, RW, ROPTION};
+    for (int i = 0; i < 3; ++i) {
+        if (!tienepuerto(m, i)) continue;
+        a.nomre.emplace_back(m.puertos[static_cast<size_t>(i)].nomtris);
+        a.regre.push_back(RTRISA + i);
     }
-    if (p.modelo.conportc) a.nomre.emplace_back("TRISC");
-    a.lpB = s5 ? "PB" : "GPIO";
-    a.filaPA = s5;
-    a.filaPC = p.modelo.conportc;
-    a.PB67 = s5;
-    a.trisbarriba = !s5;
-    a.bancos = p.modelo.mascfsr >= 127 ? 4 : p.modelo.mascfsr >= 63 ? 2 : 1;
-    a.PAGFSR = p.modelo.mascfsr >= 63;
+    a.lpB = m.ficheros[1];
+    a.filaPA = tienepuerto(m, 0);
+    a.filaPC = tienepuerto(m, 2);
+    a.PB67 = tienepin(m, 1, 6) && tienepin(m, 1, 7);
+    a.trisbarriba = !a.filaPA;
+    a.bancos = m.bancos;
+    a.PAGFSR = m.bancos > 1;
     a.filasnombres = static_cast<int>(a.nombres.size());
     a.filasnomre = static_cast<int>(a.nomre.size());
     return a;

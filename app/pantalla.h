@@ -29,7 +29,7 @@ struct Pantalla {
 Pantalla pantalla(const Pic& pic, const Controles& c);
 
 // `ponpuntos`: decimal with "." between groups of three digits.
-std::string ponpuntos(int32_t cuenta);
+std::string ponpuntos(int64_t cuenta);
 
 // The window's form for the current model: names and visibility. The names
 // of the registers are the model's here only; the register editor reads them.
@@ -38,6 +38,7 @@ struct Adaptacion {
     std::array<std::string, 8> ficheros;
     std::vector<std::string> nombres;  // names of files 00.. beside MDP
     std::vector<std::string> nomre;    // names beside RE, one per row
+    std::vector<int> regre;            // the `regesp` cell of each row of RE
     std::string lstatus, lstatustip, loption, loptiontip;
     std::string lpB;                    // "PB" or "GPIO"
     bool filaPA = true, filaPC = true;  // port rows shown

@@ -47,7 +47,7 @@ void Simulador::eje1() {
 bool Simulador::avanzado() {
     ++pasos_;
     m_.pic.trasbreak = false;
-    if (m_.pic.dormido) return true;
+    if (m_.pic.dormido && !m_.c.WATCHDOG.marcado) return true;
     const Paso hecho = m_.pic.paso(m_.c.WATCHDOG.marcado, [this] { desbordawdt(); });
     // Steps that touched nothing the refresh looks at skip it.
     if (m_.pic.tocado || m_.revisa) [[unlikely]]
@@ -227,9 +227,9 @@ void Simulador::refresca() {
     m_.pic.ponmascaras();
     if (m_.revisa || m_.pic.option() != m_.optvisto) [[unlikely]]
         reglasregen();
-    // Output pins follow their latches as if their boxes were clicked; on
-    // GPIO a click may wake the chip.
-    if (const int cambiados = m_.pic.siguelatches(); cambiados != 0 && !m_.pic.modelo.serie5x) [[unlikely]]
+    // Output pins follow their latches as if their boxes were clicked; on a
+    // model that wakes on pin change a click may wake the chip.
+    if (const int cambiados = m_.pic.siguelatches(); cambiados != 0 && m_.pic.modelo.despertadores != 0) [[unlikely]]
         despiertaporpines(cambiados);
     marca(m_.c.estsleep, m_.pic.dormido);
 }

@@ -7,7 +7,7 @@ void Simulador::por() {
     habilita(m_.c.CMCLR, true);
     habilita(m_.c.WATCHDOG, true);
     habilita(m_.c.PIC, true);
-    habilita(m_.c.FREC, m_.pic.modelo.serie5x || m_.c.fext.marcado);
+    habilita(m_.c.FREC, m_.pic.modelo.pinesreloj == 0 || m_.c.fext.marcado);
     m_.pic.poweron();
     regen();
     seleccionamp(m_.pic.pc());

@@ -70,17 +70,22 @@ void Simulador::eligemodelo(int pos) {
     if (!m_.c.PIC.habilitado || pos < 0 || pos >= static_cast<int>(modelos.size())) return;
     ponedirdat("");
     ponedat("");
+    const int tockiantes = m_.pic.modelo.pintocki;
     m_.pic.ponmodelo(pos);
     ponetexto(m_.c.PIC, modelos[pos].nombre);
-    const bool familia5x = m_.pic.modelo.serie5x;
-    ver(m_.c.fext.visible, !familia5x);
-    ver(m_.c.CMCLR.visible, !familia5x);
+    // A clock of its own (with a box for the external one) and a pin that is
+    // /MCLR only when chosen; without them, MCLR and FREC are always there.
+    const bool relojinterno = m_.pic.modelo.pinesreloj != 0, mclrelegible = m_.pic.modelo.pinmclr >= 0;
+    ver(m_.c.fext.visible, relojinterno);
+    ver(m_.c.CMCLR.visible, mclrelegible);
     if (m_.c.fext.marcado) fextclick(false);
     if (m_.c.CMCLR.marcado) cmclr(false);
-    habilita(m_.c.MCLR, familia5x);
-    habilita(m_.c.FREC, familia5x);
-    if (familia5x) ver(m_.c.PBvisible[2], true);
-    else ponfrectexto("4000");
+    habilita(m_.c.MCLR, !mclrelegible);
+    habilita(m_.c.FREC, !relojinterno);
+    // The box T0CKI's pin hid on the model before comes back.
+    if (tockiantes >= 0 && tockiantes != m_.pic.modelo.pintocki)
+        ver(m_.c.PBvisible[static_cast<size_t>(tockiantes)], true);
+    if (relojinterno) ponfrectexto("4000");
     v_.dimensionalistas();
     arranque();
 }

@@ -303,7 +303,7 @@ private:
     ResultadoEnsamblado ensamblado_;
     void cargafuente(const std::string& ruta);
     bool convierte(const std::string& texto, std::vector<MensajeImportacion>& errores);
-    void ponfuentetexto(const std::string& texto);
+    bool ponfuentetexto(std::string texto);
     // The source as read from its file, while the text is unchanged.
     struct Leida {
         bool intacta = false;

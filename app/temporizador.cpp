@@ -76,14 +76,15 @@ void Simulador::reglasregen() {
     const int opt = m_.pic.option();
     m_.pic.calculaperiodos(m_.frec, m_.c.WATCHDOG.marcado, m_.fr);
     ponetexto(m_.c.WATCHDOG, "WDT / " + std::to_string(m_.pic.divisor(0)));
+    const int tocki = m_.pic.modelo.pintocki;  // T0CKI's pin, when it shares one of port B
     if ((opt & 0x20) != 0) {
-        if (!m_.pic.modelo.serie5x) ver(m_.c.PBvisible[2], false);
+        if (tocki >= 0) ver(m_.c.PBvisible[static_cast<size_t>(tocki)], false);
         habilita(m_.c.FR, true);
         habilita(m_.c.TOCKI, m_.fr == 0);
     } else {
         habilita(m_.c.TOCKI, false);
         habilita(m_.c.FR, false);
-        ver(m_.c.PBvisible[2], true);
+        if (tocki >= 0) ver(m_.c.PBvisible[static_cast<size_t>(tocki)], true);
     }
 }
 

@@ -70,10 +70,20 @@ public:
     virtual int pasosentreeventos() { return 1; }
 
     // The source text box `source` and the listing box `lst`. Texts use "\r\n"
-    // between lines. Positions are character offsets.
-    virtual std::string fuente() = 0;
-    virtual void ponfuente(const std::string& texto) = 0;
-    virtual void ponlistado(const std::string& /*texto*/) {}
+    // between lines. Positions are character offsets. The text `fuente`
+    // gives stays valid until the next call or change of the box: a large
+    // source is not copied for each look at it.
+    virtual const std::string& fuente() = 0;
+    // Both return false when the user cancelled a text that took long to
+    // show: the box is then empty.
+    virtual bool ponfuente(std::string texto) = 0;
+    virtual bool ponlistado(std::string /*texto*/) { return true; }
+    // How far a long assembly is, in hundredths; 100 when it ends. False
+    // when the user cancelled it.
+    virtual bool avance(int /*porcentaje*/) { return true; }
+    // Whether the listing is shown or kept at all; without it an assembly
+    // does not build it.
+    virtual bool muestralistado() const { return true; }
     virtual void seleccionafuente(int /*inicio*/, int /*longitud*/) {}
     virtual void focofuente() {}
 

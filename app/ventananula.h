@@ -13,8 +13,11 @@ public:
     }
     std::string dialogoabrir(const Dialogo&) override { return {}; }
     std::string dialogoguardar(const Dialogo&) override { return {}; }
-    std::string fuente() override { return {}; }
-    void ponfuente(const std::string&) override {}
+    const std::string& fuente() override { return vacia_; }
+    bool ponfuente(std::string) override { return true; }
+
+private:
+    const std::string vacia_;
 };
 
 }  // namespace picaro

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,15 +53,22 @@ struct Ensamblado {
     std::vector<Simbolo> simbolos;
     // The first error; when set, `memoria` and `listado` are not to be used.
     std::optional<ErrorEnsamblado> error;
+    // The caller's progress function stopped the run: nothing is to be used.
+    bool cancelado = false;
 
-    bool correcto() const { return !error.has_value(); }
+    bool correcto() const { return !error.has_value() && !cancelado; }
 };
 
 // Assembles a source text for a model whose last program address is
 // `ultdir` (clamped to 7FF). The text is read as CR LF lines; the window's
 // command (app/) appends CR LF to the source before calling, as the user
 // sees it, and a text without that final CR LF gives the same result here.
-// Pure: nothing is shown or kept between calls.
-Ensamblado ensambla(const std::string& fuente, int ultdir);
+// Pure: nothing is shown or kept between calls. Memory grows with the
+// symbols and the listing, not with the lines of the text.
+// Without `conlistado` the listing is left empty, for a caller that does
+// not show it. `avance`, when given, hears every 65536 lines how far the run
+// is (0..99, over its four passes); its false cancels the run.
+Ensamblado ensambla(std::string_view fuente, int ultdir, bool conlistado = true,
+                    const std::function<bool(int)>& avance = {});
 
 }  // namespace picaro

@@ -1,21 +1,54 @@
 #include "asm/simbolos.h"
 
+#include <functional>
+
 #include "asm/numeros.h"
 #include "asm/texto.h"
 #include "disasm/formato.h"
 
 namespace picaro {
 
+size_t Simbolos::busca(std::string_view nombre, size_t hash) const {
+    const size_t mascara = indice_.size() - 1;
+    for (size_t k = hash & mascara;; k = (k + 1) & mascara)
+        if (indice_[k] == 0 || lista_[indice_[k] - 1].nombre == nombre) return k;
+}
+
+void Simbolos::reindexa(size_t huecos) {
+    std::vector<uint32_t>().swap(indice_);
+    indice_.assign(huecos, 0);
+    for (size_t i = 0; i < lista_.size(); ++i)
+        indice_[busca(lista_[i].nombre, std::hash<std::string_view>{}(lista_[i].nombre))] =
+            static_cast<uint32_t>(i + 1);
+}
+
+void Simbolos::reserva(size_t n) {
+    lista_.reserve(n);
+    size_t huecos = 16;
+    while (huecos < 2 * n) huecos *= 2;
+    if (huecos > indice_.size()) reindexa(huecos);
+}
+
 bool Simbolos::define(std::string nombre, int valor) {
-    const auto [it, nuevo] = indice_.try_emplace(nombre, lista_.size());
-    if (!nuevo) return false;
+    if (indice_.empty()) reindexa(16);
+    const size_t hash = std::hash<std::string_view>{}(nombre);
+    if (indice_[busca(nombre, hash)] != 0) return false;
     lista_.push_back({std::move(nombre), valor});
+    // At most half full, so that a search ends soon.
+    if (2 * lista_.size() > indice_.size()) reindexa(2 * indice_.size());
+    else indice_[busca(lista_.back().nombre, hash)] = static_cast<uint32_t>(lista_.size());
     return true;
 }
 
 const Simbolo* Simbolos::busca(std::string_view nombre) const {
-    const auto it = indice_.find(std::string(nombre));
-    return it == indice_.end() ? nullptr : &lista_[it->second];
+    if (indice_.empty()) return nullptr;
+    const uint32_t i = indice_[busca(nombre, std::hash<std::string_view>{}(nombre))];
+    return i == 0 ? nullptr : &lista_[i - 1];
+}
+
+std::vector<Simbolo> Simbolos::suelta() {
+    std::vector<uint32_t>().swap(indice_);
+    return std::move(lista_);
 }
 
 bool etiquetamala(std::string_view etiqueta) {

@@ -1,7 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,18 @@ public:
     const Simbolo* busca(std::string_view nombre) const;
     const std::vector<Simbolo>& lista() const { return lista_; }
     bool empty() const { return lista_.empty(); }
+    // Room for `n` entries, so that the list grows without copies.
+    void reserva(size_t n);
+    // The list, leaving the table empty.
+    std::vector<Simbolo> suelta();
 
 private:
+    // Open addressing over the list's positions (plus one; 0 is a free
+    // slot): a few bytes an entry where a node map takes dozens.
+    size_t busca(std::string_view nombre, size_t hash) const;
+    void reindexa(size_t huecos);
     std::vector<Simbolo> lista_;
-    std::unordered_map<std::string, size_t> indice_;
+    std::vector<uint32_t> indice_;
 };
 
 // True when the text cannot name a label: it begins with a decimal digit,

@@ -101,7 +101,7 @@ void EjecucionContinua(benchmark::State& state) {
     auto* ejecutar = v->findChild<QPushButton*>("ejecutar");
     double ciclos = 0, pinturas = 0, eventos = 0, segundos = 0;
     for (auto _ : state) {
-        const int32_t c0 = v->simulador().pic().contciclos;
+        const int64_t c0 = v->simulador().pic().contciclos;
         const auto cuentas0 = v->cuentas();
         QTimer::singleShot(500, ejecutar, [ejecutar] { clic(ejecutar); });
         const auto t0 = reloj::now();
@@ -161,13 +161,13 @@ void CorridaLarga(benchmark::State& state) {
     for (auto _ : state) {
         const long antes = memoria();
         int64_t total = 0;
-        int32_t ultimo = v->simulador().pic().contciclos;
+        int64_t ultimo = v->simulador().pic().contciclos;
         bool pedido = false;
-        // The count wraps at 1,000,000,000: sampled often enough to see each lap.
+        // Sampled: a watchdog reset would clear the count.
         QTimer muestreo;
         QObject::connect(&muestreo, &QTimer::timeout, [&] {
-            const int32_t c = v->simulador().pic().contciclos;
-            total += c >= ultimo ? c - ultimo : c + 1'000'000'000 - ultimo;
+            const int64_t c = v->simulador().pic().contciclos;
+            total += c >= ultimo ? c - ultimo : c;
             ultimo = c;
             if (total >= objetivo && !pedido) {
                 pedido = true;

@@ -38,21 +38,29 @@ public:
 
     // The source and listing text boxes.
     std::string textofuente, textolistado;
+    bool conlistado = false;  // the command writes the listing (asm -l)
     int selinicio = -1;
 
     // Watchdog overflows seen, and the cycle count of the chip when the last
     // one was announced (before its reset cleared the count).
     int64_t desbordes = 0;
-    int32_t ciclosdesborde = 0;
+    int64_t ciclosdesborde = 0;
     const Pic* pic = nullptr;
 
     Respuesta mensaje(const std::string& texto, Botones botones, bool derecha) override;
     std::string dialogoabrir(const Dialogo& d) override;
     std::string dialogoguardar(const Dialogo& d) override;
 
-    std::string fuente() override { return textofuente; }
-    void ponfuente(const std::string& texto) override { textofuente = texto; }
-    void ponlistado(const std::string& texto) override { textolistado = texto; }
+    const std::string& fuente() override { return textofuente; }
+    bool ponfuente(std::string texto) override {
+        textofuente = std::move(texto);
+        return true;
+    }
+    bool ponlistado(std::string texto) override {
+        textolistado = std::move(texto);
+        return true;
+    }
+    bool muestralistado() const override { return conlistado; }
     void seleccionafuente(int inicio, int) override { selinicio = inicio; }
 };
 

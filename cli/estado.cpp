@@ -31,7 +31,7 @@ std::string lineasestado(const Pic& p) {
     campo(s, "PC", p.regesp[RPC], 3);
     campo(s, " W", p.regesp[RW], 2);
     campo(s, " STATUS", p.regfich[STATUS], 2);
-    campo(s, " FSR", p.regfich[FSR], 2);
+    campo(s, " FSR", p.leido(FSR), 2);
     campo(s, " OPTION", p.regesp[ROPTION], 2);
     campo(s, " TMR0", p.regfich[TMR0], 2);
     campo(s, " PCL", p.regfich[PCL], 2);
@@ -47,7 +47,8 @@ std::string lineasestado(const Pic& p) {
     s += " CICLOS=" + std::to_string(p.contciclos);
     s += p.dormido ? " SLEEP=1\n" : " SLEEP=0\n";
     int16_t f[16];
-    for (int i = 0; i < 16; ++i) f[i] = i == INDF ? 0 : p.regfich[i];
+    // As an instruction reads them.
+    for (int i = 0; i < 16; ++i) f[i] = static_cast<int16_t>(p.leido(i));
     fila(s, "F", f);
     const char* bancos[] = {"B0", "B1", "B2", "B3"};
     for (int b = 0; b < 4; ++b) fila(s, bancos[b], p.regbanco[b].data());
@@ -63,7 +64,7 @@ std::string lineatraza(const Pic& p, int dir, int16_t palabra, bool dormido) {
     campo(s, "PC", p.regesp[RPC], 3);
     campo(s, " W", p.regesp[RW], 2);
     campo(s, " STATUS", p.regfich[STATUS], 2);
-    campo(s, " FSR", p.regfich[FSR], 2);
+    campo(s, " FSR", p.leido(FSR), 2);
     campo(s, " TMR0", p.regfich[TMR0], 2);
     s += " CICLOS=" + std::to_string(p.contciclos);
     return s;

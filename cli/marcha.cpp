@@ -38,7 +38,9 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
             return false;
         }
     }
-    Permisos permiso = permisos(p, o.wdt, o.frec.has_value(), o.fr);
+    // The watchdog is checked once the program is loaded: its configuration
+    // word may turn it on.
+    Permisos permiso = permisos(p, true, o.frec.has_value(), o.fr);
     Entrada entrada;
     std::string ruta = o.estimulo;
     if (esestandar(o.estimulo)) {
@@ -62,12 +64,31 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
     mclr_ = permiso.mclr;
     if (mclr_)
         for (const Pin& pin : o.pines)
-            if (pin.puerto == 'B' && pin.bit == 3) {
-                std::fprintf(stderr, "picaro-cli: el estímulo pulsa MCLR, y entonces GP3 es /MCLR: --pin %s\n",
-                             pin.texto.c_str());
+            if (pin.puerto == 'B' && pin.bit == p.modelo.pinmclr) {
+                std::fprintf(stderr, "picaro-cli: el estímulo pulsa MCLR, y entonces %s%d es /MCLR: --pin %s\n",
+                             std::string(p.modelo.puertos[1].prefijo).c_str(), pin.bit, pin.texto.c_str());
                 return false;
             }
     return true;
+}
+
+bool MarchaCli::falla(const Orden& o, const std::optional<ErrorLinea>& e) {
+    if (!e) return true;
+    std::fprintf(stderr, "%s:%lld: %s\n", o.estimulo.c_str(), static_cast<long long>(e->linea), e->mensaje.c_str());
+    return false;
+}
+
+bool MarchaCli::revisa(const Orden& o, const Simulador& s) {
+    if (eventos_.empty()) return true;
+    const Pic& p = s.pic();
+    const Controles& c = s.controles();
+    Permisos entorno;
+    entorno.watchdog = o.wdt || c.WATCHDOG.marcado;
+    entorno.relojexterno = p.modelo.pinesreloj != 0 && (o.frec.has_value() || c.fext.marcado);
+    entorno.t0ckigenerada = o.fr.has_value() && valordecimal(*o.fr) > 0;
+    entorno.mclrpalabra = p.modelo.pinmclr >= 0 && c.CMCLR.marcado;
+    entorno.mclr = mclr_ || entorno.mclrpalabra;
+    return falla(o, compruebaeventos(eventos_, p, entorno));
 }
 
 int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
@@ -117,6 +138,10 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
         case Detencion::dormido:
             if (o.ciclos)
                 std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %s\n", ciclos(m.reloj()).c_str());
+            break;
+        case Detencion::enreset:
+            if (o.ciclos)
+                std::fprintf(stderr, "picaro-cli: el PIC sigue en reset (MCLR=0) tras %s\n", ciclos(m.reloj()).c_str());
             break;
         case Detencion::vacio:
             std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %s\n", ciclos(m.reloj()).c_str());

@@ -20,11 +20,16 @@ public:
     // options; false, with the message printed, when the run cannot start
     // (bad usage: nothing has been run).
     bool prepara(const Orden& o, const Pic& p);
+    // Checks the stimuli against the boxes the program's configuration word
+    // set once loaded (the watchdog, MCLR, the external clock); false, with
+    // the message printed, when they cannot be used.
+    bool revisa(const Orden& o, const Simulador& s);
     bool activa() const { return activa_; }
     // The run once the options are set; its exit status.
     int corre(Simulador& s, Consola& v, const Orden& o);
 
 private:
+    static bool falla(const Orden& o, const std::optional<ErrorLinea>& e);
     bool activa_ = false;
     std::vector<Evento> eventos_;
     bool mclr_ = false;  // a 12C50x whose stimuli press MCLR

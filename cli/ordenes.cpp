@@ -259,6 +259,7 @@ int ordenasm(const Orden& o) {
             return usomalo;
         }
     }
+    x.v.conlistado = !o.listado.empty();
     if (!x.abre(o.fichero) || !x.ensamblafuente(true)) return entradamala;
     if (sobreincluido(x.s.ultimacarga(), salida, "el fichero HEX") ||
         sobreincluido(x.s.ultimacarga(), o.listado, "el listado"))
@@ -304,15 +305,15 @@ int ordenhex84(const Orden& o) {
 
 namespace {
 
-// Cycles from count a to count b of `contciclos`, across its wrap.
-int64_t entre(int32_t a, int32_t b) { return b >= a ? b - a : int64_t{b} + milmillones - a; }
-
 bool igualmodelo(std::string_view nombre, const std::string& escrito) {
     if (nombre.size() != escrito.size()) return false;
     for (size_t i = 0; i < nombre.size(); ++i)
         if (nombre[i] != std::toupper(static_cast<unsigned char>(escrito[i]))) return false;
     return true;
 }
+
+// A pin of port B that the external clock takes.
+bool esdelreloj(const Pic& p, const Pin& pin) { return pin.puerto == 'B' && (p.modelo.pinesreloj >> pin.bit & 1) != 0; }
 
 // The --pin options the model refuses; false, with the message, at the first.
 bool pinesvalidos(const Orden& o, const Pic& p, bool relojexterno) {
@@ -321,7 +322,7 @@ bool pinesvalidos(const Orden& o, const Pic& p, bool relojexterno) {
             std::fprintf(stderr, "picaro-cli: el %s no tiene el pin %s\n", o.modelo.c_str(), pin.texto.c_str());
             return false;
         }
-        if (relojexterno && pin.puerto == 'B' && pin.bit >= 4) {
+        if (relojexterno && esdelreloj(p, pin)) {
             std::fprintf(stderr, "picaro-cli: con --frec, el pin %s del %s es del oscilador\n", pin.texto.c_str(),
                          o.modelo.c_str());
             return false;
@@ -338,8 +339,8 @@ public:
     // Runs to the end the options give; returns the steps made.
     int64_t corre() {
         // Steps go in batches where nothing can stop them early: no step
-        // takes more than maxciclospaso cycles, and a batch stays far below
-        // the wrap of the count. With every cell empty they go one by one, to
+        // takes more than maxciclospaso cycles, and a batch stays short enough
+        // for a stop request. With every cell empty they go one by one, to
         // notice a whole lap of empty cells.
         bool todovacio = true;
         for (int dir = 0; dir <= p_.modelo.ultdir && todovacio; ++dir)
@@ -347,20 +348,30 @@ public:
         constexpr int64_t tandamaxima = 1 << 20;
         const bool porciclos = o_.ciclos.has_value();
         const int64_t tope = porciclos ? *o_.ciclos : o_.pasos;
-        int64_t pasos = 0, total = 0;  // total: cycles run, without the wrap of the count
+        int64_t pasos = 0, total = 0;  // total: cycles run, across resets
         int vacios = 0;
         while (porciclos ? total < tope : pasos < tope) {
             if (o_.traza && !salidaviva()) break;  // nobody reads the trace
-            // Only a reset wakes a sleeping chip, and its steps change nothing
-            // at all: a count of cycles would never be reached.
-            if (p_.dormido && (porciclos || !o_.traza)) {
+            // With the watchdog on, its overflow wakes a sleeping chip: a count
+            // of cycles met before it is met asleep.
+            const bool watchdog = x_.s.controles().WATCHDOG.marcado;
+            if (p_.dormido && watchdog && porciclos && tope - total < p_.faltawdt()) {
+                p_.duerme(tope - total);
+                total = tope;
+                break;
+            }
+            // Else only a reset wakes it, and its steps change nothing at all:
+            // a count of cycles would never be reached.
+            if (p_.dormido && !watchdog && (porciclos || !o_.traza)) {
                 if (porciclos)
                     std::fprintf(stderr, "picaro-cli: el PIC está en modo SLEEP tras %s\n", ciclos(total).c_str());
                 break;
             }
-            const int64_t n = todovacio ? 1
-                                        : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos,
-                                                              1, tandamaxima);
+            // The step that wakes the chip goes alone: it may take many cycles.
+            const int64_t n =
+                todovacio || p_.dormido
+                    ? 1
+                    : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos, 1, tandamaxima);
             const int64_t hecho = avanza(n);
             total += hecho;
             pasos += hechos_;
@@ -395,7 +406,7 @@ private:
     // console never shows (sincroniza catches up at the end). `hechos_` gets
     // the steps made: fewer than asked after a watchdog reset or a SLEEP.
     int64_t avanza(int64_t n) {
-        const int32_t antes = p_.contciclos;
+        const int64_t antes = p_.contciclos;
         const int64_t desbordes = x_.v.desbordes;
         if (o_.traza) {
             const int dir = p_.pc();
@@ -411,8 +422,7 @@ private:
         }
         // A watchdog reset clears the count, and ends the steps: add what ran
         // before it.
-        return x_.v.desbordes != desbordes ? entre(antes, x_.v.ciclosdesborde) + p_.contciclos
-                                           : entre(antes, p_.contciclos);
+        return x_.v.desbordes != desbordes ? x_.v.ciclosdesborde - antes + p_.contciclos : p_.contciclos - antes;
     }
 
     // Each step undone shows the line it showed when it ran, newest first:
@@ -447,9 +457,9 @@ int ordenrun(const Orden& o) {
     Sesion x(o);
     if (!x.valida) return usomalo;
     Pic& p = x.s.pic();
-    // On the 12C50x a frequency of their own means the external clock, whose
-    // oscillator pins are GP4 and GP5.
-    const bool relojexterno = o.frec && !p.modelo.serie5x;
+    // On a model with an internal oscillator a frequency of its own means the
+    // external clock, which takes the oscillator pins (GP4 and GP5).
+    const bool relojexterno = o.frec && p.modelo.pinesreloj != 0;
     if (!pinesvalidos(o, p, relojexterno)) return usomalo;
     // The history keeps a bounded number of steps: a longer way back would
     // be refused only after the whole run.
@@ -483,7 +493,7 @@ int ordenrun(const Orden& o) {
     // The HEX file's configuration word may choose the external clock too.
     if (!relojexterno && x.s.controles().fext.marcado)
         for (const Pin& pin : o.pines)
-            if (pin.puerto == 'B' && pin.bit >= 4) {
+            if (esdelreloj(p, pin)) {
                 std::fprintf(stderr,
                              "picaro-cli: con el reloj externo de la palabra de configuración, el pin %s "
                              "del %s es del oscilador\n",
@@ -491,6 +501,7 @@ int ordenrun(const Orden& o) {
                 return usomalo;
             }
 
+    if (!marcha.revisa(o, x.s)) return usomalo;
     x.s.por();
     if (relojexterno) x.s.fextclick(true);
     if (o.frec) x.s.ponfrec(*o.frec);

@@ -71,6 +71,13 @@ Reloj reloj(const Pic& p) {
     p.contpre = static_cast<int16_t>(total & (razon - 1));
 }
 
+// `n` ticks held after a write to TMR0: no count, but a T0CKI signal goes on.
+[[gnu::cold, gnu::noinline]] void pasainhibido(Pic& p, const Reloj& r, int64_t n) {
+    if (r.modo != Reloj::externo) return;
+    for (int64_t i = 0; i < n; ++i)
+        if (++p.contfase >= r.flanco) p.contfase = 0;
+}
+
 // The register an operation names, by the rules it has: common RAM (R),
 // banked RAM (B), INDF (I), TMR0 (T), PCL (P), STATUS (S), FSR (F), files 5
 // (A), 6 (G) and 7 (C).
@@ -120,6 +127,8 @@ struct Local {
     // Timer 0 is current up to cycle t0; the cycles since are ticks still to
     // make, but for the second cycle of a store into PCL, which shifts t0.
     int64_t t0 = 0;
+    // The ticks after a write to TMR0 up to cycle `inhibe` are held.
+    int64_t inhibe = 0;
     // The watchdog's count is the cycles since wbase, held at techociclos.
     int64_t wbase = 0;
     // No step starts at `limite` or past it: the cycles asked for, the
@@ -146,7 +155,7 @@ struct Local {
           watchdog(lim.watchdog),
           rel(reloj(p)),
           ud(p.modelo.ultdir),
-          pagmask((ud >> 4) & 0x60),
+          pagmask(p.modelo.mascpagina),
           mascfsr(p.modelo.mascfsr),
           nofsr(~mascfsr & 255),
           bitsb(salidasb(p.modelo)) {
@@ -164,7 +173,7 @@ struct Local {
     }
     [[gnu::always_inline]] void normaliza(const Pic& p) {
         stpone = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);
-        stdeja = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & (p.modelo.serie5x ? -1 : 0xBF);
+        stdeja = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & ~p.modelo.statusnulos;
     }
     [[gnu::always_inline]] void banco(Pic& p) {
         const int fsr = rf[FSR];
@@ -175,6 +184,11 @@ struct Local {
     // Timer 0 brought up to the current cycle. The common case, the
     // instruction clock with the count below the ratio, is made here.
     [[gnu::always_inline]] void sincroniza(Pic& p) {
+        if (t0 < inhibe) [[unlikely]] {
+            const int64_t n = std::min(ciclos(), inhibe) - t0;
+            pasainhibido(p, rel, n);
+            t0 += n;
+        }
         if (const int64_t c = ciclos(); c != t0) {
             if (rel.modo == Reloj::interno && p.contpre < (1 << rel.desp)) {
                 const int64_t total = p.contpre + (c - t0);
@@ -191,6 +205,7 @@ struct Local {
     // up to date; and back.
     [[gnu::always_inline]] void devuelve(Pic& p, int pc) {
         sincroniza(p);
+        p.inhibe = static_cast<int16_t>(std::max<int64_t>(0, inhibe - t0));
         p.regesp[RPC] = static_cast<int16_t>(pc);
         rf[PCL] = static_cast<int16_t>(pc & 0xFF);
         p.regesp[RW] = static_cast<int16_t>(w);
@@ -201,6 +216,7 @@ struct Local {
         w = p.regesp[RW];
         st = rf[STATUS];
         zr = (st & 4) != 0 ? 0 : 1;
+        inhibe = t0 + p.inhibe;
         banco(p);
     }
 };
@@ -223,6 +239,8 @@ struct Vista {
         return *reinterpret_cast<int16_t*>(reinterpret_cast<char*>(base) + e->f);
     }
 
+    // INDF reaching TMR0 is the step's (`generico`).
+    static constexpr bool estmr0() { return M == mT; }
     [[gnu::always_inline]] int w() const { return s.w; }
     [[gnu::always_inline]] void ponw(int v) { s.w = static_cast<int16_t>(v); }
     [[gnu::always_inline]] int lee() {
@@ -237,9 +255,9 @@ struct Vista {
         } else if constexpr (M == mP) return (e->dir + 1) & 0xFF;
         else if constexpr (M == mS) return s.st_();
         else if constexpr (M == mF) return rf[FSR] | s.nofsr;
-        else if constexpr (M == mA) return m.serie5x ? (rf[PUERTO5] = p.pinesa) : rf[PUERTO5];
+        else if constexpr (M == mA) return tienepuerto(m, 0) ? (rf[PUERTO5] = p.pinesa) : rf[PUERTO5];
         else if constexpr (M == mG) return rf[PUERTO6] = p.pinesb;
-        else return m.conportc ? (rf[PUERTO7] = p.pinesc) : rf[PUERTO7];
+        else return tienepuerto(m, 2) ? (rf[PUERTO7] = p.pinesc) : rf[PUERTO7];
     }
     [[gnu::always_inline]] void escribe(int v) {
         int16_t* rf = s.rf;
@@ -250,10 +268,12 @@ struct Vista {
         else if constexpr (M == mT) {
             s.sincroniza(p);
             p.tmr0escrito(v);
+            s.inhibe = s.t0 + p.inhibe;
         } else if constexpr (M == mP) {
             // Only a store into PCL can leave PC where it was.
             s.sig = s.tabla + s.pagina() + (v & 0xFF);
             s.x += unciclo;
+            s.inhibe += s.inhibe > s.t0;
             ++s.t0;
             s.quietos += s.sig == e;
         } else if constexpr (M == mS) {
@@ -302,10 +322,10 @@ struct Vista {
     [[gnu::always_inline]] void tris(int v) {
         const Modelo& m = p.modelo;
         if constexpr (V == 5) {
-            p.regesp[RTRISA] = static_cast<int16_t>(v & m.masc5);
+            p.regesp[RTRISA] = static_cast<int16_t>(v & m.puertos[0].tris);
             p.pinesa = sigue(p.pinesa, s.rf[PUERTO5], p.regesp[RTRISA], 0x0F);
         } else if constexpr (V == 6) {
-            p.regesp[RTRISB] = static_cast<int16_t>((v & m.masc6) | (m.serie5x ? 0 : soloentrada));
+            p.regesp[RTRISB] = static_cast<int16_t>((v & m.puertos[1].tris) | m.soloentrada);
             p.pinesb = sigue(p.pinesb, s.rf[PUERTO6], p.regesp[RTRISB], s.bitsb);
         } else {
             p.regesp[RTRISC] = static_cast<int16_t>(v);
@@ -368,6 +388,7 @@ struct Sonda {
     constexpr int w() const { return wv; }
     constexpr void ponw(int) {}
     constexpr int lee() const { return valor; }
+    constexpr bool estmr0() const { return false; }
     constexpr void escribe(int) { escrito = true; }
     constexpr int c() const { return 0; }
     constexpr void ponz(int) {}
@@ -505,7 +526,7 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
         case Operando::puerto: return es(codigo + (x.f - 5));
         // A jump onto itself leaves PC where it was: that is counted.
         case Operando::direccion: {
-            const bool paginas = ((ud >> 4) & 0x60) != 0;
+            const bool paginas = p.modelo.mascpagina != 0;
             const bool sobresi = paginas ? x.k == (dir & 0x1FF) : x.k == dir;
             return es(codigo + (paginas ? 2 : 0) + (sobresi ? 1 : 0));
         }
@@ -647,8 +668,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
     // The cycle owed after a reset, and states the locals do not hold, are
     // left to the step.
-    if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0 ||
-        p.contciclos >= milmillones)
+    if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0)
         return hecho;
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
 
@@ -713,7 +733,7 @@ salida:
     pasos += s.x & (unciclo - 1);
     if (pasos > 0) {
         s.devuelve(p, e->dir);
-        p.contciclos = static_cast<int32_t>((inicio + s.ciclos()) % milmillones);
+        p.contciclos = inicio + s.ciclos();
         p.trasbreak = false;
     }
     hecho.pasos = pasos;

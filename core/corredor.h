@@ -40,7 +40,7 @@ enum class Parada : uint8_t {
 
 struct Recorrido {
     int64_t pasos = 0;
-    int64_t ciclos = 0;   // counted without the wrap at 1,000,000,000
+    int64_t ciclos = 0;   // cycles run
     int64_t quietos = 0;  // steps that left PC at their own address
     Parada parada = Parada::lento;
 };

@@ -35,13 +35,11 @@ inline void guarda(Pic& p, int f, int valor) {
 
 // End of every instruction: its cycles are counted here in one addition (a
 // count updated twice in one step would make the next step wait for both
-// stores), then the wrap at 1,000,000,000. contwdt is held at its ceiling
-// (see techociclos); an instruction that clears it counts none there.
+// stores). contwdt is held at its ceiling (see techociclos); an instruction
+// that clears it counts none there.
 inline bool fin(Pic& p, int ciclos, bool sinwdt = false) {
     p.contciclos += ciclos;
     if (!sinwdt) p.contwdt += ciclos;
-    if (p.contciclos >= milmillones) [[unlikely]]
-        p.contciclos -= milmillones;
     if (p.contwdt > techociclos) [[unlikely]]
         p.contwdt = techociclos;
     return true;
@@ -64,6 +62,7 @@ struct Maquina {
     [[gnu::always_inline]] void ponw(int v) { p.regesp[RW] = static_cast<int16_t>(v); }
     [[gnu::always_inline]] int lee() { return nucleo::lee<cl>(p, x.f); }
     [[gnu::always_inline]] void escribe(int v) { guarda<cl, 1>(p, x.f, v); }
+    [[gnu::always_inline]] bool estmr0() const { return cl == TMR0 || (cl == INDF && (p.regfich[FSR] & 31) == TMR0); }
     [[gnu::always_inline]] int c() const { return p.regfich[STATUS] & 1; }
     // Stores the given STATUS bits (Z 4, DC 2, C 1) in one write.
     [[gnu::always_inline]] void ponbits(int mascara, int valores) {

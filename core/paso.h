@@ -9,12 +9,15 @@ namespace picaro {
 template <class Aviso>
 inline Paso Pic::paso(bool watchdog, Aviso&& aviso) {
     Paso hecho;
-    if (dormido) return hecho;
+    if (dormido) [[unlikely]] {
+        // The watchdog wakes it: one step goes to the overflow.
+        if (watchdog) despiertawdt();
+        return hecho;
+    }
     if (primerciclo) [[unlikely]] {
         primerciclo = false;
         ++contciclos;
         ++contwdt;
-        if (contciclos >= milmillones) contciclos -= milmillones;
     }
     // The index is cut to the 2048 cells whatever PC was set to by hand.
     const int16_t palabra = memprog[regesp[RPC] & 2047];

@@ -12,9 +12,6 @@ enum : int { INDF = 0, TMR0 = 1, PCL = 2, STATUS = 3, FSR = 4, PUERTO5 = 5, PUER
 enum : int { RPC = 0, RW = 1, ROPTION = 2, RTRISA = 3, RTRISB = 4, RTRISC = 5 };
 
 inline constexpr int16_t vacia = -1;  // empty program cell
-// GP3 of the 12C50x: an input only pin (it is also /MCLR).
-inline constexpr int16_t soloentrada = 0x08;
-inline constexpr int32_t milmillones = 1'000'000'000;
 // `contwdt` stops growing here. The longest watchdog period (20000 kHz, 1:128)
 // is about 11.5 million cycles, so a held count still overflows any period,
 // and runs of billions of cycles with the watchdog off cannot overflow it.
@@ -60,10 +57,13 @@ struct Pic {
     // a full refresh instead.
     bool tocado = true;
 
-    int32_t contciclos = 0;
+    int64_t contciclos = 0;  // never wraps: runs of days of simulated time
     int32_t contwdt = 0;
     int32_t periodowdt = 0;
     int16_t contpre = 0;
+    // Ticks of Timer 0 still held after a write to TMR0: the two cycles after
+    // it do not increment it.
+    int16_t inhibe = 0;
     int32_t contfase = 0;  // wider than 16 bits: long T0CKI periods fit
     int32_t ciclosflanco = 0;
     int32_t frectocki = 0;
@@ -82,6 +82,11 @@ struct Pic {
     int banco() const;
     int pagina() const;
     int leereg(int f);
+    // What a read of file f would return, without its side effects, as the
+    // display and the dumps show it: FSR with its unimplemented bits at 1;
+    // a port's input bits at their pins' levels and its output bits at the
+    // latch, which those pins follow. INDF at 0, as it has no cell.
+    int leido(int f) const;
     void escreg(int f, int d, int valor);
     void ponmascaras();
 
@@ -99,6 +104,16 @@ struct Pic {
     // true the count is cleared; the step then resets with
     // resetpic(valpd, 0, valgpwuf).
     bool wdtdesborda();
+    // Asleep with the watchdog on, its oscillator goes on: the cycles left
+    // until its overflow wakes the chip (0 when it is due).
+    int32_t faltawdt() const { return contwdt < periodowdt ? periodowdt - contwdt : 0; }
+    // Asleep with the watchdog on, `n` cycles pass (fewer than faltawdt):
+    // the cycle count and the watchdog's grow, Timer 0 stays frozen.
+    void duerme(int64_t n);
+    // The overflow that ends the sleep: the time slept is counted and the
+    // chip resets with /TO = 0 (/PD stays 0 from SLEEP). The cycle count is
+    // kept, so that it spans the sleep.
+    void despiertawdt();
     // The periods: `periodowdt` while the watchdog is on, `ciclosflanco`
     // while the T0CKI frequency is not 0.
     // frec_khz is the system frequency in kHz, fr_hz the T0CKI one in Hz.
@@ -108,7 +123,7 @@ struct Pic {
     // boxes do). Returns the port B/GPIO pins whose level changed: the caller
     // applies despiertaporpin to each, lowest bit first.
     int siguelatches();
-    // Wake-up on pin change (12C50x asleep, /GPWU clear, GP0, GP1 or GP3):
+    // Wake-up on pin change (asleep, /GPWU clear, a wake-up pin of the model):
     // resets with GPWUF = 1 and returns true; otherwise does nothing.
     bool despiertaporpin(int bit);
 

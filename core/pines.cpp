@@ -3,8 +3,8 @@
 namespace picaro {
 
 bool Pic::despiertaporpin(int bit) {
-    if (modelo.serie5x || !dormido || (option() & 0x80) != 0) return false;
-    if (bit != 0 && bit != 1 && bit != 3) return false;
+    if (!dormido || (option() & 0x80) != 0) return false;
+    if (bit < 0 || bit > 7 || (modelo.despertadores >> bit & 1) == 0) return false;
     resetpic(valpd, valto, 1);
     return true;
 }

@@ -11,9 +11,9 @@ inline int16_t sigue(int16_t pines, int latch, int tris, int bits) {
     return static_cast<int16_t>((pines & ~salidas) | (latch & salidas));
 }
 
-// The port B/GPIO pins a latch can drive: GP3 never is, whatever its latch
-// and TRIS bit hold.
-inline int salidasb(const Modelo& m) { return m.serie5x ? 0xFF : 0xFF & ~soloentrada; }
+// The port B/GPIO pins a latch can drive: an input-only pin never is,
+// whatever its latch and TRIS bit hold.
+inline int salidasb(const Modelo& m) { return 0xFF & ~m.soloentrada; }
 
 // Every port is followed, as the pin boxes are processed whether shown or
 // not; levels the model does not read are harmless.

@@ -7,7 +7,23 @@ namespace picaro {
 
 inline int Pic::banco() const { return (regfich[FSR] & modelo.mascfsr) >> 5; }
 
-inline int Pic::pagina() const { return (((modelo.ultdir >> 4) & regfich[STATUS] & 0x60) >> 5) * 512; }
+inline int Pic::pagina() const { return ((regfich[STATUS] & modelo.mascpagina) >> 5) * 512; }
+
+inline int Pic::leido(int f) const {
+    f &= 31;
+    if (f >= 16) return regbanco[banco()][f - 16];
+    const auto puerto = [&](int latch, int pines, int tris) { return (latch & ~tris & 0xFF) | (pines & tris & 0xFF); };
+    switch (f) {
+        case INDF: return 0;
+        case FSR: return regfich[FSR] | (~modelo.mascfsr & 255);
+        case PUERTO5:
+            return tienepuerto(modelo, 0) ? puerto(regfich[PUERTO5], pinesa, regesp[RTRISA]) : regfich[PUERTO5];
+        case PUERTO6: return puerto(regfich[PUERTO6], pinesb, regesp[RTRISB] | modelo.soloentrada);
+        case PUERTO7:
+            return tienepuerto(modelo, 2) ? puerto(regfich[PUERTO7], pinesc, regesp[RTRISC]) : regfich[PUERTO7];
+        default: return regfich[f];
+    }
+}
 
 inline int Pic::leereg(int f) {
     // INDF resolves through FSR; 0 means INDF reached itself.
@@ -17,8 +33,8 @@ inline int Pic::leereg(int f) {
     switch (f) {
         case INDF: return 0;
         case FSR: return regfich[FSR] | (~modelo.mascfsr & 255);
-        case PUERTO5:  // pins, also into the latch; OSCCAL on the 12C50x
-            if (modelo.serie5x) regfich[PUERTO5] = pinesa;
+        case PUERTO5:  // pins, also into the latch; OSCCAL where there is no port A
+            if (tienepuerto(modelo, 0)) regfich[PUERTO5] = pinesa;
             tocado = true;
             break;
         case PUERTO6:
@@ -26,7 +42,7 @@ inline int Pic::leereg(int f) {
             tocado = true;
             break;
         case PUERTO7:
-            if (modelo.conportc) regfich[PUERTO7] = pinesc;
+            if (tienepuerto(modelo, 2)) regfich[PUERTO7] = pinesc;
             tocado = true;
             break;
         default: break;
@@ -69,20 +85,21 @@ inline void Pic::escreg(int f, int d, int valor) {
 }
 
 // The normalisation of the refresh: unimplemented bits cleared, /PD and /TO
-// shown in STATUS, and on the 12C50x STATUS bit 6 read as 0 and TRIS bit 3
-// as 1 (GP3, also /MCLR, is an input whatever TRIS was given). Written with
-// plain masks: the step runs it after every instruction.
+// shown in STATUS, the STATUS bits the model lacks read as 0 and the TRIS
+// bits of input-only pins as 1 (GP3, also /MCLR, is an input whatever TRIS
+// was given). Written with plain masks: the step runs it after every
+// instruction.
 inline void Pic::ponmascaras() {
     const Modelo& m = modelo;
     regfich[FSR] = static_cast<int16_t>(regfich[FSR] & m.mascfsr);
     regfich[PUERTO5] = static_cast<int16_t>(regfich[PUERTO5] & m.masc5);
     regfich[PUERTO6] = static_cast<int16_t>(regfich[PUERTO6] & m.masc6);
     regesp[ROPTION] = static_cast<int16_t>(regesp[ROPTION] & m.mascopt);
-    regesp[RTRISA] = static_cast<int16_t>(regesp[RTRISA] & m.masc5);
-    regesp[RTRISB] = static_cast<int16_t>((regesp[RTRISB] & m.masc6) | (m.serie5x ? 0 : soloentrada));
+    regesp[RTRISA] = static_cast<int16_t>(regesp[RTRISA] & m.puertos[0].tris);
+    regesp[RTRISB] = static_cast<int16_t>((regesp[RTRISB] & m.puertos[1].tris) | m.soloentrada);
     // A bit that is cleared takes with it anything above bit 7, as ponbit does.
     const int puestos = (valpd != 0 ? 0x08 : 0) | (valto != 0 ? 0x10 : 0);
-    const int quedan = (valpd != 0 ? -1 : 0xF7) & (valto != 0 ? -1 : 0xEF) & (m.serie5x ? -1 : 0xBF);
+    const int quedan = (valpd != 0 ? -1 : 0xF7) & (valto != 0 ? -1 : 0xEF) & ~m.statusnulos;
     regfich[STATUS] = static_cast<int16_t>((regfich[STATUS] | puestos) & quedan);
 }
 

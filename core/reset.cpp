@@ -1,5 +1,7 @@
 #include "core/pic.h"
 
+#include <algorithm>
+
 namespace picaro {
 
 void Pic::resetpic(int pd, int to, int gpwuf) {
@@ -11,10 +13,10 @@ void Pic::resetpic(int pd, int to, int gpwuf) {
     valpd = pd != 0 ? 1 : 0;
     valto = to != 0 ? 1 : 0;
     dormido = false;
-    regesp[RPC] = modelo.ultdir;
-    regesp[RTRISA] = modelo.masc5;
-    regesp[RTRISB] = modelo.masc6;
-    regesp[RTRISC] = 255;
+    regesp[RPC] = modelo.vector;
+    regesp[RTRISA] = modelo.puertos[0].tris;
+    regesp[RTRISB] = modelo.puertos[1].tris;
+    regesp[RTRISC] = modelo.puertos[2].tris;
     regesp[ROPTION] = modelo.mascopt;
     pila = {0, 0};
     regfich[PCL] = 255;
@@ -22,11 +24,22 @@ void Pic::resetpic(int pd, int to, int gpwuf) {
     if (valpd == 1 && valto == 1) regfich[STATUS] = static_cast<int16_t>(regfich[STATUS] & 0x1F);
     ponbit(regfich[STATUS], 3, valpd);
     ponbit(regfich[STATUS], 4, valto);
-    if (!modelo.serie5x) {
+    if (modelo.congpwuf) {
         valgpwuf = gpwuf != 0 ? 1 : 0;
         ponbit(regfich[STATUS], 7, valgpwuf);
-        regfich[PUERTO5] = 0x70;  // OSCCAL
     }
+    if (modelo.inicio5 >= 0) regfich[PUERTO5] = modelo.inicio5;
+}
+
+void Pic::duerme(int64_t n) {
+    contciclos += n;
+    contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, contwdt + n));
+}
+
+void Pic::despiertawdt() {
+    const int64_t ciclos = contciclos + faltawdt();
+    resetpic(valpd, 0, valgpwuf);
+    contciclos = ciclos;
 }
 
 void Pic::poweron() {

@@ -9,7 +9,9 @@
 //   m.w(), m.ponw(v)          W
 //   m.lee(), m.escribe(v)     the register the word names, with that register's
 //                             rules (a port reads its pins, a write to PCL
-//                             jumps, a write to TMR0 clears the prescaler...)
+//                             jumps, a write to TMR0 clears the prescaler and
+//                             holds Timer 0 for two ticks: Pic::tmr0escrito)
+//   m.estmr0()                whether that register is TMR0
 //   m.c()                     STATUS C
 //   m.ponz(r)                 Z from the result r (0..255)
 //   m.ponc(c)                 C alone
@@ -219,19 +221,29 @@ template <int d, class M>
     guarda<d>(m, ((v & 15) << 4) | ((v & 0xF0) >> 4));
 }
 
-// DECFSZ, INCFSZ: the skip comes before the store.
+// DECFSZ, INCFSZ: the skip comes before the store, so that a store into PCL
+// wins over it; but a store into TMR0 comes first, and its hold takes the
+// skip's cycle, as on the chip.
 template <int d, class M>
-[[gnu::always_inline]] constexpr void DECFSZ(M& m) {
-    const int r = (m.lee() - 1) & 0xFF;
+[[gnu::always_inline]] constexpr void cuentasalta(M& m, int paso) {
+    const int r = (m.lee() + paso) & 0xFF;
+    if (d == 1 && m.estmr0()) [[unlikely]] {
+        m.escribe(r);
+        if (r == 0) m.salta();
+        return;
+    }
     if (r == 0) m.salta();
     guarda<d>(m, r);
 }
 
 template <int d, class M>
+[[gnu::always_inline]] constexpr void DECFSZ(M& m) {
+    cuentasalta<d>(m, -1);
+}
+
+template <int d, class M>
 [[gnu::always_inline]] constexpr void INCFSZ(M& m) {
-    const int r = (m.lee() + 1) & 0xFF;
-    if (r == 0) m.salta();
-    guarda<d>(m, r);
+    cuentasalta<d>(m, 1);
 }
 
 // --- Bit operations: the whole register is read and written back.

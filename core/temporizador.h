@@ -28,9 +28,16 @@ inline bool Pic::cuentaevento() {
 inline void Pic::tmr0escrito(int valor) {
     regfich[TMR0] = static_cast<int16_t>(valor);
     contpre = 0;
+    inhibe = 2;
 }
 
 inline void Pic::cuentatmr0() {
+    if (inhibe > 0) [[unlikely]] {
+        --inhibe;
+        // The T0CKI signal goes on; its edges are not counted.
+        if ((regesp[ROPTION] & 0x20) != 0 && frectocki != 0 && !dormido && ++contfase >= ciclosflanco) contfase = 0;
+        return;
+    }
     if ((regesp[ROPTION] & 0x20) == 0) {
         cuentaevento();
         return;

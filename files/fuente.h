@@ -13,6 +13,7 @@ std::string nomfich(const std::string& ruta);
 enum class Forma {
     crlf,      // the text followed by CR LF, as salvaasm writes it
     sinsalto,  // the text alone: the last line has no line end
+    lf,        // every line, the last too, ends with LF alone
     otra,      // other line ends or a byte-order mark: `original` holds the bytes
 };
 
@@ -33,5 +34,9 @@ InformeFuente cargaasm(const std::string& ruta);
 Informe salvaasm(const std::string& ruta, const std::string& texto);
 // Writes the bytes as they are, with the same guarantees.
 Informe salvabytes(const std::string& ruta, std::string_view bytes);
+
+// The bytes of a file of that form whose text is `texto` (not for
+// Forma::otra, whose bytes are kept).
+std::string bytesdeforma(std::string_view texto, Forma forma);
 
 }  // namespace picaro

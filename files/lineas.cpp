@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +25,8 @@ LectorLineas::LectorLineas(const std::string& ruta, size_t limite) : limite_(lim
         falla(motivoerror(errno, false));
     } else if (!S_ISREG(st.st_mode)) {
         falla(motivotipo(st.st_mode));
+    } else {
+        tamano_ = static_cast<size_t>(st.st_size);
     }
     if (fallo_) {
         ::close(fd_);
@@ -35,9 +38,16 @@ LectorLineas::~LectorLineas() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+size_t LectorLineas::busca(char c) const {
+    const void* p = std::memchr(buf_.get() + pos_, c, len_ - pos_);
+    return p ? size_t(static_cast<const char*>(p) - buf_.get()) : len_;
+}
+
 bool LectorLineas::rellena() {
     pos_ = 0;
     len_ = 0;
+    sigcr_ = sinbuscar;
+    siglf_ = sinbuscar;
     for (;;) {
         const ssize_t n = ::read(fd_, buf_.get(), tambuf);
         if (n < 0 && errno == EINTR) continue;
@@ -62,9 +72,13 @@ LectorLineas::Estado LectorLineas::siguiente(std::string& linea) {
         }
         const char* inicio = buf_.get() + pos_;
         const size_t resto = len_ - pos_;
-        const char* cr = static_cast<const char*>(std::memchr(inicio, '\r', resto));
-        const char* lf = static_cast<const char*>(std::memchr(inicio, '\n', cr ? size_t(cr - inicio) : resto));
-        const char* finlinea = lf ? lf : cr;
+        // The next CR and the next LF of the buffer are each looked for once,
+        // not again for every line before them: a file of LF lines alone
+        // would otherwise scan the whole buffer for a CR at each line.
+        if (sigcr_ == sinbuscar || sigcr_ < pos_) sigcr_ = busca('\r');
+        if (siglf_ == sinbuscar || siglf_ < pos_) siglf_ = busca('\n');
+        const size_t fin = std::min(sigcr_, siglf_);
+        const char* finlinea = fin < len_ ? buf_.get() + fin : nullptr;
         const size_t trozo = finlinea ? size_t(finlinea - inicio) : resto;
         if (linea.size() + trozo > limite_) {
             falla(motivolinea);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // The end of the line last returned: "\r\n", "\n", "\r", or "" for a last
     // line without one.
     std::string_view fin() const { return fin_; }
+    // The size of the file when it was opened, in bytes (0 when it could
+    // not be opened).
+    size_t tamano() const { return tamano_; }
 
 private:
     bool rellena();
@@ -43,6 +47,7 @@ private:
 
     int fd_ = -1;
     size_t limite_;
+    size_t tamano_ = 0;
     bool fallo_ = false;
     std::string_view motivo_;
     std::string_view fin_;
@@ -50,6 +55,12 @@ private:
     std::unique_ptr<char[]> buf_;
     size_t pos_ = 0;
     size_t len_ = 0;
+    // Where the next CR and LF are in the buffer (`len_` when none is),
+    // valid while not before `pos_`.
+    static constexpr size_t sinbuscar = SIZE_MAX;
+    size_t sigcr_ = sinbuscar;
+    size_t siglf_ = sinbuscar;
+    size_t busca(char c) const;
 };
 
 // A whole text file, its lines joined by LF; nothing when it cannot be read

@@ -63,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
         for (int64_t j = 0; j < hechos; ++j, ++k) prueba::paso(r, e);
         comprueba(iguales(p, r));
         comprueba(p.pc() >= 0 && p.pc() <= p.modelo.ultdir);
-        comprueba(p.contciclos >= 0 && p.contciclos < milmillones + 8);
+        comprueba(p.contciclos >= 0);
         comprueba((p.regfich[FSR] & ~p.modelo.mascfsr) == 0);
         comprueba(p.banco() >= 0 && p.banco() < 4);
         for (int16_t x : p.regfich) comprueba(x >= 0 && x <= 255);
-        comprueba(p.modelo.serie5x || (p.regesp[RTRISB] & soloentrada) != 0);  // GP3 an input
+        comprueba((p.regesp[RTRISB] & p.modelo.soloentrada) == p.modelo.soloentrada);  // GP3 an input
         if (k >= clic) {
             clic += 512;
             t.pinclick('B', k % 8, k & 1024);

@@ -5,11 +5,9 @@
 namespace picaro {
 
 std::array<uint8_t, puertosplaca> pinesdelmodelo(const Modelo& m) {
-    // On the 12C50x file 5 is OSCCAL: there is no port A.
-    const uint8_t a = m.serie5x ? static_cast<uint8_t>(m.masc5 & 0xFF) : 0;
-    const uint8_t b = static_cast<uint8_t>(m.masc6 & 0xFF);
-    const uint8_t c = m.conportc ? 0xFF : 0;
-    return {a, b, c};
+    // Where file 5 is OSCCAL there is no port A.
+    const auto pines = [&m](int i) { return static_cast<uint8_t>(m.puertos[static_cast<size_t>(i)].pines & 0xFF); };
+    return {pines(0), pines(1), pines(2)};
 }
 
 std::optional<PinPlaca> leepinplaca(std::string_view t) {
@@ -33,9 +31,7 @@ std::optional<PinPlaca> leepinplaca(std::string_view t) {
 }
 
 std::string nombrepinplaca(const Modelo& m, PinPlaca p) {
-    const char bit = static_cast<char>('0' + p.bit);
-    if (!m.serie5x && p.puerto == 1) return std::string("GP") + bit;
-    return std::string(1, static_cast<char>('A' + p.puerto)) + bit;
+    return std::string(m.puertos[p.puerto].prefijo) + static_cast<char>('0' + p.bit);
 }
 
 }  // namespace picaro

@@ -68,15 +68,16 @@ std::string datorechazado(const Pic& p, const Espera& e) {
             return {};
         case Dato::trisa:
         case Dato::pinesa:
-            if (!p.modelo.serie5x) return modelo + " no tiene puerto A";
+            if (!tienepuerto(p.modelo, 0)) return modelo + " no tiene puerto A";
             return {};
         case Dato::trisc:
         case Dato::pinesc:
-            if (!p.modelo.conportc) return modelo + " no tiene puerto C";
+            if (!tienepuerto(p.modelo, 2)) return modelo + " no tiene puerto C";
             return {};
         case Dato::tris:
         case Dato::gpio:
-            if (p.modelo.serie5x)
+            // TRIS and GPIO are the names of the GPIO models only.
+            if (p.modelo.ficheros[1] != "GPIO")
                 return cita(e.nombre) + " es de los 12C50x: en el " + nombremodelo(buscamodelo(p.modelo.nombre)) +
                        " diga TRISB o PINESB";
             return {};
@@ -195,6 +196,7 @@ private:
         }
         for (const Mensaje& m : c.mensajes) l_.avisos.push_back(m.texto);
         l_.memoria = pic_.memprog;
+        l_.configuracion = c.configuracion;
         return true;
     }
 
@@ -267,11 +269,12 @@ private:
         k.indice = i;
         k.ajustes = encima(l_.pruebas.ajustes, c.ajustes);
         // The configuration word as the chip reads it, where the file sets
-        // nothing else: WDTE (bit 2); on the 12C50x MCLRE (bit 4) and any
-        // oscillator but the internal one (FOSC = 10).
+        // nothing else: WDTE (bit 2); where the model has them, MCLRE (bit 4)
+        // and any oscillator but the internal one (FOSC = 10).
         const std::optional<int> cfg = l_.configuracion;
         if (!k.ajustes.watchdog && cfg) k.ajustes.watchdog = (*cfg & 0x004) != 0;
-        k.relojexterno = !pic_.modelo.serie5x && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
+        k.relojexterno =
+            pic_.modelo.pinesreloj != 0 && (k.ajustes.frecuencia.has_value() || (cfg && (*cfg & 0x003) != 0x002));
         Permisos e = permisos(pic_, k.ajustes.watchdog.value_or(false), k.ajustes.frecuencia.has_value(), k.ajustes.fr);
         e.relojexterno = k.relojexterno;
         std::string estimulo;
@@ -285,9 +288,12 @@ private:
             }
         }
         const bool pulsa = std::any_of(c.pasos.begin(), c.pasos.end(), [](const PasoCaso& p) {
+            if (p.tipo == PasoCaso::Tipo::pin)
+                return std::any_of(p.pines.begin(), p.pines.end(), [](const auto& x) { return x.first == pinmclr; });
             return p.tipo == PasoCaso::Tipo::pulsa && p.boton == Accion::mclr;
         });
-        EstimulosListos ev = preparaestimulos(estimulo, pic_, e, pulsa || (cfg && (*cfg & 0x010) != 0));
+        e.mclrpalabra = pic_.modelo.pinmclr >= 0 && cfg && (*cfg & 0x010) != 0;
+        EstimulosListos ev = preparaestimulos(estimulo, pic_, e, pulsa || e.mclrpalabra);
         if (!ev.leido) {
             lectura(estimulo, estimulo, 2);
             return false;
@@ -390,7 +396,7 @@ int64_t lee(const Pic& p, const Espera& e) {
         case Dato::w: return p.regesp[RW];
         case Dato::pc: return p.regesp[RPC];
         case Dato::status: return p.regfich[STATUS];
-        case Dato::fsr: return p.regfich[FSR];
+        case Dato::fsr: return p.leido(FSR);
         case Dato::option: return p.regesp[ROPTION];
         case Dato::tmr0: return p.regfich[TMR0];
         case Dato::pcl: return p.regfich[PCL];
@@ -402,9 +408,7 @@ int64_t lee(const Pic& p, const Espera& e) {
         case Dato::pinesb:
         case Dato::gpio: return p.pinesb;
         case Dato::pinesc: return p.pinesc;
-        case Dato::fichero:
-            if (e.direccion < 16) return e.direccion == INDF ? 0 : p.regfich[static_cast<size_t>(e.direccion)];
-            return p.regbanco[static_cast<size_t>(p.banco())][static_cast<size_t>(e.direccion - 16)];
+        case Dato::fichero: return p.leido(e.direccion);
         case Dato::banco: return p.regbanco[static_cast<size_t>(e.banco)][static_cast<size_t>(e.direccion - 16)];
         case Dato::ciclos: return p.contciclos;
         case Dato::dormido: return p.dormido ? 1 : 0;
@@ -535,6 +539,14 @@ private:
                 }
                 falla(paso.linea, "ejecuta",
                       "el PIC está en modo SLEEP sin estímulo que lo despierte y PC no llegó a " + destino);
+                break;
+            case Detencion::enreset:
+                if (sinmeta) {
+                    m_.pasa(meta.ciclo);
+                    break;
+                }
+                falla(paso.linea, "ejecuta",
+                      "el PIC sigue en reset (MCLR=0) sin estímulo que lo suelte y PC no llegó a " + destino);
                 break;
             case Detencion::vacio:
                 falla(paso.linea, "ejecuta",

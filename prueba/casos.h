@@ -27,7 +27,7 @@ struct CasoListo {
     size_t indice = 0;  // in `casos` of the file
     Ajustes ajustes;    // the file's, with the case's over them
     bool relojexterno = false;
-    bool mclr = false;  // a 12C50x case that presses MCLR: GP3 is /MCLR
+    bool mclr = false;  // a 12C50x case that presses MCLR or whose word enables it: GP3 is /MCLR
     std::vector<Evento> eventos;
     std::string estimulo;  // the stimulus file read, or empty
     std::string vcd;       // where its waveform goes, or empty
@@ -44,7 +44,7 @@ struct PruebasListas {
     bool fuente = false;  // assembled: `simbolos` holds its labels
     std::vector<Simbolo> simbolos;
     std::vector<std::string> incluidos;  // the files a converted program includes
-    std::optional<int> configuracion;    // a converted gpasm source's __CONFIG
+    std::optional<int> configuracion;    // a converted gpasm source's __CONFIG, or a HEX file's word
     std::vector<std::string> avisos;     // the HEX reader's warnings ("\r" breaks)
     std::vector<CasoListo> casos;
 };

@@ -40,7 +40,7 @@ LineaEstimulo leelineaestimulo(std::string_view linea) {
     } else if (a == "POR") {
         e.accion = Accion::por;
     } else if (const size_t igual = a.find('='); igual != std::string::npos) {
-        const auto pin = leenombrepin(std::string_view(a).substr(0, igual));
+        const auto pin = leepinaccion(std::string_view(a).substr(0, igual));
         if (!pin) return mal("pin desconocido: " + cita(p[1].texto.substr(0, igual)));
         const std::string_view nivel = std::string_view(a).substr(igual + 1);
         if (nivel != "0" && nivel != "1") return mal("nivel no válido: " + cita(p[1].texto) + " (el nivel es 0 o 1)");
@@ -117,7 +117,7 @@ EstimulosListos preparaestimulos(const std::string& ruta, const Pic& p, Permisos
         }
         r.eventos = std::move(c.estimulos.eventos);
     }
-    e.mclr = !p.modelo.serie5x && (pulsa || pulsamclr(r.eventos));
+    e.mclr = p.modelo.pinmclr >= 0 && (pulsa || pulsamclr(r.eventos));
     r.error = compruebaeventos(r.eventos, p, e);
     return r;
 }
@@ -125,7 +125,7 @@ EstimulosListos preparaestimulos(const std::string& ruta, const Pic& p, Permisos
 Permisos permisos(const Pic& p, bool watchdog, bool frecuencia, const std::optional<std::string>& fr) {
     Permisos e;
     e.watchdog = watchdog;
-    e.relojexterno = frecuencia && !p.modelo.serie5x;
+    e.relojexterno = frecuencia && p.modelo.pinesreloj != 0;
     e.t0ckigenerada = fr && valordecimal(*fr) > 0;
     return e;
 }
@@ -133,10 +133,12 @@ Permisos permisos(const Pic& p, bool watchdog, bool frecuencia, const std::optio
 std::string pinrechazado(const Pic& p, const Permisos& e, NombrePin pin, std::string_view escrito) {
     const std::string modelo(p.modelo.nombre);
     if (!pinexiste(p, pin)) return "el " + modelo + " no tiene el pin " + std::string(escrito);
-    if (!p.modelo.serie5x && pin.puerto == 'B') {
-        if (e.relojexterno && pin.bit >= 4)
+    if (pin.puerto == 'B') {
+        if (e.relojexterno && (p.modelo.pinesreloj >> pin.bit & 1) != 0)
             return "con reloj externo, el pin " + nombrepin(p, pin) + " del " + modelo + " es del oscilador";
-        if (e.mclr && pin.bit == 3) return "el pin GP3 es /MCLR cuando se pulsa MCLR";
+        if (e.mclr && pin.bit == p.modelo.pinmclr)
+            return e.mclrpalabra ? "el pin " + nombrepin(p, pin) + " es /MCLR: la palabra de configuración activa MCLR"
+                                 : "el pin " + nombrepin(p, pin) + " es /MCLR cuando se pulsa MCLR";
     }
     return {};
 }
@@ -164,7 +166,9 @@ std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, c
 }
 
 bool pulsamclr(const std::vector<Evento>& eventos) {
-    return std::any_of(eventos.begin(), eventos.end(), [](const Evento& e) { return e.accion == Accion::mclr; });
+    return std::any_of(eventos.begin(), eventos.end(), [](const Evento& e) {
+        return e.accion == Accion::mclr || (e.accion == Accion::pin && e.pin == pinmclr);
+    });
 }
 
 }  // namespace picaro

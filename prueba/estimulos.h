@@ -29,8 +29,9 @@ struct Evento {
 };
 
 // One stimulus line, "CICLO ACCION", or a comment or blank line (nullopt
-// without error). The cycle is decimal; the action PIN=0, PIN=1, T0CKI,
-// MCLR, WDT or POR, in any case.
+// without error). The cycle is decimal; the action PIN=0, PIN=1 (MCLR=0
+// and MCLR=1 hold /MCLR at that level), T0CKI, MCLR, WDT or POR, in any
+// case.
 struct LineaEstimulo {
     std::optional<Evento> evento;
     std::optional<std::string> error;
@@ -52,6 +53,7 @@ struct Permisos {
     bool relojexterno = false;   // 12C50x with the external clock: GP4 and GP5 are its pins
     bool t0ckigenerada = false;  // a T0CKI frequency is set: the T0CKI button is disabled
     bool mclr = false;           // 12C50x with MCLR enabled: GP3 is /MCLR
+    bool mclrpalabra = false;    // and the configuration word enabled it
 };
 
 // What a run with these settings allows on the model: the watchdog on, a
@@ -61,7 +63,8 @@ Permisos permisos(const Pic& p, bool watchdog, bool frecuencia, const std::optio
 // The first event the model or the settings refuse, with its line.
 std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, const Pic& p, const Permisos& e);
 
-// Whether any event presses MCLR (which, on the 12C50x, takes GP3 as /MCLR).
+// Whether any event presses MCLR or sets its level (which, on the 12C50x,
+// takes GP3 as /MCLR).
 bool pulsamclr(const std::vector<Evento>& eventos);
 
 // The message for one refused pin, or empty when the pin may be clicked.

@@ -6,9 +6,6 @@ namespace picaro {
 
 namespace {
 
-// Cycles from count a to count b of `contciclos`, across its wrap.
-int64_t entre(int32_t a, int32_t b) { return b >= a ? b - a : int64_t{b} + milmillones - a; }
-
 // No batch runs past the cycle it aims at (no step takes more than 4
 // cycles), and none is so long that a stop request waits for it.
 constexpr int64_t tandamaxima = 1 << 20;
@@ -21,7 +18,15 @@ void Marcha::aplica(const Evento& e) {
     // The window has shown the steps before the user acts.
     s_.sincroniza();
     switch (e.accion) {
-        case Accion::pin: s_.pinclick(e.pin.puerto, e.pin.bit, e.nivel); break;
+        case Accion::pin:
+            if (e.pin == pinmclr) {
+                // Pulled low, the chip resets and stays there until released.
+                if (!e.nivel && !enreset_) s_.mclr();
+                enreset_ = !e.nivel;
+            } else {
+                s_.pinclick(e.pin.puerto, e.pin.bit, e.nivel);
+            }
+            break;
         case Accion::t0cki: s_.tocki(); break;
         case Accion::mclr: s_.mclr(); break;
         case Accion::wdt: s_.wdt(); break;
@@ -31,8 +36,9 @@ void Marcha::aplica(const Evento& e) {
 }
 
 void Marcha::tanda(int64_t n, bool unoauno) {
-    const int32_t antes = p_.contciclos;
+    const int64_t antes = p_.contciclos;
     const int64_t d = desbordes();
+    const bool dormia = p_.dormido;
     int64_t hechos;
     if (traza_) {
         const int dir = p_.pc();
@@ -47,13 +53,13 @@ void Marcha::tanda(int64_t n, bool unoauno) {
     // A watchdog reset clears the count and ends the batch: add what ran
     // before it.
     const bool desborde = desbordes() != d;
-    const int64_t ciclos =
-        desborde && avisos_.ciclos ? entre(antes, *avisos_.ciclos) + p_.contciclos : entre(antes, p_.contciclos);
+    const int64_t ciclos = desborde && avisos_.ciclos ? *avisos_.ciclos - antes + p_.contciclos : p_.contciclos - antes;
     reloj_ += ciclos;
     pasos_ += hechos;
     trasmeta_ = false;
     vacios_ = ciclos == 0 ? vacios_ + hechos : 0;
-    if (vcd_) vcd_->muestra(reloj_, p_, desborde);
+    // A step that ran asleep was the watchdog's wake-up, a reset of its own.
+    if (vcd_) vcd_->muestra(reloj_, p_, desborde || (dormia && !p_.dormido));
 }
 
 Detencion Marcha::avanza(const Meta& meta) {
@@ -71,10 +77,23 @@ Detencion Marcha::avanza(const Meta& meta) {
         if (vcd_ && vcd_->fallo()) return Detencion::fallo;
         if (reloj_ >= meta.ciclo || pasos_ - pasos0 >= meta.pasos) return Detencion::limite;
         const int64_t proximo = siguiente_ < eventos_.size() ? eventos_[siguiente_].ciclo : Meta::sinfin;
-        if (p_.dormido) {
-            // Asleep, no step changes anything: time passes until the next
-            // stimulus, or the goal's cycle.
-            if (proximo == Meta::sinfin) return Detencion::dormido;
+        if (p_.dormido && !enreset_ && s_.controles().WATCHDOG.marcado) {
+            // The watchdog goes on while the chip sleeps: time passes to the
+            // next stimulus or the goal's cycle, if they come first, else the
+            // step goes to its overflow, which wakes the chip.
+            const int64_t hasta = std::min(proximo, meta.ciclo);
+            if (hasta - reloj_ < p_.faltawdt()) {
+                p_.duerme(hasta - reloj_);
+                reloj_ = hasta;
+                continue;
+            }
+            tanda(1, true);
+            continue;
+        }
+        if (p_.dormido || enreset_) {
+            // Asleep or held in reset, no step changes anything: time passes
+            // until the next stimulus, or the goal's cycle.
+            if (proximo == Meta::sinfin) return enreset_ ? Detencion::enreset : Detencion::dormido;
             reloj_ = std::min(proximo, meta.ciclo);
             continue;
         }

@@ -16,7 +16,7 @@ namespace picaro {
 // count).
 struct Avisos {
     const int64_t* desbordes = nullptr;
-    const int32_t* ciclos = nullptr;
+    const int64_t* ciclos = nullptr;
 };
 
 // Where a run goes: the first goal met ends it.
@@ -34,6 +34,7 @@ enum class Detencion {
     limite,        // the cycle or the steps of the goal
     meta,          // the address or the sleep of the goal
     dormido,       // asleep, and no stimulus left to wake it
+    enreset,       // /MCLR held low, and no stimulus left to release it
     vacio,         // only empty cells: no cycle passes
     interrumpida,  // the interruption flag was raised
     fallo,         // the waveform could not be written
@@ -43,7 +44,8 @@ enum class Detencion {
 // CICLOS counts them but from the start of the run and across resets.
 // Stimuli are applied at the first instruction boundary at or after their
 // cycle, through the window's own commands (the pin boxes, the T0CKI, MCLR,
-// WDT and POR buttons). Between them the steps go in batches of the step
+// WDT and POR buttons); /MCLR held low is the MCLR reset, and no step runs
+// until it is released. Between them the steps go in batches of the step
 // button without the window's side; while the chip sleeps its clock goes on
 // to the next stimulus, and with none left the run ends there. A waveform, a
 // trace or an address to reach make the steps go one by one.
@@ -69,10 +71,12 @@ public:
     // An action now, as from a stimulus due at this cycle.
     void aplica(const Evento& e);
 
-    // Time passes with the chip asleep, up to `ciclo`.
+    // Time passes with the chip asleep (the watchdog off: no step would wake
+    // it), up to `ciclo`.
     void pasa(int64_t ciclo) {
-        if (p_.dormido && ciclo > reloj_) reloj_ = ciclo;
+        if ((p_.dormido || enreset_) && ciclo > reloj_) reloj_ = ciclo;
     }
+    bool enreset() const { return enreset_; }
 
     int64_t reloj() const { return reloj_; }
     int64_t pasos() const { return pasos_; }
@@ -96,6 +100,7 @@ private:
     int64_t pasos_ = 0;
     int64_t vacios_ = 0;     // steps in a row that counted no cycle
     bool trasmeta_ = false;  // stopped at the goal's address, nothing done since
+    bool enreset_ = false;   // /MCLR held low
 };
 
 }  // namespace picaro

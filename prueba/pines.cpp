@@ -26,18 +26,22 @@ std::optional<NombrePin> leenombrepin(std::string_view t) {
     return p;
 }
 
+std::optional<NombrePin> leepinaccion(std::string_view t) {
+    std::string s;
+    for (char c : t) s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (s == "MCLR") return pinmclr;
+    return leenombrepin(t);
+}
+
 bool pinexiste(const Pic& p, NombrePin pin) {
-    switch (pin.puerto) {
-        case 'A': return p.modelo.serie5x;
-        case 'B': return p.modelo.serie5x || pin.bit < 6;
-        default: return p.modelo.conportc;
-    }
+    if (pin.puerto == 'M') return true;
+    return tienepin(p.modelo, pin.puerto - 'A', pin.bit);
 }
 
 std::string nombrepin(const Pic& p, NombrePin pin) {
-    const char bit = static_cast<char>('0' + pin.bit);
-    if (!p.modelo.serie5x && pin.puerto == 'B') return std::string("GP") + bit;
-    return std::string(1, pin.puerto) + bit;
+    if (pin == pinmclr) return "MCLR";
+    const Puerto& puerto = p.modelo.puertos[static_cast<size_t>(pin.puerto - 'A')];
+    return std::string(puerto.prefijo) + static_cast<char>('0' + pin.bit);
 }
 
 int nivelpin(const Pic& p, NombrePin pin) {

@@ -18,6 +18,13 @@ struct NombrePin {
 // A0..A3, B0..B7, C0..C7, GPIO0..GPIO5 or GP0..GP5.
 std::optional<NombrePin> leenombrepin(std::string_view texto);
 
+// /MCLR held at a level, in the stimuli and the test files (MCLR=0 ...
+// MCLR=1): while low the chip stays in reset.
+inline constexpr NombrePin pinmclr{'M', 0};
+
+// A pin a stimulus or a test's `pin` line may set: a pin name, or MCLR.
+std::optional<NombrePin> leepinaccion(std::string_view texto);
+
 // Whether the model has that pin.
 bool pinexiste(const Pic& p, NombrePin pin);
 

@@ -196,9 +196,9 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
         for (size_t i = 1; i < w.size(); ++i) {
             const std::string& t = w[i].texto;
             const size_t igual = t.find('=');
-            const auto pin = leenombrepin(std::string_view(t).substr(0, igual == std::string::npos ? t.size() : igual));
+            const auto pin = leepinaccion(std::string_view(t).substr(0, igual == std::string::npos ? t.size() : igual));
             if (!pin || igual == std::string::npos)
-                return mal("pin no válido: " + cita(t) + " (por ejemplo A0=1, GP3=0)");
+                return mal("pin no válido: " + cita(t) + " (por ejemplo A0=1, GP3=0, MCLR=0)");
             const std::string nivel = t.substr(igual + 1);
             if (nivel != "0" && nivel != "1") return mal("nivel no válido: " + cita(t) + " (el nivel es 0 o 1)");
             paso.pines.emplace_back(*pin, nivel == "1");

@@ -1,6 +1,7 @@
 #include "prueba/vcd.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -90,10 +91,9 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
     anade("$timescale " + escala_.unidad + " $end\n");
     anade("$scope module PIC" + modelo + " $end\n");
     // Pins, by port: their names as --pin writes them.
-    const int bitspuerto[3] = {p.modelo.serie5x ? 4 : 0, p.modelo.serie5x ? 8 : 6, p.modelo.conportc ? 8 : 0};
     for (int i = 0; i < 3; ++i) {
         Senal& s = senales_[static_cast<size_t>(i)];
-        s.bits = bitspuerto[i];
+        s.bits = std::bit_width(static_cast<unsigned>(p.modelo.puertos[static_cast<size_t>(i)].pines));
         s.mascara = static_cast<int16_t>((1 << s.bits) - 1);
         for (int b = 0; b < s.bits; ++b) {
             s.id[static_cast<size_t>(b)] = siguiente++;

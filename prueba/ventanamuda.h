@@ -14,7 +14,7 @@ class VentanaMuda : public VentanaNula {
 public:
     const Pic* pic = nullptr;
     int64_t desbordes = 0;
-    int32_t ciclosdesborde = 0;
+    int64_t ciclosdesborde = 0;
 
     Respuesta mensaje(const std::string& texto, Botones b, bool derecha) override {
         if (esdesborde(texto)) {

@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -24,6 +26,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "ui/accesibles.h"
 #include "ui/iconos.h"
 #include "ui/mapa.h"
 #include "ui/piezas.h"
@@ -67,7 +70,7 @@ QAccessibleInterface* accesible(const QString& clase, QObject* o) {
 // The event of each kind that runs a row's command, and the events the
 // window's filter looks at.
 void Estructura::conecta(const Fila& f, QWidget* w) {
-    const Orden& o = f.orden;
+    const Mando& o = f.orden;
     switch (f.tipo) {
         case Tipo::boton:
         case Tipo::botonicono:
@@ -140,7 +143,7 @@ void Estructura::conecta(const Fila& f, QWidget* w) {
 }
 
 template <class... A>
-void Estructura::lanza(const Orden& orden, A... a) {
+void Estructura::lanza(const Mando& orden, A... a) {
     std::visit(
         [&](auto m) {
             using M = decltype(m);
@@ -166,7 +169,7 @@ QWidget* Estructura::pieza(std::string_view nombre) const {
 void Estructura::construye() {
     const Controles& c = sim_.controles();
     for (const Fila& f : Tabla::filas()) {
-        QWidget* padre = f.padre.empty() ? this : pieza(f.padre);
+        QWidget* padre = f.padre.empty() ? lienzo_ : pieza(f.padre);
         QWidget* w = crea(f, padre, c);
         piezas_.push_back(w);
         filade_.emplace(w, &f);
@@ -189,6 +192,13 @@ Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     setWindowTitle("Picaro");
     setWindowIcon(iconos::programa());
 
+    area_ = new QScrollArea(this);
+    area_->setObjectName(QStringLiteral("qt_area"));
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setFocusPolicy(Qt::NoFocus);
+    lienzo_ = new QWidget;
+    lienzo_->setObjectName(QStringLiteral("qt_lienzo"));
+    area_->setWidget(lienzo_);
     construye();
     escala(zoominicial() / 100.0);
     colorbancos(0);
@@ -215,10 +225,10 @@ Estructura::~Estructura() {
     }
 }
 
-// Buttons, check boxes and option buttons by their caption without the "&"
-// (or their name when they have none), frames by their title, labels that
-// show a value by their name with the value as description, fixed labels
-// by their text, everything else by its name.
+// A name a listener understands where the caption does not say it (see
+// ui/accesibles.cpp); else buttons, check boxes and option buttons by their
+// caption without the "&", frames by their title, fixed labels by their
+// text. Every description ends with the control's own name.
 void Estructura::nombraaccesibles() {
     const std::vector<Fila>& filas = Tabla::filas();
     for (size_t i = 0; i < filas.size(); ++i) {
@@ -226,21 +236,24 @@ void Estructura::nombraaccesibles() {
         QWidget* w = piezas_[i];
         const QString nombre = qs(f.nombre);
         const QString texto = qs(textoinicial(f, sim_.controles()));
-        switch (f.tipo) {
-            case Tipo::boton:
-            case Tipo::botonicono:
-            case Tipo::casilla:
-            case Tipo::indicador:
-            case Tipo::pin:
-            case Tipo::opcion:
-            case Tipo::marco: w->setAccessibleName(texto.isEmpty() ? nombre : sinamp(texto)); break;
-            case Tipo::etiqueta: w->setAccessibleName(texto); break;
-            case Tipo::valor:
-            case Tipo::documento:
-                w->setAccessibleName(nombre);
-                w->setAccessibleDescription(static_cast<QLabel*>(w)->text());
-                break;
-            default: w->setAccessibleName(nombre); break;
+        const QString leido = accesibles::leido(f.nombre);
+        const bool conjunto = f.tipo == Tipo::valor || f.tipo == Tipo::documento;
+        w->setAccessibleDescription(
+            accesibles::descripcion(conjunto ? static_cast<QLabel*>(w)->text() : QString(), nombre));
+        if (!leido.isEmpty()) {
+            w->setAccessibleName(leido);
+        } else {
+            switch (f.tipo) {
+                case Tipo::boton:
+                case Tipo::botonicono:
+                case Tipo::casilla:
+                case Tipo::indicador:
+                case Tipo::pin:
+                case Tipo::opcion:
+                case Tipo::marco: w->setAccessibleName(texto.isEmpty() ? nombre : sinamp(texto)); break;
+                case Tipo::etiqueta: w->setAccessibleName(texto); break;
+                default: w->setAccessibleName(nombre); break;
+            }
         }
         // Access keys click at once, as a press of the key does on the
         // chip's panel: the toolkit's animated click swallows keys that come
@@ -323,7 +336,8 @@ void Estructura::procesaeventos() {
     } else if (duro > periodotanda * 2) {
         tanda_ = static_cast<int>(std::max<int64_t>(1, tanda_ * periodotanda / duro));
     }
-    const bool dormido = sim_.pic().dormido;
+    // With the watchdog on, its overflow wakes a sleeping chip: the run goes on.
+    const bool dormido = sim_.pic().dormido && !sim_.controles().WATCHDOG.marcado;
     if (ahora - ultimoseventos_ < periodoeventos && !dormido) return;
     ultimoseventos_ = ahora;
     if (ahora - ultimapintura_ >= periodopintura) {

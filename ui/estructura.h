@@ -20,6 +20,10 @@ class QStyle;
 class QListWidget;
 class QPlainTextEdit;
 
+class QFileDialog;
+class QProgressDialog;
+class QScrollArea;
+
 namespace picaro {
 
 class Mapa;
@@ -75,9 +79,10 @@ public:
     void pitido() override;
     void procesaeventos() override;
     int pasosentreeventos() override;
-    std::string fuente() override;
-    void ponfuente(const std::string& texto) override;
-    void ponlistado(const std::string& texto) override;
+    const std::string& fuente() override;
+    bool ponfuente(std::string texto) override;
+    bool ponlistado(std::string texto) override;
+    bool avance(int porcentaje) override;
     void seleccionafuente(int inicio, int longitud) override;
     void focofuente() override;
     void foco(const std::string& control) override;
@@ -85,6 +90,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
@@ -95,7 +103,7 @@ private:
     void conecta(const Fila& f, QWidget* w);
     // Runs a row's command with what its event carries.
     template <class... A>
-    void lanza(const Orden& orden, A... a);
+    void lanza(const Mando& orden, A... a);
     // Runs a user action, then shows what it changed.
     void accion(const std::function<void()>& f);
     // The widget of a row, by the control's name.
@@ -106,6 +114,9 @@ private:
     }
     // Places every control and gives it its fonts at zoom `z`.
     void escala(double z);
+    // The window at the size of its contents where the screen's free area
+    // holds it, else as large as that area, the contents scrolling.
+    void ajustaapantalla();
     static int zoominicial();
     void atajoszoom();
 
@@ -136,6 +147,11 @@ private:
     std::string nombrefichero(const Dialogo& d, bool guardar);
     QString carpetainicial(const Dialogo& d) const;
     void respiro();
+    void alzoom(QWidget& w) const;
+    void columnasalzoom(QFileDialog& f) const;
+    // A long text goes into its box by pieces, with its progress and a
+    // Cancel button once it takes half a second; false when cancelled.
+    bool llena(QPlainTextEdit* caja, std::string_view texto);
     Respuesta pregunta(const std::string& texto, Botones botones, bool derecha);
 
     // Since the last message box of a run was answered.
@@ -173,11 +189,16 @@ private:
     std::vector<QWidget*> piezas_;
     std::unordered_map<const QObject*, const Fila*> filade_;
     double zoom_ = 1;
+    // The controls sit on `lienzo_`, at the zoom's size, in `area_`.
+    QScrollArea* area_ = nullptr;
+    QWidget* lienzo_ = nullptr;
     std::unique_ptr<QStyle> estilo_;  // the toolkit's style at the zoom, above 100 %
     bool hecha_ = false;              // the start-up is done
 
     // The controls the window's own code handles most.
     QPlainTextEdit *source_, *lst_;
+    std::string fuentetexto_;                  // the text `fuente` last gave
+    std::unique_ptr<QProgressDialog> avance_;  // of an assembly under way
     QListWidget *mp_, *mdp_, *re_, *pil_;
     std::array<QListWidget*, 4> md_{};
     Mapa* mapa_;

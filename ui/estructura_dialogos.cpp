@@ -4,13 +4,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <QTreeView>
 
 #include "ui/ajustes.h"
 #include "ui/estructura.h"
@@ -108,6 +111,28 @@ void Estructura::respiro() {
     qApp->removeEventFilter(&retenida);
 }
 
+// A window of the window's own (a box, a dialog) takes its fonts and its
+// measures at the zoom, which a toolkit window does not inherit.
+void Estructura::alzoom(QWidget& w) const {
+    w.setAttribute(Qt::WA_WindowPropagation);
+    w.setFont(font());
+    if (estilo_) w.setStyle(estilo_.get());
+}
+
+// The file dialog at the zoom's size, within the screen, and its columns of
+// size, kind and date as wide as what they show once the folder is read.
+void Estructura::columnasalzoom(QFileDialog& f) const {
+    QSize tam = escalado(QRect(0, 0, 640, 400), zoom_).size();
+    if (const QScreen* s = screen()) tam = tam.boundedTo(s->availableGeometry().size() * 9 / 10);
+    f.resize(tam);
+    auto* vista = f.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* modelo = f.findChild<QFileSystemModel*>();
+    if (!vista || !modelo) return;
+    QObject::connect(modelo, &QFileSystemModel::directoryLoaded, &f, [vista] {
+        for (int c = 1; c < vista->header()->count(); ++c) vista->resizeColumnToContents(c);
+    });
+}
+
 Respuesta Estructura::pregunta(const std::string& texto, Botones botones, bool derecha) {
     if (alpreguntar) return alpreguntar(texto, botones, derecha);
 
@@ -115,6 +140,7 @@ Respuesta Estructura::pregunta(const std::string& texto, Botones botones, bool d
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox caja(QMessageBox::NoIcon, QStringLiteral("Picaro"), t, QMessageBox::NoButton, this);
+    alzoom(caja);
     caja.setTextFormat(Qt::PlainText);
     switch (botones) {
         case Botones::aceptar:
@@ -196,6 +222,7 @@ std::string Estructura::nombrefichero(const Dialogo& d, bool guardar) {
         QFileDialog f(this, guardar ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
         // The toolkit's own dialog, which speaks the window's language.
         f.setOption(QFileDialog::DontUseNativeDialog);
+        alzoom(f);
         f.setProxyModel(new ListaEspanola(&f));
         f.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         f.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -205,6 +232,7 @@ std::string Estructura::nombrefichero(const Dialogo& d, bool guardar) {
         f.setOption(QFileDialog::DontConfirmOverwrite);
         if (!carpeta.isEmpty()) f.setDirectory(carpeta);
         if (!d.inicial.empty()) f.selectFile(QFileInfo(qs(d.inicial)).fileName());
+        columnasalzoom(f);
         if (f.exec() == QDialog::Accepted && !f.selectedFiles().isEmpty()) elegido = ss(f.selectedFiles().first());
     }
     if (!elegido.empty()) {

@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "disasm/formato.h"
 #include "disasm/listado.h"
+#include "ui/accesibles.h"
 #include "ui/estructura.h"
 #include "ui/mapa.h"
 #include "ui/piezas.h"
@@ -56,7 +59,7 @@ void copia(QAbstractButton* b, const Control& c) {
     const QString t = qs(c.texto);
     if (b->text() != t) {
         b->setText(t);
-        b->setAccessibleName(sinamp(t));
+        if (accesibles::leido(b->objectName().toStdString()).isEmpty()) b->setAccessibleName(sinamp(t));
     }
     if (b->isCheckable() && b->isChecked() != c.marcado) {
         const QSignalBlocker bl(b);
@@ -82,7 +85,8 @@ void copianombre(QLabel* l, const Control& c) {
     const QString t = qs(c.texto);
     const QString visto = l->fontMetrics().elidedText(t, Qt::ElideMiddle, l->contentsRect().width() - 6);
     if (l->text() != visto) l->setText(visto);
-    if (l->accessibleDescription() != t) l->setAccessibleDescription(t);
+    const QString d = accesibles::descripcion(t, l->objectName());
+    if (l->accessibleDescription() != d) l->setAccessibleDescription(d);
     comun(l, c);
 }
 
@@ -313,7 +317,10 @@ void Estructura::adaptamodelo() {
     for (const char* n : {"lp2", "BPC", "TRISC"}) ver(pieza(n), a.filaPC);
     auto* lpb = pieza<QLabel>("lp1");
     lpb->setText(qs(a.lpB));
-    lpb->setAccessibleName(qs(a.lpB));
+    // The pins and rows of port B are GPIO's on the 12C50x.
+    const bool gpio = !a.filaPA;
+    for (const std::string n : {"lp1", "BPB", "TRISB", "PB0", "PB1", "PB2", "PB3", "PB4", "PB5", "PB6", "PB7"})
+        pieza(n)->setAccessibleName(accesibles::leido(n, gpio));
     colocafilas(a);
     for (int k = 1; k < 4; ++k) {
         ver(md_[k], k < a.bancos);
@@ -342,14 +349,76 @@ void Estructura::colocafilas(const Adaptacion& a) {
 
 void Estructura::pitido() { QApplication::beep(); }
 
-std::string Estructura::fuente() { return slineas(source_->toPlainText()); }
-
-void Estructura::ponfuente(const std::string& texto) {
-    const QSignalBlocker bl(source_);
-    source_->setPlainText(qlineas(texto));
+const std::string& Estructura::fuente() {
+    fuentetexto_ = slineas(source_->toPlainText());
+    return fuentetexto_;
 }
 
-void Estructura::ponlistado(const std::string& texto) { lst_->setPlainText(qlineas(texto)); }
+bool Estructura::ponfuente(std::string texto) {
+    const QSignalBlocker bl(source_);
+    return llena(source_, texto);
+}
+
+bool Estructura::ponlistado(std::string texto) { return llena(lst_, texto); }
+
+bool Estructura::avance(int porcentaje) {
+    if (porcentaje >= 100) {
+        avance_.reset();
+        return true;
+    }
+    if (!avance_) {
+        vuelca();
+        avance_ = std::make_unique<QProgressDialog>(QStringLiteral("Ensamblando..."), QStringLiteral("Cancelar"), 0,
+                                                    100, this);
+        alzoom(*avance_);
+        avance_->setWindowTitle(QStringLiteral("Picaro"));
+        avance_->setWindowModality(Qt::ApplicationModal);
+        avance_->setMinimumDuration(500);
+        avance_->setValue(0);
+    }
+    avance_->setValue(porcentaje);
+    return !avance_->wasCanceled();
+}
+
+bool Estructura::llena(QPlainTextEdit* caja, std::string_view texto) {
+    constexpr size_t trozo = size_t{1} << 18;
+    if (texto.size() <= trozo) {
+        caja->setPlainText(qlineas(std::string(texto)));
+        return true;
+    }
+    vuelca();
+    QProgressDialog p(QStringLiteral("Cargando el texto..."), QStringLiteral("Cancelar"), 0,
+                      static_cast<int>(texto.size() / trozo) + 1, this);
+    alzoom(p);
+    p.setWindowTitle(QStringLiteral("Picaro"));
+    p.setWindowModality(Qt::ApplicationModal);
+    p.setMinimumDuration(500);
+    caja->clear();
+    // Pieces kept out of the undo history, which would hold them twice.
+    QTextDocument* d = caja->document();
+    d->setUndoRedoEnabled(false);
+    QTextCursor c(d);
+    size_t pos = 0;
+    for (int k = 1; pos < texto.size(); ++k) {
+        // Cut after a line end, so that none is split.
+        size_t fin = std::min(texto.size(), pos + trozo);
+        if (fin < texto.size()) {
+            const size_t salto = texto.find("\r\n", fin);
+            fin = salto == std::string_view::npos ? texto.size() : salto + 2;
+        }
+        c.movePosition(QTextCursor::End);
+        c.insertText(qlineas(std::string(texto.substr(pos, fin - pos))));
+        pos = fin;
+        p.setValue(k);
+        if (p.wasCanceled()) {
+            caja->clear();
+            break;
+        }
+    }
+    d->setUndoRedoEnabled(true);
+    caja->moveCursor(QTextCursor::Start);
+    return pos == texto.size() && !p.wasCanceled();
+}
 
 void Estructura::seleccionafuente(int inicio, int longitud) {
     const QString t = source_->toPlainText();

@@ -8,9 +8,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -101,6 +105,59 @@ void Estructura::atajoszoom() {
     });
 }
 
+void Estructura::ajustaapantalla() {
+    const QSize tam = lienzo_->size();
+    const QScreen* s = screen();
+    if (!s) {
+        setFixedSize(tam);
+        return;
+    }
+    const QRect libre = s->availableGeometry();
+    // The window manager's frame, once it is known: the title bar must fit too.
+    const QSize marco = frameGeometry().size() - size();
+    const QSize cabe = libre.size() - marco;
+    if (tam.width() <= cabe.width() && tam.height() <= cabe.height()) {
+        setFixedSize(tam);
+    } else {
+        // Room for the scroll bar of the side that does not fit, so that the
+        // other side needs none when the screen holds it.
+        const int barra = area_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_);
+        QSize quiere = tam;
+        if (tam.height() > cabe.height()) quiere.rwidth() += barra;
+        if (tam.width() > cabe.width()) quiere.rheight() += barra;
+        setMinimumSize(tam.boundedTo(QSize(320, 240)));
+        setMaximumSize(tam + QSize(barra, barra));
+        const QSize antes = size();
+        resize(quiere.boundedTo(cabe));
+        // A window manager may give a window that can be resized a wider
+        // frame (a grip at its foot): measure again once it has.
+        if (isVisible() && size() != antes) QTimer::singleShot(200, this, [this] { ajustaapantalla(); });
+    }
+    // And all of it on the screen, title bar included.
+    const QRect g = frameGeometry();
+    QPoint p = pos();
+    p.setX(std::clamp(p.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - g.width())));
+    p.setY(std::clamp(p.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - g.height())));
+    if (isVisible() && p != pos()) move(p);
+}
+
+void Estructura::resizeEvent(QResizeEvent* e) {
+    area_->setGeometry(rect());
+    QWidget::resizeEvent(e);
+}
+
+// The frame and the screen are known once the window is shown, and change
+// when it moves to another screen.
+void Estructura::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    ajustaapantalla();
+}
+
+void Estructura::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    ajustaapantalla();
+}
+
 // Every control at its place and with its fonts at zoom `z`, the window's
 // size with them.
 void Estructura::escala(double z) {
@@ -117,7 +174,9 @@ void Estructura::escala(double z) {
 
     const Controles& c = sim_.controles();
     setFont(fuentebase(z));
-    setFixedSize(escalado(QRect(0, 0, 761, 538), z).size());
+    QToolTip::setFont(fuentebase(z));
+    lienzo_->setFixedSize(escalado(QRect(0, 0, 761, 538), z).size());
+    ajustaapantalla();
     const int linea = std::max(1, static_cast<int>(z));
     const std::vector<Fila>& filas = Tabla::filas();
     std::vector<std::vector<QWidget*>> grupos;
@@ -126,6 +185,11 @@ void Estructura::escala(double z) {
         QWidget* w = piezas_[i];
         w->setGeometry(escalado(f.sitio, z));
         w->setFont(piezas::fuente(f, c, z));
+        if (f.tipo == Tipo::valor) {
+            auto* l = static_cast<QLabel*>(w);
+            l->setProperty("pxbase", QVariant());
+            piezas::cabe(l);
+        }
         if (f.grupo > 0) {
             if (grupos.size() < static_cast<size_t>(f.grupo)) grupos.resize(static_cast<size_t>(f.grupo));
             grupos[static_cast<size_t>(f.grupo - 1)].push_back(w);

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "core/modelos.h"
+#include "ui/accesibles.h"
 #include "ui/mapa.h"
 #include "ui/resaltador.h"
 
@@ -370,10 +371,24 @@ QString sinamp(const QString& s) {
     return r;
 }
 
+void cabe(QLabel* l) {
+    const QVariant v = l->property("pxbase");
+    QFont f = l->font();
+    const int base = v.isValid() ? v.toInt() : f.pixelSize();
+    if (base <= 0) return;
+    if (!v.isValid()) l->setProperty("pxbase", base);
+    const int ancho = l->contentsRect().width() - 2;
+    int px = base;
+    f.setPixelSize(px);
+    while (px > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > ancho) f.setPixelSize(--px);
+    if (f.pixelSize() != l->font().pixelSize()) l->setFont(f);
+}
+
 void ponvalor(QLabel* l, const QString& texto) {
     if (l->text() == texto) return;
     l->setText(texto);
-    l->setAccessibleDescription(texto);
+    l->setAccessibleDescription(accesibles::descripcion(texto, l->objectName()));
+    cabe(l);
 }
 
 void pontexto(QLineEdit* e, const QString& texto) {

@@ -68,6 +68,9 @@ QStringList filtros(const std::string& lista);
 // repainted and a box keeps its caret. Value labels also carry their text as
 // their accessible description.
 void ponvalor(QLabel* l, const QString& texto);
+// A value wider than its label (a cycle count of many digits) is shown in a
+// smaller font, back to the label's own size when it fits again.
+void cabe(QLabel* l);
 void pontexto(QLineEdit* e, const QString& texto);
 
 // List rows of a fixed height, drawn with tab stops (pixel offsets of the

@@ -36,7 +36,7 @@ Fila etiqueta(std::string n, std::string padre, QRect r, std::string texto, Esti
 }
 // A label showing a text of the state display; `texto` is its start.
 Fila valor(std::string n, std::string padre, QRect r, Estilo e, const std::string P::*muestra,
-           std::string texto, std::string tip = {}, Orden otra = {}) {
+           std::string texto, std::string tip = {}, Mando otra = {}) {
     return {.nombre = std::move(n), .tipo = Tipo::valor, .padre = std::move(padre), .sitio = r,
             .texto = std::move(texto), .tip = std::move(tip), .otra = otra, .estilo = e, .muestra = muestra};
 }
@@ -53,34 +53,34 @@ Fila valor(std::string n, std::string padre, QRect r, Estilo e, Control C::*c) {
 Fila documento(std::string n, QRect r, Control C::*c) {
     return {.nombre = std::move(n), .tipo = Tipo::documento, .sitio = r, .control = c, .estilo = Estilo::cabecera};
 }
-Fila boton(std::string n, std::string padre, QRect r, Control C::*c, Orden o, int tab) {
+Fila boton(std::string n, std::string padre, QRect r, Control C::*c, Mando o, int tab) {
     return {.nombre = std::move(n), .tipo = Tipo::boton, .padre = std::move(padre), .sitio = r, .control = c,
             .orden = o, .tab = tab};
 }
 // A button of the window's own, which the logic does not keep.
-Fila boton(std::string n, std::string padre, QRect r, std::string texto, std::string tip, Orden o, int tab,
+Fila boton(std::string n, std::string padre, QRect r, std::string texto, std::string tip, Mando o, int tab,
           int grupo = 0) {
     return {.nombre = std::move(n), .tipo = Tipo::boton, .padre = std::move(padre), .sitio = r,
             .texto = std::move(texto), .tip = std::move(tip), .orden = o, .tab = tab, .grupo = grupo};
 }
-Fila botonicono(std::string n, QRect r, std::string texto, std::string tip, QIcon (*icono)(), Orden o, int tab) {
+Fila botonicono(std::string n, QRect r, std::string texto, std::string tip, QIcon (*icono)(), Mando o, int tab) {
     return {.nombre = std::move(n), .tipo = Tipo::botonicono, .sitio = r, .texto = std::move(texto),
             .tip = std::move(tip), .orden = o, .tab = tab, .icono = icono, .grupo = 1};
 }
-Fila casilla(std::string n, std::string padre, QRect r, Control C::*c, Orden o, int tab) {
+Fila casilla(std::string n, std::string padre, QRect r, Control C::*c, Mando o, int tab) {
     return {.nombre = std::move(n), .tipo = o.index() == 0 ? Tipo::indicador : Tipo::casilla,
             .padre = std::move(padre), .sitio = r, .control = c, .orden = o, .tab = tab};
 }
-Fila caja(std::string n, std::string padre, QRect r, Control C::*c, Orden o, int tab, Orden intro = {},
+Fila caja(std::string n, std::string padre, QRect r, Control C::*c, Mando o, int tab, Mando intro = {},
           Qt::Alignment a = {}) {
     return {.nombre = std::move(n), .tipo = Tipo::caja, .padre = std::move(padre), .sitio = r, .control = c,
             .orden = o, .otra = intro, .tab = tab, .alineado = a};
 }
-Fila lista(std::string n, Tipo t, QRect r, std::string tip = {}, Orden o = {}, int tab = 0, int indice = 0) {
+Fila lista(std::string n, Tipo t, QRect r, std::string tip = {}, Mando o = {}, int tab = 0, int indice = 0) {
     return {.nombre = std::move(n), .tipo = t, .sitio = r, .tip = std::move(tip), .orden = o, .tab = tab,
             .indice = indice};
 }
-Fila opcion(std::string n, std::string padre, QRect r, std::string texto, Orden o, int tab, int indice) {
+Fila opcion(std::string n, std::string padre, QRect r, std::string texto, Mando o, int tab, int indice) {
     return {.nombre = std::move(n), .tipo = Tipo::opcion, .padre = std::move(padre), .sitio = r,
             .texto = std::move(texto), .orden = o, .tab = tab, .indice = indice};
 }
@@ -89,8 +89,17 @@ std::string num(int n) { return std::to_string(n); }
 
 }  // namespace
 
+// The rows in four groups, in the order they are built.
 std::vector<Fila> Tabla::construye() {
     std::vector<Fila> t;
+    barrayfuente(t);
+    programaydatos(t);
+    registrosypuertos(t);
+    chip(t);
+    return t;
+}
+
+void Tabla::barrayfuente(std::vector<Fila>& t) {
     auto pon = [&t](Fila f) { t.push_back(std::move(f)); };
 
     // Command bar: the ASM group, the assembler arrows stacked, the HEX group.
@@ -126,6 +135,10 @@ std::vector<Fila> Tabla::construye() {
     pon(marco("Frame7", {4, 482, 180, 32}));
     pon(opcion("sl0", "Frame7", {14, 6, 72, 20}, "F&uente", &E::cambiavista, 67, 0));
     pon(opcion("sl1", "Frame7", {96, 6, 76, 20}, "&Listado", &E::cambiavista, 66, 1));
+}
+
+void Tabla::programaydatos(std::vector<Fila>& t) {
+    auto pon = [&t](Fila f) { t.push_back(std::move(f)); };
 
     // Program-memory column: the list with the map at its right, the
     // program-word editor under them.
@@ -180,6 +193,10 @@ std::vector<Fila> Tabla::construye() {
     pon(valor("dirdat", "Frame2", {4, 17, 58, 22}, Estilo::valor, &C::dirdat));
     pon(caja("dat", "Frame2", {65, 17, 32, 22}, &C::dat, &S::ponedat, 25, &S::datintro));
     pon(boton("entrardat", "Frame2", {100, 16, 42, 24}, &C::entrardat, &S::entrardatclick, 26));
+}
+
+void Tabla::registrosypuertos(std::vector<Fila>& t) {
+    auto pon = [&t](Fila f) { t.push_back(std::move(f)); };
 
     // Register panel: PC, W, OPTION and the TRIS registers.
     constexpr int y3 = 21, xre = 568, xnomre = xre + 32, xdetre = xnomre + 58, anchodetre = 56;
@@ -222,6 +239,10 @@ std::vector<Fila> Tabla::construye() {
     pon(etiqueta("Label33", "Frame4", {154, 20, 12, 22}, "F", Estilo::centrado));
     pon(caja("FR", "Frame4", {168, 20, 58, 22}, &C::FR, &S::ponfr, 27, {}, Qt::AlignRight | Qt::AlignVCenter));
     pon(boton("TOCKI", "Frame4", {154, 44, 72, 24}, &C::TOCKI, &S::tocki, 28));
+}
+
+void Tabla::chip(std::vector<Fila>& t) {
+    auto pon = [&t](Fila f) { t.push_back(std::move(f)); };
 
     // Chip.
     pon(marco("Frame3", {524, 266, 233, 248}, "PIC"));
@@ -253,8 +274,8 @@ std::vector<Fila> Tabla::construye() {
                      .arg(QStringLiteral(PICARO_VERSION))
                      .toStdString(),
                  Estilo::cabecera));
-    return t;
 }
+
 // clang-format on
 
 const std::vector<Fila>& Tabla::filas() {

@@ -55,7 +55,7 @@ enum class Estilo {
 // the event carries (nothing, a tick, a row, a typed text, a position on the
 // map; the index of the control first for `MD`(k), port and bit for a pin),
 // or one of the window's own.
-using Orden =
+using Mando =
     std::variant<std::monostate, void (Simulador::*)(), void (Simulador::*)(bool), void (Simulador::*)(int),
                  void (Simulador::*)(int, int), void (Simulador::*)(char, int, bool),
                  void (Simulador::*)(const std::string&), void (Simulador::*)(double), void (Estructura::*)()>;
@@ -73,8 +73,8 @@ struct Fila {
     Control Controles::*control = nullptr;
     std::string texto = {};  // caption or start text of a control the logic does not keep
     std::string tip = {};    // and its tooltip
-    Orden orden{};           // click, tick, typed text, chosen row, map press
-    Orden otra{};            // Enter in a box, double click on a list or a label
+    Mando orden{};           // click, tick, typed text, chosen row, map press
+    Mando otra{};            // Enter in a box, double click on a list or a label
     int tab = 0;             // place in the tab order, from 1; 0 none
     int indice = 0;          // index in its array: MD(k), lpag(k), sl(k), bit of a pin
     Estilo estilo = Estilo::normal;
@@ -93,6 +93,10 @@ struct Tabla {
 
 private:
     static std::vector<Fila> construye();
+    static void barrayfuente(std::vector<Fila>& t);       // command bar, source column
+    static void programaydatos(std::vector<Fila>& t);     // program and data memory
+    static void registrosypuertos(std::vector<Fila>& t);  // registers, ports, Timer 0
+    static void chip(std::vector<Fila>& t);               // the chip's panel, the footer
 };
 
 }  // namespace picaro

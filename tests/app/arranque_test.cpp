@@ -124,6 +124,40 @@ TEST_F(Arranque, AdaptacionDeCadaModelo) {
     }
 }
 
+// A row that no table model has: port C and four banks, but OSCCAL at file
+// 5, GPWUF and GPIO's OPTION bits. The window's form and the register editor
+// follow the row, field by field.
+TEST_F(Arranque, UnaFilaMezcladaDaSuPropiaForma) {
+    Modelo m = modelos[modelo16C57];
+    m.mascopt = 255;
+    m.statusnulos = 0x40;
+    m.congpwuf = true;
+    m.masc5 = 252;
+    m.ficheros = {"OSCCAL", "PB", "PC"};
+    m.puertos[0] = sinpuertoa;
+    ASSERT_TRUE(coherente(m));
+    p.modelo = m;
+    const Adaptacion a = adaptacion(p);
+    EXPECT_EQ(a.nombres, (V{"INDF", "TMR0", "PCL", "STATUS", "FSR", "OSCCAL", "PB", "PC"}));
+    EXPECT_EQ(a.nomre, (V{"PC", "W", "OPTION", "TRISB", "TRISC"}));
+    EXPECT_EQ(a.lstatus, "G-0odZDC");
+    EXPECT_EQ(a.loption, "WPCSA210");
+    EXPECT_FALSE(a.filaPA);
+    EXPECT_TRUE(a.filaPC);
+    EXPECT_TRUE(a.PB67);
+    EXPECT_EQ(a.bancos, 4);
+    EXPECT_EQ(texto().RE.size(), a.nomre.size());
+    // The rows of RE past OPTION are the TRIS of the ports the row has.
+    p.regesp[RTRISB] = 0xA5;
+    p.regesp[RTRISC] = 0x3C;
+    s.reclick(3);
+    EXPECT_EQ(c.dirdat.texto, "TRISB");
+    EXPECT_EQ(c.dat.texto, "A5");
+    s.reclick(4);
+    EXPECT_EQ(c.dirdat.texto, "TRISC");
+    EXPECT_EQ(c.dat.texto, "3C");
+}
+
 TEST_F(Arranque, CambioDeModeloConservaMemoriaYRegistros) {
     p.memprog[0] = 0xC05;
     p.memprog[600] = 0xA00;

@@ -116,6 +116,7 @@ void igual(Maquina& a, Maquina& b) {
     EXPECT_EQ(x0.pila, y0.pila);
     EXPECT_EQ(x0.contwdt, y0.contwdt);
     EXPECT_EQ(x0.contpre, y0.contpre);
+    EXPECT_EQ(x0.inhibe, y0.inhibe);
     EXPECT_EQ(x0.contfase, y0.contfase);
     EXPECT_EQ(x0.trasbreak, y0.trasbreak);
     EXPECT_EQ(x0.primerciclo, y0.primerciclo);

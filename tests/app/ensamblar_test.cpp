@@ -154,9 +154,9 @@ TEST_F(Ensamblar, DesensamblarMemoriaVaciaMarcaLaFuente) {
 // A window that cannot take the listing, as when memory runs out copying a
 // listing of hundreds of MB into its box.
 struct VentanaSinMemoria : VentanaFalsa {
-    void ponlistado(const std::string& t) override {
+    bool ponlistado(std::string t) override {
         if (!t.empty()) throw std::bad_alloc();
-        VentanaFalsa::ponlistado(t);
+        return VentanaFalsa::ponlistado(std::move(t));
     }
 };
 
@@ -183,9 +183,9 @@ TEST(EnsamblarSinMemoria, AvisaYNoPierdeNada) {
 // A window that cannot take a loaded source: the load stops after it named
 // its file, and the label says which file a save would now replace.
 struct VentanaSinMemoriaFuente : VentanaFalsa {
-    void ponfuente(const std::string& t) override {
+    bool ponfuente(std::string t) override {
         if (!t.empty()) throw std::bad_alloc();
-        VentanaFalsa::ponfuente(t);
+        return VentanaFalsa::ponfuente(std::move(t));
     }
 };
 

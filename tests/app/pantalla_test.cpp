@@ -6,13 +6,16 @@ namespace {
 using Textos = ConSimulador;
 
 TEST(Ponpuntos, GruposDeTresCifras) {
-    const std::pair<int32_t, const char*> casos[] = {
+    const std::pair<int64_t, const char*> casos[] = {
         {0, "0"},
         {100, "100"},
         {999, "999"},
         {1000, "1.000"},
         {1234567, "1.234.567"},
         {999999999, "999.999.999"},
+        {1'616'928'868, "1.616.928.868"},
+        {INT64_MAX, "9.223.372.036.854.775.807"},
+        {INT64_MIN, "-9.223.372.036.854.775.808"},
         {100000, "100.000"},
         {-1234, "-1.234"},
         {-123, "-123"},
@@ -37,6 +40,7 @@ TEST_F(Textos, FSREnElBancoUnoDeUn16C57) {
 TEST_F(Textos, FSRQueApuntaAlPuertoA) {
     p.regfich[FSR] = 0x05;
     p.regfich[PUERTO5] = 0x0A;
+    p.regesp[RTRISA] = 0x00;  // outputs: the latch
     Pantalla t = texto();
     EXPECT_EQ(t.INDF, "0A");
     EXPECT_EQ(t.MDP[5], "-A");
@@ -49,13 +53,18 @@ TEST_F(Textos, FSRQueApuntaAlPuertoA) {
 }
 
 TEST_F(Textos, PuertosPilaYValoresAnchos) {
+    // Output bits show the latch, input bits their pins.
     p.regfich[PUERTO6] = 0xA5;
+    p.regesp[RTRISB] = 0x0F;
+    p.pinesb = 0x03;
     p.regfich[PUERTO7] = 0x3C;
+    p.regesp[RTRISC] = 0x00;
     p.regesp[RTRISA] = 0x05;
     p.pila = {0x123, 0x7FF};
     p.w() = 0x1AB;  // wider than a register: the last two digits
     Pantalla t = texto();
-    EXPECT_EQ(t.BPB, "10100101");
+    EXPECT_EQ(t.BPB, "10100011");
+    EXPECT_EQ(t.MDP[6], "A3");
     EXPECT_EQ(t.BPC, "00111100");
     EXPECT_EQ(t.TRISA, "----0101");
     EXPECT_EQ(t.PIL, (std::array<std::string, 2>{"123", "7FF"}));
@@ -63,8 +72,10 @@ TEST_F(Textos, PuertosPilaYValoresAnchos) {
     EXPECT_EQ(t.RE[3], " -5");
     modelo("12C508");
     p.regfich[PUERTO6] = 0x2A;
+    p.regesp[RTRISB] = 0x3F;
+    p.pinesb = 0x03;
     t = texto();
-    EXPECT_EQ(t.BPB, "--101010");
+    EXPECT_EQ(t.BPB, "--000011");
 }
 
 TEST_F(Textos, CiclosConPuntos) {

@@ -77,9 +77,15 @@ public:
         ++eventos;
         if (alprocesar) alprocesar();
     }
-    std::string fuente() override { return textofuente; }
-    void ponfuente(const std::string& t) override { textofuente = t; }
-    void ponlistado(const std::string& t) override { textolistado = t; }
+    const std::string& fuente() override { return textofuente; }
+    bool ponfuente(std::string t) override {
+        textofuente = std::move(t);
+        return true;
+    }
+    bool ponlistado(std::string t) override {
+        textolistado = std::move(t);
+        return true;
+    }
     void seleccionafuente(int inicio, int longitud) override {
         selinicio = inicio;
         sellongitud = longitud;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <initializer_list>
 #include <string>
 
@@ -221,6 +223,31 @@ TEST(Ensamblador, fuentesDeMasDe32767LineasYCaracteres) {
     EXPECT_EQ(mal.error->linea, 40000 + 2048 + 1);
     EXPECT_EQ(mal.error->inicio, s.size());
     EXPECT_EQ(mal.error->longitud, 3u);
+}
+
+// A long run tells its caller how far it is, growing through the four
+// passes, and stops when told to: the result is then no program.
+TEST(Ensamblador, ElAvanceSeOyeYPuedeCancelar) {
+    std::string s = "  MOVLW 3F\r\n";
+    for (int i = 0; i < 600'000; ++i) s += "; comentario\r\n";
+    std::vector<int> oidos;
+    const Ensamblado r = ensambla(s, 0x7FF, true, [&](int p) {
+        oidos.push_back(p);
+        return true;
+    });
+    ASSERT_TRUE(r.correcto());
+    EXPECT_EQ(r.memoria[0], 0xC3F);
+    ASSERT_GE(oidos.size(), 4u * 9);
+    EXPECT_TRUE(std::is_sorted(oidos.begin(), oidos.end()));
+    EXPECT_LT(oidos.back(), 100);
+    EXPECT_GE(oidos.back(), 75) << "the last pass";
+
+    int llamadas = 0;
+    const Ensamblado c = ensambla(s, 0x7FF, true, [&](int) { return ++llamadas < 5; });
+    EXPECT_TRUE(c.cancelado);
+    EXPECT_FALSE(c.correcto());
+    EXPECT_FALSE(c.error.has_value());
+    EXPECT_EQ(llamadas, 5);
 }
 
 }  // namespace

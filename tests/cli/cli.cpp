@@ -211,16 +211,25 @@ TEST_F(Cli, RunSinPasosMuestraElEstadoTrasElResetDeEncendido) {
         std::string estado;
     } casos[] = {
         {"16C57",
-         "PC=7FF W=00 STATUS=18 FSR=00 OPTION=3F TMR0=00 PCL=FF TRISA=0F TRISB=FF TRISC=FF\n"
+         "PC=7FF W=00 STATUS=18 FSR=80 OPTION=3F TMR0=00 PCL=FF TRISA=0F TRISB=FF TRISC=FF\n"
          "PINESA=00 PINESB=00 PINESC=00 PILA=000,000 CICLOS=0 SLEEP=0\n"
-         "F: 00 00 FF 18 00 00 00 00 00 00 00 00 00 00 00 00\n"},
+         "F: 00 00 FF 18 80 00 00 00 00 00 00 00 00 00 00 00\n"},
         {"12C508",
-         "PC=1FF W=00 STATUS=18 FSR=00 OPTION=FF TMR0=00 PCL=FF TRISA=FC TRISB=3F TRISC=FF\n"
+         "PC=1FF W=00 STATUS=18 FSR=E0 OPTION=FF TMR0=00 PCL=FF TRISA=FC TRISB=3F TRISC=FF\n"
          "PINESA=00 PINESB=00 PINESC=00 PILA=000,000 CICLOS=0 SLEEP=0\n"
-         "F: 00 00 FF 18 00 70 00 00 00 00 00 00 00 00 00 00\n"},
+         "F: 00 00 FF 18 E0 70 00 00 00 00 00 00 00 00 00 00\n"},
+        // FSR and the ports as an instruction reads them: the unimplemented
+        // FSR bits at 1, input pins at their levels.
+        {"12C508 GP0=1 GP1=1",
+         "PC=1FF W=00 STATUS=18 FSR=E0 OPTION=FF TMR0=00 PCL=FF TRISA=FC TRISB=3F TRISC=FF\n"
+         "PINESA=00 PINESB=03 PINESC=00 PILA=000,000 CICLOS=0 SLEEP=0\n"
+         "F: 00 00 FF 18 E0 70 03 00 00 00 00 00 00 00 00 00\n"},
     };
     for (const auto& c : casos) {
-        const Salida s = corre({"run", dato("vacio.hex"), "-m", c.modelo, "-n", "0"});
+        const std::string modelo = std::string(c.modelo).substr(0, 6);
+        std::vector<std::string> args{"run", dato("vacio.hex"), "-m", modelo, "-n", "0"};
+        if (modelo != c.modelo) args.insert(args.end(), {"--pin", "GP0=1", "--pin", "GP1=1"});
+        const Salida s = corre(args);
         EXPECT_EQ(s.estado, 0) << s.err;
         EXPECT_EQ(s.out, c.estado + bancos) << c.modelo;
     }
@@ -230,12 +239,12 @@ TEST_F(Cli, RunConTrazaDeUnaFuente) {
     const Salida s = corre({"run", dato("traza.asm"), "-m", "16C54", "-n", "6", "--traza"});
     EXPECT_EQ(s.estado, 0) << s.err;
     const std::string traza =
-        "1FF A00 GOTO 000 | PC=000 W=00 STATUS=18 FSR=00 TMR0=00 CICLOS=3\n"
-        "000 C0A MOVLW 0A | PC=001 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=4\n"
-        "001 030 MOVWF 10 | PC=002 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=5\n"
-        "002 2F0 DECFSZ 10 | PC=003 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=6\n"
-        "003 A02 GOTO 002 | PC=002 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=8\n"
-        "002 2F0 DECFSZ 10 | PC=003 W=0A STATUS=18 FSR=00 TMR0=00 CICLOS=9\n";
+        "1FF A00 GOTO 000 | PC=000 W=00 STATUS=18 FSR=E0 TMR0=00 CICLOS=3\n"
+        "000 C0A MOVLW 0A | PC=001 W=0A STATUS=18 FSR=E0 TMR0=00 CICLOS=4\n"
+        "001 030 MOVWF 10 | PC=002 W=0A STATUS=18 FSR=E0 TMR0=00 CICLOS=5\n"
+        "002 2F0 DECFSZ 10 | PC=003 W=0A STATUS=18 FSR=E0 TMR0=00 CICLOS=6\n"
+        "003 A02 GOTO 002 | PC=002 W=0A STATUS=18 FSR=E0 TMR0=00 CICLOS=8\n"
+        "002 2F0 DECFSZ 10 | PC=003 W=0A STATUS=18 FSR=E0 TMR0=00 CICLOS=9\n";
     ASSERT_EQ(s.out.substr(0, traza.size()), traza);
     EXPECT_EQ(s.out.substr(traza.size(), 18), "PC=003 W=0A STATUS");
     EXPECT_NE(s.out.find("\nB0: 08 00"), std::string::npos) << s.out;
@@ -252,6 +261,9 @@ TEST_F(Cli, RunHastaUnNumeroDeCiclos) {
     const Salida s = corre({"run", dato("bucle.asm"), "-m", "16C54", "--ciclos", "10"});
     EXPECT_EQ(s.estado, 0) << s.err;
     EXPECT_NE(s.out.find("CICLOS=11 "), std::string::npos) << s.out;
+    // Past 1,000,000,000 the count goes on whole.
+    const Salida g = corre({"run", dato("bucle.asm"), "-m", "16C54", "--ciclos", "1100000000"});
+    EXPECT_NE(g.out.find("CICLOS=1100000001 "), std::string::npos) << g.out;
 
     // A sleeping chip never gets there: the run ends, it does not hang.
     const Salida d = corre({"run", dato("dormir.asm"), "--ciclos", "1000000000000"});
@@ -298,6 +310,56 @@ TEST_F(Cli, RunConWatchdogSigueTrasElDesbordamiento) {
     EXPECT_EQ(s.err, "Se ha desbordado el Watchdog.\nSe producirá un Reset.\n");
     EXPECT_EQ(s.out.substr(0, 22), "PC=000 W=00 STATUS=08 ");  // /TO = 0
     EXPECT_EQ(corre({"run", dato("bucle.asm"), "-m", "16C54", "--ciclos", "20000"}).err, "");
+}
+
+// With the watchdog on, its overflow wakes a sleeping chip (/TO = 0, /PD = 0,
+// at the reset vector) after the period, which the count spans; a count of
+// cycles met before it is met asleep. Timer 0 stays frozen.
+TEST_F(Cli, RunElWatchdogDespiertaAlPicDormido) {
+    {
+        std::ofstream f(tmp / "d.asm");
+        f << "INICIO: MOVLW 0F\r\n        OPTION\r\n        INCF 10,1\r\n        SLEEP\r\n"
+             "        ORG 1FF\r\n        GOTO INICIO\r\n";
+    }
+    const std::string d = (tmp / "d.asm").string();
+    // 4000 kHz x 4.5 x 128 = 2,304,000 cycles after SLEEP.
+    const Salida t = corre({"run", d, "-m", "12C508", "--wdt", "-n", "6", "--traza"});
+    EXPECT_EQ(t.estado, 0) << t.err;
+    EXPECT_NE(t.out.find("003 003 SLEEP | PC=004 W=0F STATUS=10 FSR=E0 TMR0=03 CICLOS=7\n"
+                         "004 --- (dormido) | PC=1FF W=0F STATUS=00 FSR=E0 TMR0=03 CICLOS=2304007\n"),
+              std::string::npos)
+        << t.out;
+    EXPECT_EQ(t.err, "") << "a wake-up is no overflow message";
+    const struct {
+        const char* ciclos;
+        const char* fin;
+    } casos[] = {
+        {"2000000", "CICLOS=2000000 SLEEP=1"},
+        {"2304008", "CICLOS=2304010 SLEEP=0"},
+        {"5000000", "CICLOS=5000000 SLEEP=1"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = corre({"run", d, "-m", "12C508", "--wdt", "--ciclos", c.ciclos});
+        EXPECT_EQ(s.estado, 0) << s.err;
+        EXPECT_NE(s.out.find(c.fin), std::string::npos) << c.ciclos << "\n" << s.out;
+        EXPECT_EQ(s.err, "");
+    }
+}
+
+// A write to TMR0 holds it for two cycles: after CLRF TMR0 at 1:1, reads
+// every two cycles give 00, 01, 03 (as the chip), in steps and in batches.
+TEST_F(Cli, RunEscribirTmr0LoDetieneDosCiclos) {
+    {
+        std::ofstream f(tmp / "t.asm");
+        f << "        MOVLW 08\r\n        OPTION\r\n        CLRF 01\r\n"
+             "        MOVF 01,W\r\n        MOVWF 10\r\n        MOVF 01,W\r\n        MOVWF 11\r\n"
+             "        MOVF 01,W\r\n        MOVWF 12\r\nFIN:    GOTO FIN\r\n        ORG 1FF\r\n        GOTO 0\r\n";
+    }
+    for (const char* pasos : {"10", "1000"}) {
+        const Salida s = corre({"run", (tmp / "t.asm").string(), "-m", "12C508", "-n", pasos});
+        EXPECT_EQ(s.estado, 0) << s.err;
+        EXPECT_NE(s.out.find("\nB0: 00 01 03 00"), std::string::npos) << pasos << "\n" << s.out;
+    }
 }
 
 // A HEX file's configuration word, as gpasm writes it, decides the watchdog

@@ -86,6 +86,37 @@ TEST_F(Estimulos, LosSucesosLleganASuCicloYDespiertanAlPic) {
     }
 }
 
+// /MCLR held low keeps the chip in reset, at its vector with the count at 0,
+// until released; the pulse form resets once.
+TEST_F(Estimulos, MclrAbajoMantieneElReset) {
+    prueba::escribe(ruta("d.asm"), dormilon);
+    struct Caso {
+        const char* estimulo;
+        const char* pc;
+        const char* ciclos;
+        const char* err;
+    } casos[] = {
+        {"200 MCLR=0\n", "1FF", "0", "picaro-cli: el PIC sigue en reset (MCLR=0) tras 201 ciclos\n"},
+        // Released 7 cycles before the end: GOTO INICIO (3), MOVLW, OPTION, MOVLW, TRIS.
+        {"200 mclr=0\n5000 GP0=1\n9993 MCLR=1\n", "004", "7", ""},
+        {"200 MCLR\n", "", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estimulo);
+        prueba::escribe(ruta("e.txt"), c.estimulo);
+        const Proceso r = cli({"run", "d.asm", "-m", "12C508", "--ciclos", "10000", "--estimulo", "e.txt"});
+        EXPECT_EQ(r.estado, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        if (*c.pc == 0) {
+            // The pulse: the chip runs on, and its count is that of 9800 cycles.
+            EXPECT_NE(campo(r.out, "CICLOS"), "0") << r.out;
+            continue;
+        }
+        EXPECT_EQ(campo(r.out, "PC"), c.pc) << r.out;
+        EXPECT_EQ(campo(r.out, "CICLOS"), c.ciclos) << r.out;
+    }
+}
+
 TEST_F(Estimulos, UnFicheroQueNoSePuedeUsarNoEjecutaNada) {
     prueba::escribe(ruta("d.asm"), dormilon);
     struct Caso {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -321,6 +322,39 @@ TEST_F(Flujos, FuenteEnormeYMemoriaLimitada) {
     EXPECT_EQ(h.estado, 1);
     EXPECT_EQ(h.err, "largo.hex: Error en lectura (no hay memoria suficiente)\n");
     EXPECT_EQ(h.out.substr(0, 18), "000 \tC05\tMOVLW 05\n") << "what was read stays";
+}
+
+// A statement costs nothing kept once read, a symbol a few dozen bytes: ten
+// million NOP lines stop at the end of memory and a million EQU
+// symbols assemble, each within an address space that a table of statements
+// or of map nodes would overflow many times.
+TEST_F(Flujos, LaMemoriaCreceConLosSimbolosNoConLasLineas) {
+    if (prueba::consanitizador()) GTEST_SKIP() << "the sanitizer cannot start in a limited address space";
+    std::string nops;
+    for (int i = 0; i < 10'000'000; ++i) nops += " NOP\n";
+    prueba::escribe(ruta("n.asm"), nops);
+    std::string equ;
+    char linea[32];
+    for (int i = 0; i < 1'000'000; ++i) {
+        std::snprintf(linea, sizeof linea, "S%06d: EQU %X\n", i, i % 256);
+        equ += linea;
+    }
+    equ += " MOVLW S999999\n";
+    prueba::escribe(ruta("e.asm"), equ);
+    Como como;
+    como.limiteas = rlim_t{256} << 20;
+
+    const Proceso n = cli({"asm", "n.asm"}, como);
+    EXPECT_EQ(n.senal, 0);
+    EXPECT_EQ(n.estado, 1);
+    EXPECT_EQ(n.err, "n.asm:2049: Alcanzado el final de la memoria.\n");
+
+    const Proceso e = cli({"asm", "e.asm", "-l", "e.lst"}, como);
+    EXPECT_EQ(e.senal, 0);
+    EXPECT_EQ(e.estado, 0) << e.err;
+    EXPECT_EQ(prueba::lee(ruta("e.hex")), ":020000003F0CB3\r\n:00000001FF\r\n");
+    const std::string lst = prueba::lee(ruta("e.lst"));
+    EXPECT_NE(lst.find("\tS999999\t= 03F\r\n"), std::string::npos);
 }
 
 // A long run with frequent watchdog resets keeps none of its messages.

@@ -63,7 +63,7 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
          cabecera + "caso \"el LED se enciende al pulsar\"\n"
                     "  pin GP3=0\n"
                     "  ejecuta 2000 ciclos\n"
-                    "  espera GP2=1 dormido=0 TRIS=3B OPTION=1F\n"
+                    "  espera GP2=1 dormido=0 TRIS=3B OPTION=1F FSR=E0\n"
                     "caso \"sin pulsar duerme\"\n"
                     "  pin GP3=1\n"
                     "  ejecuta hasta dormido\n"
@@ -126,6 +126,20 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
                     "  ejecuta 10 pasos\n",
          0,
          {"ok el botón WDT lo despierta", "ok sin watchdog", "2 passed, 0 failed"}},
+        // Its overflow wakes the sleeping chip by itself, 18 ms x 128 after SLEEP.
+        {"despertador",
+         cabecera + "watchdog si\n"
+                    "caso \"el watchdog lo despierta\"\n"
+                    "  vcd despertador.vcd\n"
+                    "  pin GP3=1\n"
+                    "  ejecuta hasta dormido\n"
+                    "  espera ciclos=12\n"
+                    "  ejecuta 2303000 ciclos\n"
+                    "  espera dormido=1 ciclos=2303012\n"
+                    "  ejecuta 1000 ciclos\n"
+                    "  espera dormido=0 PC=1FF STATUS=00\n",
+         0,
+         {"ok el watchdog lo despierta", "1 passed, 0 failed"}},
         // Asleep, time passes at once, however long: twelve of the longest
         // counts a line may give.
         {"siglos",
@@ -138,6 +152,23 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
              "  espera dormido=1 ciclos=12\n",
          0,
          {"ok siglos dormido", "1 passed, 0 failed"}},
+        // /MCLR held low: in reset, at its vector, until released.
+        {"mclr",
+         cabecera + "caso \"MCLR abajo\"\n  ejecuta 100 ciclos\n  pin MCLR=0\n"
+                    "  ejecuta 5000 ciclos\n  espera PC=1FF ciclos=0 GP2=1\n"
+                    "  pin MCLR=1\n  ejecuta hasta 000\n  espera ciclos=3\n"
+                    "caso \"sin soltarlo\"\n  pin MCLR=0\n  ejecuta hasta LAZO\n",
+         1,
+         {"ok MCLR abajo",
+          "FALLA sin soltarlo: mclr.prueba:13: el PIC sigue en reset (MCLR=0) sin estímulo que lo suelte y PC no "
+          "llegó a LAZO",
+          "1 passed, 1 failed"}},
+        // The count goes past 1,000,000,000 whole.
+        {"largo",
+         cabecera + "caso \"mil cien millones\"\n  pin GP3=0\n  ejecuta 1100000000 ciclos\n"
+                    "  espera ciclos=1100000000 dormido=0\n",
+         0,
+         {"ok mil cien millones", "1 passed, 0 failed"}},
     };
     prueba::escribe(ruta("pulsos.txt"), "# GP3 a 0 en el ciclo 1000\n1000 GP3=0\n");
     for (const Caso& c : casos) {
@@ -172,11 +203,66 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
         }
         EXPECT_EQ(xpath(x, "string(/testsuites/testsuite/@failures)"), std::to_string(fallos));
     }
+    // The wake-up in the waveform: SLEEP falls at the overflow, a WDT event.
+    const prueba::Ondas d = prueba::porgtkwave(ruta("despertador.vcd"));
+    EXPECT_EQ(d.en("SLEEP", 2'304'011), 1);
+    EXPECT_EQ(d.en("SLEEP", 2'304'012), 0);
+    EXPECT_EQ(d.sucesos.at("WDT"), std::vector<int64_t>{2'304'012});
     // The case's waveform was written.
     const prueba::Ondas o = prueba::porgtkwave(ruta("pulsos.vcd"));
     EXPECT_EQ(o.flancos("GP3"), std::vector<int64_t>{1000});
     EXPECT_EQ(o.en("SLEEP", 999), 1);
     EXPECT_EQ(o.en("SLEEP", 1000), 0);
+}
+
+// A gpasm HEX file's configuration word sets the watchdog, MCLR and the
+// oscillator of every case, as the window's load does; `watchdog` overrides it.
+TEST_F(Pruebas, LaPalabraDeConfiguracionDeUnHex) {
+    // GOTO 0 at 0, and the word at 1FFE.
+    const auto hex = [](const char* config) {
+        return std::string(":020000040000FA\r\n:02000000000AF4\r\n") + config + "\r\n:00000001FF\r\n";
+    };
+    prueba::escribe(ruta("wdt.hex"), hex(":021FFE000E00D3"));   // WDTE, internal oscillator
+    prueba::escribe(ruta("mclr.hex"), hex(":021FFE001A00C7"));  // MCLRE, internal oscillator
+    prueba::escribe(ruta("rc.hex"), hex(":021FFE000300DE"));    // external RC
+    struct Caso {
+        std::string texto;
+        int estado;
+        std::string out, err;
+    } casos[] = {
+        // 4000 kHz, 1:128: the watchdog overflows after 2,304,000 cycles.
+        {"programa wdt.hex\nmodelo 12C508\n"
+         "caso \"desborda\"\n  ejecuta 2400000 ciclos\n  espera STATUS=08\n"
+         "caso \"boton\"\n  pulsa WDT\n  espera STATUS=08 PC=1FF\n"
+         "caso \"sin\"\n  watchdog no\n  ejecuta 2400000 ciclos\n  espera STATUS=18\n",
+         0, "ok desborda\nok boton\nok sin\n3 passed, 0 failed\n", ""},
+        {"programa mclr.hex\nmodelo 12C508\ncaso x\n  pin GP3=1\n", 2, "",
+         "t.prueba:4: el pin GP3 es /MCLR: la palabra de configuración activa MCLR\n"},
+        {"programa mclr.hex\nmodelo 12C508\ncaso x\n  ejecuta 10 pasos\n  pulsa MCLR\n  espera PC=1FF\n", 0,
+         "ok x\n1 passed, 0 failed\n", ""},
+        {"programa rc.hex\nmodelo 12C508\ncaso x\n  pin GP4=1\n", 2, "",
+         "t.prueba:4: con reloj externo, el pin GP4 del 12C508 es del oscilador\n"},
+        {"programa rc.hex\nmodelo 12C508\ncaso x\n  pulsa WDT\n", 2, "",
+         "t.prueba:4: WDT solo actúa con el watchdog activado (watchdog si)\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        prueba::escribe(ruta("t.prueba"), c.texto);
+        const Proceso r = cli({"prueba", "t.prueba"});
+        EXPECT_EQ(r.estado, c.estado);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    // run follows the same word: its stimuli may press WDT without --wdt, and
+    // GP3 is /MCLR.
+    prueba::escribe(ruta("e.txt"), "10 WDT\n");
+    const Proceso w = cli({"run", "wdt.hex", "-m", "12C508", "--estimulo", "e.txt", "-n", "20"});
+    EXPECT_EQ(w.estado, 0) << w.err;
+    EXPECT_NE(w.out.find("STATUS=08"), std::string::npos) << w.out;
+    prueba::escribe(ruta("e.txt"), "10 GP3=1\n");
+    const Proceso m = cli({"run", "mclr.hex", "-m", "12C508", "--estimulo", "e.txt"});
+    EXPECT_EQ(m.estado, 2);
+    EXPECT_EQ(m.err, "e.txt:1: el pin GP3 es /MCLR: la palabra de configuración activa MCLR\n");
 }
 
 TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {

@@ -71,6 +71,7 @@ struct Caso {
     bool watchdog;
     double frec;
     unsigned semilla;
+    const Modelo* fila = nullptr;  // a row of its own instead of the table's
 };
 
 // The run as the window makes it: a step, then the fast run for the rest,
@@ -119,6 +120,10 @@ int64_t pasos(Pic& p, const Ajustes& e, int64_t n) {
 void prueba(const Caso& k) {
     std::mt19937 azar(k.semilla);
     Pic r = chip(k.modelo);
+    if (k.fila != nullptr) {
+        r.modelo = *k.fila;
+        r.poweron();
+    }
     const int ud = r.modelo.ultdir;
     for (int a = 0; a <= ud; ++a) r.memprog[static_cast<size_t>(a)] = palabra(azar, ud, a);
     // Two marks, moved from time to time.
@@ -224,6 +229,30 @@ TEST(Corredor, ComoElPasoDeReferenciaEnCadaModelo) {
             }
 }
 
+// A row that mixes what the table's models have (port C and four banks with
+// OSCCAL, GPWUF, an input-only pin and wake-up pins): both runs must take
+// each capability from the row, not from which family it resembles.
+TEST(Corredor, ComoElPasoDeReferenciaConUnaFilaMezclada) {
+    Modelo m = modelos[modelo16C57];
+    m.nombre = "mezcla";
+    m.mascopt = 255;
+    m.statusnulos = 0x40;
+    m.congpwuf = true;
+    m.masc5 = 252;
+    m.inicio5 = 0x70;
+    m.ficheros = {"OSCCAL", "PB", "PC"};
+    m.puertos[0] = sinpuertoa;
+    m.soloentrada = 0x08;
+    m.despertadores = 0x0B;
+    ASSERT_TRUE(coherente(m));
+    unsigned semilla = 100;
+    for (bool watchdog : {false, true}) {
+        SCOPED_TRACE(watchdog ? "WDT" : "");
+        prueba(Caso{modelo16C57, watchdog, 4000.0, semilla++, &m});
+        if (HasFatalFailure()) return;
+    }
+}
+
 // States no program reaches by itself, set by hand, each with a program
 // that meets it: the fast run must still end where the reference does.
 TEST(Corredor, EstadosPuestosAMano) {
@@ -279,15 +308,15 @@ TEST(Corredor, EstadosPuestosAMano) {
              p.pila = {0x9FF, 0x7FE};
          },
          false},
-        {"cuenta de ciclos junto a su vuelta",
+        {"cuenta de ciclos al mil millones",
          "16C56",
          {0x2E8, 0xA00, 0xA00},
-         [](Pic& p, Ajustes&) { p.contciclos = milmillones - 5; },
+         [](Pic& p, Ajustes&) { p.contciclos = 1'000'000'000 - 5; },
          false},
-        {"cuenta de ciclos pasada de su vuelta",
+        {"cuenta de ciclos pasado 2^32",
          "16C56",
          {0x2E8, 0xA00, 0xA00},
-         [](Pic& p, Ajustes&) { p.contciclos = 2 * milmillones + 1000; },
+         [](Pic& p, Ajustes&) { p.contciclos = (int64_t{1} << 32) - 3; },
          false},
         {"cuenta del watchdog en su techo",
          "12C508",

@@ -300,15 +300,18 @@ TEST(Especiales, OptionYTris) {
     EXPECT_EQ(p.regesp[RTRISC], 0x01);
 }
 
-TEST(Ciclos, ElContadorDaLaVueltaAlMilMillon) {
+// The count is 64-bit and never wraps: past 1,000,000,000 and past 2^32.
+TEST(Ciclos, ElContadorNoDaLaVuelta) {
     struct {
         const char* nombre;
         int palabra;
-        int32_t antes, despues;
+        int64_t antes, despues;
     } casos[] = {
-        {"NOP llega justo", NOP, 999'999'999, 0},        {"NOP antes", NOP, 999'999'998, 999'999'999},
-        {"GOTO cruza", GOTO | 0x10, 999'999'999, 1},     {"MOVWF PCL cruza", 0x022, 999'999'999, 1},
-        {"DECFSZ PCL cruza dos", 0x2E2, 999'999'998, 1},
+        {"NOP al mil millones", NOP, 999'999'999, 1'000'000'000},
+        {"GOTO cruza", GOTO | 0x10, 999'999'999, 1'000'000'001},
+        {"MOVWF PCL cruza", 0x022, 999'999'999, 1'000'000'001},
+        {"DECFSZ PCL cruza 2^31", 0x2E2, 2'147'483'646, 2'147'483'649},
+        {"SLEEP pasado 2^32", 0x003, 4'294'967'295, 4'294'967'296},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -318,12 +321,12 @@ TEST(Ciclos, ElContadorDaLaVueltaAlMilMillon) {
         ejecuta(p, k.palabra, 0);
         EXPECT_EQ(p.contciclos, k.despues);
     }
-    // The first step's extra cycle counts towards the same wrap.
+    // The first step's extra cycle too.
     Pic p = chip();
     p.memprog[p.modelo.ultdir] = GOTO;
-    p.contciclos = 999'999'998;
+    p.contciclos = 2'147'483'646;
     paso(p);
-    EXPECT_EQ(p.contciclos, 1);
+    EXPECT_EQ(p.contciclos, 2'147'483'649);
 }
 
 // A small program run to the end: cycles, timer and flags as counted by hand.

@@ -38,7 +38,16 @@ inline void refresca(Pic& p, const Ajustes& e) {
 // refresh. The reference that every faster way of stepping is held to.
 // Returns false when nothing ran.
 inline bool paso(Pic& p, const Ajustes& e) {
-    if (p.dormido) return false;
+    if (p.dormido) {
+        // With the watchdog on, time goes on to its overflow, which wakes the
+        // chip with /TO = 0; the count spans the sleep.
+        if (!e.watchdog) return false;
+        const int64_t ciclos = p.contciclos + (p.contwdt < p.periodowdt ? p.periodowdt - p.contwdt : 0);
+        p.resetpic(p.valpd, 0, p.valgpwuf);
+        p.contciclos = ciclos;
+        refresca(p, e);
+        return false;
+    }
     if (p.primerciclo) {
         p.primerciclo = false;
         ++p.contciclos;

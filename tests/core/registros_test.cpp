@@ -14,13 +14,7 @@ TEST(Modelos, PonmodeloCopiaLaFilaYNadaMas) {
         SCOPED_TRACE(m.nombre);
         p.ponmodelo(i);
         EXPECT_EQ(buscamodelo(p.modelo.nombre), i);
-        EXPECT_EQ(p.modelo.ultdir, m.ultdir);
-        EXPECT_EQ(p.modelo.mascfsr, m.mascfsr);
-        EXPECT_EQ(p.modelo.mascopt, m.mascopt);
-        EXPECT_EQ(p.modelo.masc5, m.masc5);
-        EXPECT_EQ(p.modelo.masc6, m.masc6);
-        EXPECT_EQ(p.modelo.conportc, m.conportc);
-        EXPECT_EQ(p.modelo.serie5x, m.serie5x);
+        EXPECT_EQ(p.modelo, m);
     }
     EXPECT_EQ(p.regfich[9], 0x42);
     EXPECT_EQ(p.memprog[1000], 0x123);
@@ -28,11 +22,47 @@ TEST(Modelos, PonmodeloCopiaLaFilaYNadaMas) {
 
 TEST(Modelos, PosicionFueraDeLaTablaNoCambiaNada) {
     Pic p = chip("12C509");
-    p.ponmodelo(7);
+    p.ponmodelo(static_cast<int>(modelos.size()));
     p.ponmodelo(-1);
     EXPECT_EQ(p.modelo.nombre, "12C509");
     EXPECT_EQ(p.modelo.ultdir, 1023);
-    EXPECT_FALSE(p.modelo.serie5x);
+    EXPECT_EQ(p.modelo, modelos[buscamodelo("12C509")]);
+}
+
+// Each capability of a row acts by itself: a 16C57 given OSCCAL instead of
+// port A, an input-only pin, wake-up pins and GPWUF keeps its port C and its
+// pages, and the chip reads each field, not the family it looks like.
+TEST(Modelos, CadaCapacidadDeLaFilaActuaSola) {
+    Pic p = chip("16C57");
+    Modelo& m = p.modelo;
+    m.masc5 = 252;
+    m.inicio5 = 0x70;
+    m.puertos[0] = sinpuertoa;
+    m.soloentrada = 0x08;
+    m.despertadores = 0x02;
+    m.congpwuf = true;
+    m.mascopt = 255;
+    m.vector = 0x100;
+    ASSERT_TRUE(coherente(m));
+    p.poweron();
+    EXPECT_EQ(p.pc(), 0x100);
+    EXPECT_EQ(p.regfich[PUERTO5], 0x70);
+    p.pinesa = 0x0F;
+    p.pinesc = 0x5A;
+    EXPECT_EQ(p.leereg(PUERTO5), 0x70) << "OSCCAL, not pins";
+    EXPECT_EQ(p.leereg(PUERTO7), 0x5A) << "port C still read from its pins";
+    p.regesp[RTRISB] = 0;
+    p.ponmascaras();
+    EXPECT_EQ(p.regesp[RTRISB], 0x08);
+    p.regfich[STATUS] = 0x60;
+    EXPECT_EQ(p.pagina(), 0x600);
+    // Only the row's wake-up pin wakes it, and the reset sets GPWUF.
+    p.dormido = true;
+    p.option() = 0x7F;
+    EXPECT_FALSE(p.despiertaporpin(0));
+    EXPECT_TRUE(p.despiertaporpin(1));
+    EXPECT_EQ(p.valgpwuf, 1);
+    EXPECT_EQ(p.regfich[STATUS] & 0x80, 0x80);
 }
 
 TEST(Direccionamiento, BancoPorModelo) {

@@ -156,7 +156,7 @@ TEST(Reset, PowerOnPorModelo) {
         EXPECT_FALSE(p.dormido);
         EXPECT_EQ(p.valpd, 1);
         EXPECT_EQ(p.valto, 1);
-        if (!p.modelo.serie5x) {
+        if (p.modelo.congpwuf) {
             EXPECT_EQ(p.valgpwuf, 0);
         }
     }

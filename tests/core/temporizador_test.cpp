@@ -71,8 +71,10 @@ TEST(Timer0, EscribirTmr0ReiniciaLaCuenta) {
     p.w() = 0x10;
     ejecuta(p, 0x020 | TMR0);  // MOVWF TMR0
     EXPECT_EQ(p.contpre, 0);
-    for (int i = 0; i < 3; ++i) p.cuentatmr0();
+    // The two ticks after the write are held, then four make one increment.
+    for (int i = 0; i < 5; ++i) p.cuentatmr0();
     EXPECT_EQ(p.regfich[TMR0], 0x10);
+    EXPECT_EQ(p.contpre, 3);
     p.cuentatmr0();
     EXPECT_EQ(p.regfich[TMR0], 0x11);
 }

@@ -60,7 +60,10 @@ TEST(Fuente, LaFormaDelFichero) {
     } casos[] = {
         {"a\r\nb\r\n", "a\r\nb", Forma::crlf, "as salvaasm writes it"},
         {"a\r\nb", "a\r\nb", Forma::sinsalto, "no line end after the last line"},
-        {"a\nb\n", "a\r\nb", Forma::otra, "LF"},
+        {"a\nb\n", "a\r\nb", Forma::lf, "LF"},
+        {"\n\n", "\r\n", Forma::lf, "blank lines with LF"},
+        {"a\nb", "a\r\nb", Forma::otra, "LF, none after the last line"},
+        {"a\nb\r\nc\n", "a\r\nb\r\nc", Forma::otra, "CR LF after LF"},
         {"a\r\nb\rc", "a\r\nb\r\nc", Forma::otra, "a lone CR after CR LF"},
         {bom + "  nop\r\n", "  nop", Forma::otra, "byte-order mark"},
         {bom, "", Forma::otra, "a byte-order mark alone"},
@@ -75,10 +78,10 @@ TEST(Fuente, LaFormaDelFichero) {
         EXPECT_EQ(r.texto, c.texto) << c.por;
         EXPECT_EQ(r.forma, c.forma) << c.por;
         EXPECT_EQ(r.original, c.forma == Forma::otra ? c.contenido : "") << c.por;
-        if (c.forma == Forma::otra) {
-            ASSERT_TRUE(salvabytes(copia, r.original).completo);
-            EXPECT_EQ(prueba::lee(copia), c.contenido) << c.por;
-        }
+        // The bytes written back are the file's, kept or rebuilt.
+        const std::string bytes = c.forma == Forma::otra ? r.original : bytesdeforma(r.texto, r.forma);
+        ASSERT_TRUE(salvabytes(copia, bytes).completo);
+        EXPECT_EQ(prueba::lee(copia), c.contenido) << c.por;
     }
 }
 

@@ -19,8 +19,6 @@
 // Differences that hold for every program and are allowed for here:
 // - The first step after a reset counts one extra cycle here; gpsim's
 //   count also starts at -1 after its reset, so CICLOS = gpsim's count + 2.
-// - FSR is kept here with its unimplemented bits clear and read with them
-//   set; gpsim shows the read value.
 // - gpsim's step line names the wrong instruction for a store into PCL (the
 //   one before the jump's target); the state after the step is compared as
 //   usual.
@@ -314,7 +312,8 @@ TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
             const int cae = periodo - 2, sube = std::max(1, cae - periodo / 2);
             o << "stimulus asynchronous_stimulus initial_state 0 start_cycle 0 period " << periodo << " { " << sube
               << ", 1, " << cae << ", 0 } name senal end\n"
-              << "node t0cki\nattach t0cki senal " << proc << "." << (modelo.serie5x ? "tocki" : "gpio2") << "\n";
+              << "node t0cki\nattach t0cki senal " << proc << "."
+              << (modelo.pintocki < 0 ? "tocki" : "gpio" + std::to_string(modelo.pintocki)) << "\n";
         }
         o << "reset\n";
         for (int i = 0; i < c.pasos; ++i) o << "step\nx\ncycles\n";
@@ -340,12 +339,10 @@ TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
     ASSERT_EQ(nuestra.pasos.size(), static_cast<size_t>(c.pasos)) << lee(dir / "picaro.txt");
     ASSERT_GE(suya.pasos.size(), static_cast<size_t>(c.pasos)) << lee(dir / "gpsim.txt");
 
-    const int noimpl = ~modelo.mascfsr & 0xFF;
     for (int i = 0; i < c.pasos; ++i) {
         Paso g = suya.pasos[i];
         g.ciclos += 2;  // our extra first cycle, and gpsim counting from -1
         Paso n = nuestra.pasos[i];
-        n.fsr |= noimpl;
         if (escribepcl(n.palabra) && g.dir == ((g.pc - 1) & modelo.ultdir)) {
             g.dir = n.dir;  // gpsim's step line for a store into PCL
             g.palabra = n.palabra;
@@ -372,7 +369,7 @@ TEST_P(EjecucionGpsim, CadaPasoComoGpsim) {
 
     // RAM at the end: files 07 (where it is RAM) to 1F, and bank 1.
     for (int f = 7; f < 0x40; ++f) {
-        if ((f == 7 && modelo.conportc) || (f >= 0x20 && f < 0x30) || (f >= 0x30 && !dosbancos)) continue;
+        if ((f == 7 && tienepuerto(modelo, 2)) || (f >= 0x20 && f < 0x30) || (f >= 0x30 && !dosbancos)) continue;
         EXPECT_EQ(nuestra.ram[f], suya.ram[f]) << "RAM " << std::hex << f;
     }
 }

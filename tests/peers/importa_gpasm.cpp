@@ -232,7 +232,7 @@ TEST(HexDeGpasm, LaConfiguracionMarcaLasCasillas) {
         // The boxes start the other way round where a user can tick them, to
         // see each set.
         s.watchdog(!c.watchdog);
-        if (!s.pic().modelo.serie5x) {
+        if (s.pic().modelo.pinmclr >= 0) {
             s.cmclr(!c.mclr);
             s.fextclick(!c.externo);
         }

@@ -102,7 +102,7 @@ struct Chip {
         s.listaprog();
         s.por();
         s.watchdog(true);
-        if (!p.modelo.serie5x) s.cmclr(true);  // so that the MCLR button acts
+        if (p.modelo.pinmclr >= 0) s.cmclr(true);  // so that the MCLR button acts
     }
 };
 
@@ -115,7 +115,10 @@ struct Frontera {
     std::string despues;
 };
 
-std::vector<Frontera> ventana(int modelo, const std::vector<Evento>& ev, int64_t hasta) {
+// Asleep, the clock also stops at each of `paradas`, where the state then
+// shows the time slept so far.
+std::vector<Frontera> ventana(int modelo, const std::vector<Evento>& ev, int64_t hasta,
+                              const std::vector<int64_t>& paradas) {
     Chip c(modelo);
     std::vector<Frontera> f;
     int64_t reloj = 0;
@@ -137,12 +140,19 @@ std::vector<Frontera> ventana(int modelo, const std::vector<Evento>& ev, int64_t
         f.push_back(b);
         if (reloj >= hasta) return f;
         dormia = c.p.dormido;
+        // Asleep, the watchdog (on here) goes on: time passes to the next
+        // action unless its overflow comes first, at the step that wakes it.
         if (c.p.dormido) {
-            if (i == ev.size()) return f;
-            reloj = std::min(ev[i].ciclo, hasta);
-            continue;
+            int64_t t = std::min(i == ev.size() ? hasta : ev[i].ciclo, hasta);
+            if (const auto q = std::upper_bound(paradas.begin(), paradas.end(), reloj); q != paradas.end())
+                t = std::min(t, *q);
+            if (t - reloj < c.p.faltawdt()) {
+                c.p.duerme(t - reloj);
+                reloj = t;
+                continue;
+            }
         }
-        const int32_t antes = c.p.contciclos;
+        const int64_t antes = c.p.contciclos;
         const int64_t d = c.v.desbordes;
         c.s.eje1();
         reloj += c.v.desbordes != d ? c.v.ciclosdesborde - antes + c.p.contciclos : c.p.contciclos - antes;
@@ -155,7 +165,14 @@ TEST_P(ContraLaVentana, CadaParadaEsElEstadoDeLaVentanaEnEsaFrontera) {
     const int modelo = GetParam();
     const std::vector<Evento> ev = sucesos();
     constexpr int64_t fin = 70000;
-    const std::vector<Frontera> ref = ventana(modelo, ev, fin);
+    // Stops at many cycles, some inside instructions and sleeps, some
+    // right at an action; then one long stretch.
+    std::vector<int64_t> paradas;
+    for (int64_t t = 0; t < 2000; t += 7) paradas.push_back(t);
+    for (const Evento& e : ev) paradas.push_back(e.ciclo);
+    paradas.push_back(fin);
+    std::sort(paradas.begin(), paradas.end());
+    const std::vector<Frontera> ref = ventana(modelo, ev, fin, paradas);
 
     // The first boundary at or after `t`, and the state a stop there shows.
     auto esperado = [&](int64_t t, int64_t& reloj) -> std::string {
@@ -184,13 +201,6 @@ TEST_P(ContraLaVentana, CadaParadaEsElEstadoDeLaVentanaEnEsaFrontera) {
             return true;
         });
         if (conondas) m.vcd(&vcd);
-        // Stops at many cycles, some inside instructions and sleeps, some
-        // right at an action; then one long stretch.
-        std::vector<int64_t> paradas;
-        for (int64_t t = 0; t < 2000; t += 7) paradas.push_back(t);
-        for (const Evento& e : ev) paradas.push_back(e.ciclo);
-        paradas.push_back(fin);
-        std::sort(paradas.begin(), paradas.end());
         for (int64_t t : paradas) {
             if (t < m.reloj()) continue;
             Meta meta;
@@ -247,7 +257,7 @@ TEST_F(UnaMarcha, DespertaresYSusBitsDeEstado) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.modelo);
         c = std::make_unique<Chip>(buscamodelo(k.modelo));
-        if (k.despierta.accion == Accion::pin && !c->p.modelo.serie5x) c->s.cmclr(false);
+        if (k.despierta.accion == Accion::pin && c->p.modelo.pinmclr >= 0) c->s.cmclr(false);
         m = std::make_unique<Marcha>(c->s, Avisos{&c->v.desbordes, &c->v.ciclosdesborde});
         m->estimulos({pin(10, 1, true), k.despierta});
         Meta meta;
@@ -264,9 +274,14 @@ TEST_F(UnaMarcha, DespertaresYSusBitsDeEstado) {
             EXPECT_EQ(c->p.pc(), c->p.modelo.ultdir);
             EXPECT_EQ(c->p.contciclos, 0);
         }
-        // No stimulus left: asleep, the run ends there.
+        // No stimulus left: asleep, time goes on towards the watchdog's
+        // overflow (on here), 2,304,000 cycles after SLEEP.
         if (!k.despierto) {
-            EXPECT_EQ(hastaciclo(9000), Detencion::dormido);
+            EXPECT_EQ(hastaciclo(9000), Detencion::limite);
+            EXPECT_TRUE(c->p.dormido);
+            // Woken, the program sleeps again at once; the count spans the sleep.
+            EXPECT_EQ(hastaciclo(2'400'000), Detencion::limite);
+            EXPECT_GT(c->p.contciclos, 2'304'000);
         }
     }
 }

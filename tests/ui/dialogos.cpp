@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <functional>
 
 #include "ui/piezas.h"
 #include "usuario.h"
@@ -183,31 +184,67 @@ TEST_F(Usuario, LaVentanaEsUnMarcoLlamadoPicaro) {
     ASSERT_NE(i, nullptr);
     EXPECT_EQ(i->role(), QAccessible::Window);
     EXPECT_EQ(i->text(QAccessible::Name).toStdString(), "Picaro");
-    EXPECT_GT(i->childCount(), 10);
+    // The controls, inside the area that scrolls them.
+    const std::function<int(QAccessibleInterface*)> cuenta = [&](QAccessibleInterface* x) {
+        int n = x->childCount();
+        for (int k = 0; k < x->childCount(); ++k) n += cuenta(x->child(k));
+        return n;
+    };
+    EXPECT_GT(cuenta(i), 100);
 }
 
+// What assistive technology reads of each control, through the toolkit's
+// accessibility interface: a name a listener understands, the value, and the
+// control's own name at the end of the description.
 TEST_F(Usuario, TodoControlTieneNombreAccesible) {
+    const auto lee = [](QWidget* x, QAccessible::Text t) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(x);
+        return i ? i->text(t).toStdString() : std::string("(sin interfaz)");
+    };
     int vistos = 0;
     for (QWidget* x : v->findChildren<QWidget*>()) {
         const QString n = x->objectName();
-        if (n.isEmpty() || n.startsWith("qt_")) continue;
+        if (n.isEmpty() || n.startsWith("qt_") || !Tabla::busca(n.toStdString())) continue;
         ++vistos;
-        EXPECT_FALSE(x->accessibleName().isEmpty()) << n.toStdString();
+        const std::string nombre = lee(x, QAccessible::Name);
+        EXPECT_FALSE(nombre.empty()) << n.toStdString();
+        EXPECT_TRUE(lee(x, QAccessible::Description).ends_with("[" + n.toStdString() + "]")) << n.toStdString();
     }
-    EXPECT_GT(vistos, 0);
+    EXPECT_GT(vistos, 100);
     const std::pair<const char*, const char*> nombres[] = {
         {"ejecutar", "Ejecutar"},
-        {"tab", "|------>"},
+        {"tab", "Tabulador"},
         {"cargar", "Cargar HEX"},
         {"Frame5", "Puertos"},
-        {"Frame1", "Frame1"},
-        {"PB3", "PB3"},
-        {"MP", "MP"},
-        {"mapa", "mapa"},
+        {"Frame1", "Editor de instrucciones"},
+        {"Frame7", "Vista del código fuente"},
+        {"PB3", "Pin RB3"},
+        {"PA0", "Pin RA0"},
+        {"MP", "Memoria de programa"},
+        {"RE", "Registros"},
+        {"dirmd0", "Direcciones 00 a 0F"},
+        {"MD2", "Banco 2 de la memoria de datos, 10 a 1F"},
+        {"mapa", "Mapa de la memoria de programa"},
         {"Label11", "MEMORIA DE DATOS"},
-        {"dirdat", "dirdat"},
+        {"Label24", "Bit 2"},
+        {"dirdat", "Dirección del dato"},
+        {"contawdt", "Ciclos hasta el desbordamiento del watchdog"},
     };
-    for (auto [n, a] : nombres) EXPECT_EQ(w(n)->accessibleName().toStdString(), a) << n;
+    for (auto [n, a] : nombres) EXPECT_EQ(lee(w(n), QAccessible::Name), a) << n;
+    // The values: of a text box its text, of a label its description.
+    ensambla("  MOVLW 3F\n");
+    dobleclicfila("MP", 0);
+    EXPECT_EQ(lee(w("direc"), QAccessible::Value), "000");
+    EXPECT_EQ(lee(w("codop"), QAccessible::Description), "C3F [codop]");
+    pulsa("WATCHDOG");
+    EXPECT_TRUE(lee(w("contawdt"), QAccessible::Description).ends_with(" [contawdt]"));
+    EXPECT_GT(lee(w("contawdt"), QAccessible::Description).size(), std::string(" [contawdt]").size());
+    // On the 12C50x port B is GPIO.
+    eligemodelo("12C508");
+    EXPECT_EQ(lee(w("PB5"), QAccessible::Name), "Pin GP5");
+    EXPECT_EQ(lee(w("lp1"), QAccessible::Name), "GPIO");
+    eligemodelo("16C57");
+    EXPECT_EQ(lee(w("PB5"), QAccessible::Name), "Pin RB5");
     // A caption the logic changes renames its control.
     QTimer::singleShot(30, v.get(), [this] {
         EXPECT_EQ(w("ejecutar")->accessibleName().toStdString(), "Parar");

@@ -256,11 +256,11 @@ TEST_F(Usuario, UnNombreLargoSeAbreviaPorEnMedio) {
     EXPECT_TRUE(l->text().startsWith(QStringLiteral("prog"))) << l->text().toStdString();
     EXPECT_TRUE(l->text().endsWith(QStringLiteral(".asm"))) << l->text().toStdString();
     EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
-    EXPECT_EQ(l->accessibleDescription(), nombre);
+    EXPECT_EQ(l->accessibleDescription(), nombre + QStringLiteral(" [FILASM]"));
 
     pulsa("borrarasm");  // a short caption is shown whole
     EXPECT_EQ(texto("FILASM"), "[sin nombre]");
-    EXPECT_EQ(l->accessibleDescription(), QStringLiteral("[sin nombre]"));
+    EXPECT_EQ(l->accessibleDescription(), QStringLiteral("[sin nombre] [FILASM]"));
 }
 
 }  // namespace

@@ -284,6 +284,25 @@ TEST_F(Usuario, LasCasillasDeLosPinesSiguenAlPuerto) {
     EXPECT_EQ(sim().pic().pinesb & 0x0F, 0x05);
 }
 
+// A port shows its input bits as a read returns them: the pins' levels, before
+// any instruction has read them into the latch.
+TEST_F(Usuario, ElPuertoMuestraLosPinesDeEntrada) {
+    eligemodelo("12C508");
+    ensambla("        MOVF 06,W\n        ORG 1FF\n        GOTO 0\n");
+    ASSERT_TRUE(preguntas.empty());
+    clicreal(w("PB0"));
+    clicreal(w("PB1"));
+    ASSERT_EQ(sim().pic().pinesb, 0x03);
+    EXPECT_EQ(fila("MDP", 6), "03");
+    EXPECT_EQ(texto("BPB"), "--000011");
+    pulsa("eje1");
+    pulsa("eje1");
+    EXPECT_EQ(fila("RE", 1), " 03") << "what MOVF GPIO,W read";
+    EXPECT_EQ(fila("MDP", 6), "03");
+    clicreal(w("PB1"));
+    EXPECT_EQ(fila("MDP", 6), "01");
+}
+
 TEST_F(Usuario, ElCambioDeModeloVaciaElEditorDeRegistros) {
     clicfila("MDP", 4);
     EXPECT_EQ(texto("dirdat"), "FSR");

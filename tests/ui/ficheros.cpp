@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -322,6 +324,71 @@ TEST_F(Ficheros, UnaFuenteDeGpasmSeConvierteYSuHexSeCarga) {
     for (const Pregunta& p : preguntas) EXPECT_NE(p.botones, Botones::aceptar) << p.texto;
     EXPECT_EQ(fila("MP", 2), "002 \tA00\tGOTO 000");
     EXPECT_TRUE(w<QAbstractButton>("WATCHDOG")->isChecked());
+}
+
+}  // namespace
+}  // namespace picaro::prueba
+
+namespace picaro::prueba {
+namespace {
+
+// A large source fills its box with its progress shown and a Cancel button:
+// the window serves events meanwhile; Cancel leaves nothing loaded, and an
+// assembly cancelled while its listing fills leaves program memory as it was.
+TEST_F(Ficheros, UnaFuenteGrandeMuestraSuProgresoYSePuedeCancelar) {
+    ASSERT_TRUE(dir.isValid());
+    std::string fuente = "        MOVLW 3F\r\n";
+    while (fuente.size() < (12u << 20)) fuente += "; una línea de comentario de un programa muy largo, como tantas\r\n";
+    fuente += "        GOTO 0";
+    {
+        std::ofstream f(en("grande.asm"), std::ios::binary);
+        f << fuente;
+    }
+    // Watches for the progress box; with `cancela`, presses its button.
+    struct Vista {
+        bool visto = false;
+        QString boton;
+    };
+    const auto vigila = [this](Vista& vista, bool cancela) {
+        QTimer::singleShot(0, v.get(), [&vista, cancela] {
+            for (int i = 0; i < 2000 && !vista.visto; ++i) {
+                auto* p = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+                if (p && p->isVisible()) {
+                    vista.visto = true;
+                    auto* b = p->findChild<QPushButton*>();
+                    vista.boton = b ? b->text() : QString();
+                    if (cancela && b) QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+        });
+    };
+
+    Vista carga;
+    vigila(carga, true);
+    rutas.push_back(en("grande.asm"));
+    pulsa("cargarasm");
+    EXPECT_TRUE(carga.visto);
+    EXPECT_EQ(carga.boton.toStdString(), "Cancelar");
+    EXPECT_EQ(texto("source"), "");
+    EXPECT_EQ(texto("FILASM"), "[sin nombre]");
+
+    Vista otra;
+    vigila(otra, false);
+    rutas.push_back(en("grande.asm"));
+    pulsa("cargarasm");
+    EXPECT_TRUE(otra.visto);
+    EXPECT_EQ(texto("FILASM"), "grande.asm");
+    EXPECT_EQ(v->fuente(), fuente);
+
+    Vista ensamblado;
+    vigila(ensamblado, true);
+    pulsa("Ensamblar");
+    EXPECT_TRUE(ensamblado.visto);
+    EXPECT_EQ(sim().pic().memprog[0], vacia) << "the cancelled assembly stored nothing";
+    pulsa("Ensamblar");
+    EXPECT_EQ(sim().pic().memprog[0], 0xC3F);
 }
 
 }  // namespace

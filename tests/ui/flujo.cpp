@@ -68,9 +68,9 @@ TEST_F(Flujo, PasoAPasoCambianPcWStatusYBancos) {
     EXPECT_EQ(fila("RE", 0), "005");
     EXPECT_EQ(texto("ciclos"), "8");
     // The value labels tell assistive technology what they show.
-    EXPECT_EQ(w("STATUS")->accessibleName().toStdString(), "STATUS");
-    EXPECT_EQ(w("STATUS")->accessibleDescription().toStdString(), "00011001");
-    EXPECT_EQ(w("ciclos")->accessibleDescription().toStdString(), "8");
+    EXPECT_EQ(w("STATUS")->accessibleName().toStdString(), "STATUS en binario");
+    EXPECT_EQ(w("STATUS")->accessibleDescription().toStdString(), "00011001 [STATUS]");
+    EXPECT_EQ(w("ciclos")->accessibleDescription().toStdString(), "8 [ciclos]");
 
     // One red mark on the map, at the PC.
     auto* mapa = w<Mapa>("mapa");
@@ -105,6 +105,25 @@ TEST_F(Flujo, CorreHastaElPuntoDeParada) {
     pulsa("ejecutar");
     EXPECT_EQ(fila("RE", 0), "006");
     EXPECT_EQ(fila("MD1", 0), "02");
+}
+
+// The count is shown whole past 1,000,000,000 and 2^32, and its largest
+// values still fit their label.
+TEST_F(Flujo, LaCuentaDeCiclosSeMuestraEnteraYCabe) {
+    pulsa("eje1");
+    const std::pair<int64_t, const char*> casos[] = {
+        {1'616'928'866, "1.616.928.867"},
+        {4'294'967'295, "4.294.967.296"},
+        {INT64_MAX - 10, "9.223.372.036.854.775.798"},
+    };
+    for (const auto& [antes, visto] : casos) {
+        sim().pic().contciclos = antes;
+        pulsa("eje1");  // MOVLW, MOVWF, MOVLW: one cycle each
+        const std::string t = texto("ciclos");
+        EXPECT_EQ(t, visto);
+        auto* l = w<QLabel>("ciclos");
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << t;
+    }
 }
 
 TEST_F(Flujo, PararDetieneLaEjecucionContinua) {
@@ -160,6 +179,35 @@ TEST_F(Flujo, DormidoLaEjecucionEsperaAlUsuario) {
     EXPECT_FALSE(sim().pic().dormido);
     EXPECT_EQ(sim().pic().valgpwuf, 1);
     EXPECT_GT(sim().pic().regbanco[0][0], 0) << "the loop after the wake-up ran";
+}
+
+// With the watchdog on, its overflow wakes a sleeping chip at the reset
+// vector with /TO = 0 and /PD = 0: Ejec. 1 and the run go on to the wake-up,
+// and the count spans the time slept.
+TEST_F(Flujo, ElWatchdogDespiertaAlPicDormido) {
+    eligemodelo("12C508");
+    respuestas.push_back(Respuesta::no);
+    pulsa("borrarasm");
+    // The prescaler to Timer 0: the watchdog at 1:1, 18000 cycles at 4000 kHz.
+    ensambla("        MOVLW 07\n        OPTION\n        INCF 10,1\n        SLEEP\n        ORG 1FF\n        GOTO 0\n");
+    const size_t preguntadas = preguntas.size();
+    clicreal(w("WATCHDOG"));
+    ASSERT_TRUE(w<QCheckBox>("WATCHDOG")->isChecked());
+    for (int i = 0; i < 5; ++i) pulsa("eje1");
+    ASSERT_TRUE(sim().pic().dormido);
+    EXPECT_EQ(texto("ciclos"), "7");
+    pulsa("eje1");
+    EXPECT_FALSE(w<QCheckBox>("estsleep")->isChecked());
+    EXPECT_EQ(fila("RE", 0), "1FF");
+    EXPECT_EQ(texto("STATUS"), "00000000");
+    EXPECT_EQ(texto("ciclos"), "18.007");
+    EXPECT_EQ(fila("MD0", 0), "01");
+    EXPECT_EQ(preguntas.size(), preguntadas) << "a wake-up is no overflow message";
+
+    QTimer::singleShot(300, v.get(), [this] { pulsa("ejecutar"); });
+    pulsa("ejecutar");
+    EXPECT_GT(sim().pic().regbanco[0][0], 3) << "woken again and again";
+    EXPECT_EQ(preguntas.size(), preguntadas);
 }
 
 // A watchdog overflowing again and again in a run still lets the user reach

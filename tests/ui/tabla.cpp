@@ -55,8 +55,9 @@ TEST_F(Usuario, UnCambioDeTextoEnElControlSeVeEnTodasPartes) {
     auto* eje1 = w<QAbstractButton>("eje1");
     EXPECT_EQ(eje1->text().toStdString(), "Un &paso");
     EXPECT_EQ(eje1->toolTip().toStdString(), "Ejecuta una sola instrucción");
-    EXPECT_EQ(eje1->accessibleName().toStdString(), "Un paso");
-    EXPECT_EQ(w("WATCHDOG")->accessibleName().toStdString(), "Perro");
+    // The spoken name of a control whose caption is an abbreviation stays.
+    EXPECT_EQ(eje1->accessibleName().toStdString(), "Ejecutar una instrucción");
+    EXPECT_EQ(w("WATCHDOG")->accessibleName().toStdString(), "Watchdog activado");
     EXPECT_EQ(w("WATCHDOG")->toolTip().toStdString(), "Vigilante");
     EXPECT_EQ(w("direc")->toolTip().toStdString(), "Dónde");
     EXPECT_EQ(w("FILHEX")->toolTip().toStdString(), "/tmp/otro.hex");

@@ -34,7 +34,9 @@ inline QApplication& aplicacion() {
     static char* argv[] = {nombre, nullptr};
     static QTemporaryDir ajustes;
     static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A large screen, and beside it one of 1920 x 1080.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PICARO_DATOS "/pantallas.json");
         // A system that speaks no Spanish, and settings of the tests' own.
         for (const char* v : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"}) qunsetenv(v);
         qputenv("LANG", "C.UTF-8");

@@ -1,8 +1,16 @@
 // The zoom: Ctrl++ and Ctrl+- in steps of 25 % from 100 % to 300 %, Ctrl+0
 // back to 100 %, the whole layout scaled as one and remembered.
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
 
 #include "ui/mapa.h"
 #include "usuario.h"
@@ -36,6 +44,85 @@ protected:
         return QRect(x->mapTo(v.get(), QPoint(0, 0)), x->size());
     }
 };
+
+// The message boxes, the file dialogs and the tooltips are drawn at the zoom
+// too: at 200 % their letters are those of the window, not of 100 %.
+TEST_F(Zoom, LasCajasYLosDialogosSiguenElZoom) {
+    for (int i = 0; i < 4; ++i) pulsazoom(Qt::Key_Plus);
+    ASSERT_EQ(v->zoom(), 200);
+    const qreal letra = v->font().pointSizeF();
+    EXPECT_EQ(QToolTip::font().pointSizeF(), letra);
+    v->alpreguntar = nullptr;
+    v->alelegirfichero = nullptr;
+    qreal caja = 0, dialogo = 0;
+    bool columnas = false;
+    QTimer::singleShot(0, v.get(), [&] {
+        for (int i = 0; i < 200 && !caja; ++i) {
+            if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                caja = m->findChild<QLabel*>("qt_msgbox_label")->font().pointSizeF();
+                m->button(QMessageBox::Ok)->click();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    });
+    v->mensaje("Aviso", Botones::aceptar, false);
+    EXPECT_EQ(caja, letra);
+    QTimer::singleShot(0, v.get(), [&] {
+        for (int i = 0; i < 200 && !dialogo; ++i) {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialogo = d->font().pointSizeF();
+                // Once the folder is read, its kind column shows its texts whole.
+                auto* vista = d->findChild<QTreeView*>("treeView");
+                for (int k = 0; vista && k < 400 && !columnas; ++k) {
+                    const QModelIndex tipo = vista->model()->index(0, 2, vista->rootIndex());
+                    const QString texto = tipo.data().toString();
+                    columnas = !texto.isEmpty() &&
+                               vista->columnWidth(2) >= QFontMetrics(vista->font()).horizontalAdvance(texto);
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                }
+                d->reject();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    });
+    pulsa("cargar");
+    EXPECT_EQ(dialogo, letra);
+    EXPECT_TRUE(columnas) << "the columns of the dialog are cut";
+}
+
+// On a screen of 1920 x 1080 the window at 200 % and 300 % stays within the
+// screen's free area and its contents scroll: the step button, beyond the
+// bottom at 300 %, is reached through the scroll bar and clicked.
+TEST_F(Zoom, EnUnaPantallaMenorTodoSigueAlAlcance) {
+    QScreen* hd = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->size() == QSize(1920, 1080)) hd = s;
+    ASSERT_NE(hd, nullptr) << "the tests' screens";
+    v->windowHandle()->setScreen(hd);
+    v->move(hd->availableGeometry().topLeft() + QPoint(40, 40));
+    QCoreApplication::processEvents();
+    for (int z : {150, 200, 300}) {
+        while (v->zoom() < z) pulsazoom(Qt::Key_Plus);
+        const double f = z / 100.0;
+        const QSize tam(std::lround(761 * f), std::lround(538 * f));
+        EXPECT_EQ(v->findChild<QWidget*>("qt_lienzo")->size(), tam) << z;
+        EXPECT_TRUE(hd->availableGeometry().contains(v->frameGeometry())) << z;
+        // As large as the contents, or as the screen's free area less the frame.
+        const QSize marco = v->frameGeometry().size() - v->size();
+        EXPECT_EQ(v->size(), tam.boundedTo(hd->availableGeometry().size() - marco)) << z;
+    }
+    ensambla("  NOP\n  GOTO 0\n");
+    const int pc = sim().pic().pc();
+    QWidget* eje1 = w("eje1");
+    EXPECT_TRUE(eje1->visibleRegion().isEmpty()) << "below the screen's edge";
+    QScrollBar* barra = v->findChild<QScrollArea*>("qt_area")->verticalScrollBar();
+    ASSERT_TRUE(barra->isVisible());
+    for (int i = 0; i < 20 && eje1->visibleRegion().isEmpty(); ++i)
+        clicreal(barra, QPoint(barra->width() / 2, barra->height() - 3 * barra->width()));
+    ASSERT_FALSE(eje1->visibleRegion().isEmpty());
+    clicreal(eje1);
+    EXPECT_NE(sim().pic().pc(), pc);
+}
 
 TEST_F(Zoom, LasTeclasCambianElZoomEnPasos) {
     struct Paso {
