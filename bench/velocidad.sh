@@ -3,7 +3,7 @@
 # run for the same instruction cycles (200,000,000) by `picaro-cli run
 # --ciclos` and by `gpsim -i` (reset, break c, run), each as a whole process,
 # the two in turn, best of a few runs. Prints both times, the ratio and the
-# nanoseconds per instruction. The goal is a ratio of at least 8 on every
+# nanoseconds per instruction. The goal is a ratio of at least 12 on every
 # workload. The last two columns run the same instructions by steps (-n),
 # without and with the history that --atras keeps, and what the history
 # costs; the goal there is at most 10 %.
@@ -87,7 +87,7 @@ carga "(b) indirecto 16C57" indirecto.asm 16C57 0x7FF 0 0
 carga "(c) temporizador 12C509" temporizador.asm 12C509 0x3FF 1 1
 carga "(d) tabla 16C54" tabla.asm 16C54 0x1FF 0 1
 carga "(e) gpio 12C509" gpio.asm 12C509 0x3FF 0 1
-echo "objetivo: razón >= 8 en cada carga; coste de la historia <= 10 %"
+echo "objetivo: razón >= 12 en cada carga; coste de la historia <= 10 %"
 
 # Memory stays flat in a long run: the largest resident size of (a) for
 # 10^10 cycles against its size for the cycles above.

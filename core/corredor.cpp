@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "core/instrucciones.h"
+#include "core/semantica.h"
 
 namespace picaro {
 
@@ -32,7 +34,7 @@ Reloj reloj(const Pic& p) {
 
 // `n` ticks of Timer 0 at once (n >= 1), as n calls of Pic::cuentatmr0 on a
 // chip that is awake would leave it.
-[[gnu::noinline]] void avanzatimer(Pic& p, const Reloj& r, int64_t n) {
+[[gnu::noinline]] void avanzatimer(Pic& p, Reloj r, int64_t n) {
     if (r.modo == Reloj::parado) return;
     const int64_t razon = int64_t{1} << r.desp;
     int64_t pre = p.contpre;
@@ -95,52 +97,413 @@ constexpr int64_t maxronda = int64_t{1} << 23;
 // The steps of one call: their cycles stay far within the count.
 constexpr int64_t maxpasostotal = int64_t{1} << 36;
 
-// Operations on a register, in the order of Op with the destination W
-// before f; bit operations have none.
-constexpr int opsreg = 34;
-constexpr int indice(Op op, int d) {
-    if (op == Op::MOVWF) return 0;
-    if (op == Op::CLRF) return 1;
-    if (op >= Op::SUBWF && op <= Op::INCFSZ) return 2 + (static_cast<int>(op) - static_cast<int>(Op::SUBWF)) * 2 + d;
-    return 30 + (static_cast<int>(op) - static_cast<int>(Op::BCF));
+// Operations the run leaves to the step, which the caller follows with the
+// refresh: OPTION changes what Timer 0 does, SLEEP stops the chip.
+constexpr bool alpaso(Op op) { return op == Op::OPTION || op == Op::SLEEP; }
+
+using Entrada = Corredor::Entrada;
+
+// The chip as the run holds it, in locals: one value, so that the
+// operations' code below reaches it by name and the compiler keeps it in
+// registers.
+struct Local {
+    const Entrada* sig = nullptr;  // the entry the current step goes on to
+    const Entrada* tabla = nullptr;
+    int16_t* rf = nullptr;
+    // The bank FSR selects, and the RAM cell INDF reaches (none for files 0..7).
+    int16_t* rb = nullptr;
+    int16_t* pind = nullptr;
+    int w = 0;
+    // STATUS but for Z, which is set when zr is 0: most instructions only
+    // have their result to keep for it.
+    int st = 0;
+    int zr = 0;
+    // Cycles and steps in one count, the steps in its low bits, so that an
+    // instruction counts both in one addition; the cycles are those since
+    // the start. The steps are taken out of it at the end of each round.
+    int64_t x = 0;
+    int64_t limite = 0;
+    int64_t quietos = 0;
+    // Timer 0 is current up to cycle t0; the cycles since are ticks still to
+    // make, but for the second cycle of a store into PCL, which shifts t0.
+    int64_t t0 = 0;
+    // The ticks after a write to TMR0 up to cycle `inhibe` are held.
+    int64_t inhibe = 0;
+    // The watchdog's count is the cycles since wbase, held at techociclos.
+    int64_t wbase = 0;
+    // No step starts at `limite` or past it: the cycles asked for, the
+    // watchdog's count maxciclospaso short of its period, and a cycle for
+    // each step still to make in this round (no step takes less).
+    int64_t duro = 0, porpasos = 0, tope = 0;
+    bool watchdog = false;
+    Reloj rel;
+    int ud = 0;
+    int pagmask = 0;
+    int16_t mascfsr = 0;
+    int nofsr = 0;
+    int bitsb = 0;
+    // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
+    int stpone = 0, stdeja = 0;
+
+    // From a chip as the refresh leaves it.
+    [[gnu::always_inline]] Local(Pic& p, const Entrada* t, const Limites& lim, int64_t maxpasos)
+        : tabla(t),
+          rf(p.regfich.data()),
+          wbase(-static_cast<int64_t>(p.contwdt)),
+          porpasos(std::min(maxpasos, maxronda)),
+          tope(std::min<int64_t>(lim.ciclos, maxpasos * maxciclospaso)),
+          watchdog(lim.watchdog),
+          rel(reloj(p)),
+          ud(p.modelo.ultdir),
+          pagmask(p.modelo.mascpagina),
+          mascfsr(p.modelo.mascfsr),
+          nofsr(~mascfsr & 255),
+          bitsb(salidasb(p.modelo)) {
+        limites(p);
+        normaliza(p);
+        recoge(p);
+    }
+
+    [[gnu::always_inline]] int64_t ciclos() const { return x >> bitspasos; }
+    [[gnu::always_inline]] int st_() const { return (st & ~4) | (zr == 0 ? 4 : 0); }
+    [[gnu::always_inline]] int pagina() const { return (st & pagmask) << 4; }
+    [[gnu::always_inline]] void limites(const Pic& p) {
+        duro = watchdog ? std::min<int64_t>(tope, wbase + p.periodowdt - maxciclospaso) : tope;
+        limite = std::min(duro, porpasos) * unciclo;
+    }
+    [[gnu::always_inline]] void normaliza(const Pic& p) {
+        stpone = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);
+        stdeja = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & ~p.modelo.statusnulos;
+    }
+    [[gnu::always_inline]] void banco(Pic& p) {
+        const int fsr = rf[FSR];
+        rb = p.regbanco[static_cast<size_t>((fsr & mascfsr) >> 5)].data();
+        const int ef = fsr & 31;
+        pind = ef >= 16 ? rb + (ef - 16) : ef >= 8 ? rf + ef : nullptr;
+    }
+    // Timer 0 brought up to the current cycle. The common case, the
+    // instruction clock with the count below the ratio, is made here.
+    [[gnu::always_inline]] void sincroniza(Pic& p) {
+        if (t0 < inhibe) [[unlikely]] {
+            const int64_t n = std::min(ciclos(), inhibe) - t0;
+            pasainhibido(p, rel, n);
+            t0 += n;
+        }
+        if (const int64_t c = ciclos(); c != t0) {
+            if (rel.modo == Reloj::interno && p.contpre < (1 << rel.desp)) {
+                const int64_t total = p.contpre + (c - t0);
+                rf[TMR0] = static_cast<int16_t>((rf[TMR0] + (total >> rel.desp)) & 0xFF);
+                p.contpre = static_cast<int16_t>(total & ((1 << rel.desp) - 1));
+            } else {
+                avanzatimer(p, rel, c - t0);
+            }
+            t0 = c;
+        }
+    }
+    [[gnu::always_inline]] void cuenta(int64_t c) { x += c * unciclo + 1; }
+    // The chip's own registers from the locals, PC at `pc`, Timer 0 brought
+    // up to date; and back.
+    [[gnu::always_inline]] void devuelve(Pic& p, int pc) {
+        sincroniza(p);
+        p.inhibe = static_cast<int16_t>(std::max<int64_t>(0, inhibe - t0));
+        p.regesp[RPC] = static_cast<int16_t>(pc);
+        rf[PCL] = static_cast<int16_t>(pc & 0xFF);
+        p.regesp[RW] = static_cast<int16_t>(w);
+        rf[STATUS] = static_cast<int16_t>(st_());
+        p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, ciclos() - wbase));
+    }
+    [[gnu::always_inline]] void recoge(Pic& p) {
+        w = p.regesp[RW];
+        st = rf[STATUS];
+        zr = (st & 4) != 0 ? 0 : 1;
+        inhibe = t0 + p.inhibe;
+        banco(p);
+    }
+};
+
+// What the operations of core/semantica.h see in the run: M is the kind of
+// the register the word names, V a variant of the entry (GOTO's: whether
+// STATUS may select a page, whether it may land on itself; TRIS's port).
+// A read of a port takes the pins into the latch; a write keeps what the
+// refresh would make of it.
+enum Variante { conpagina = 1, quieto = 2 };
+
+template <Modo M, int V>
+struct Vista {
+    Local& s;
+    Pic& p;
+    const Entrada* e;
+    bool sinwdt = false;
+
+    [[gnu::always_inline]] int16_t& celda(void* base) const {
+        return *reinterpret_cast<int16_t*>(reinterpret_cast<char*>(base) + e->f);
+    }
+
+    // INDF reaching TMR0 is the step's (`generico`).
+    static constexpr bool estmr0() { return M == mT; }
+    [[gnu::always_inline]] int w() const { return s.w; }
+    [[gnu::always_inline]] void ponw(int v) { s.w = static_cast<int16_t>(v); }
+    [[gnu::always_inline]] int lee() {
+        int16_t* rf = s.rf;
+        const Modelo& m = p.modelo;
+        if constexpr (M == mR) return celda(&p);
+        else if constexpr (M == mB) return celda(s.rb);
+        else if constexpr (M == mI) return *s.pind;
+        else if constexpr (M == mT) {
+            s.sincroniza(p);
+            return rf[TMR0];
+        } else if constexpr (M == mP) return (e->dir + 1) & 0xFF;
+        else if constexpr (M == mS) return s.st_();
+        else if constexpr (M == mF) return rf[FSR] | s.nofsr;
+        else if constexpr (M == mA) return tienepuerto(m, 0) ? (rf[PUERTO5] = p.pinesa) : rf[PUERTO5];
+        else if constexpr (M == mG) return rf[PUERTO6] = p.pinesb;
+        else return tienepuerto(m, 2) ? (rf[PUERTO7] = p.pinesc) : rf[PUERTO7];
+    }
+    [[gnu::always_inline]] void escribe(int v) {
+        int16_t* rf = s.rf;
+        const Modelo& m = p.modelo;
+        if constexpr (M == mR) celda(&p) = static_cast<int16_t>(v);
+        else if constexpr (M == mB) celda(s.rb) = static_cast<int16_t>(v);
+        else if constexpr (M == mI) *s.pind = static_cast<int16_t>(v);
+        else if constexpr (M == mT) {
+            s.sincroniza(p);
+            p.tmr0escrito(v);
+            s.inhibe = s.t0 + p.inhibe;
+        } else if constexpr (M == mP) {
+            // Only a store into PCL can leave PC where it was.
+            s.sig = s.tabla + s.pagina() + (v & 0xFF);
+            s.x += unciclo;
+            s.inhibe += s.inhibe > s.t0;
+            ++s.t0;
+            s.quietos += s.sig == e;
+        } else if constexpr (M == mS) {
+            s.st = (v | s.stpone) & s.stdeja;
+            s.zr = (s.st & 4) != 0 ? 0 : 1;
+        } else if constexpr (M == mF) {
+            rf[FSR] = static_cast<int16_t>(v & s.mascfsr);
+            s.banco(p);
+        } else if constexpr (M == mA) {
+            rf[PUERTO5] = static_cast<int16_t>(v & m.masc5);
+            p.pinesa = sigue(p.pinesa, rf[PUERTO5], p.regesp[RTRISA], 0x0F);
+        } else if constexpr (M == mG) {
+            rf[PUERTO6] = static_cast<int16_t>(v & m.masc6);
+            p.pinesb = sigue(p.pinesb, rf[PUERTO6], p.regesp[RTRISB], s.bitsb);
+        } else {
+            rf[PUERTO7] = static_cast<int16_t>(v);
+            p.pinesc = sigue(p.pinesc, rf[PUERTO7], p.regesp[RTRISC], 0xFF);
+        }
+    }
+    [[gnu::always_inline]] int c() const { return s.st & 1; }
+    [[gnu::always_inline]] void ponz(int r) { s.zr = r; }
+    [[gnu::always_inline]] void ponc(int cy) { s.st = (s.st & ~1 & 0xFF) | cy; }
+    [[gnu::always_inline]] void banderas(int cdc, int r) {
+        s.st = (s.st & ~3 & 0xFF) | cdc;
+        s.zr = r;
+    }
+    [[gnu::always_inline]] void salta() {
+        ++s.sig;
+        s.x += ciclosalto * unciclo;
+    }
+    [[gnu::always_inline]] int k() const { return e->k; }
+    [[gnu::always_inline]] int bit() const { return e->k; }  // predecoded as the mask
+    [[gnu::always_inline]] int pc() const { return (e->dir + 1) & s.ud; }
+    [[gnu::always_inline]] std::array<int16_t, 2>& pila() { return p.pila; }
+    // The target was predecoded as `destino`.
+    [[gnu::always_inline]] void vea(int) {
+        s.sig = e->destino + ((V & conpagina) != 0 ? s.pagina() : 0);
+        if constexpr ((V & quieto) != 0) s.quietos += s.sig == e;
+    }
+    // In the model: checked before the step.
+    [[gnu::always_inline]] void vuelve(int dir) {
+        s.quietos += dir == e->dir;
+        s.sig = s.tabla + dir;
+    }
+    // A new direction makes the pins follow their latch at once.
+    [[gnu::always_inline]] void tris(int v) {
+        const Modelo& m = p.modelo;
+        if constexpr (V == 5) {
+            p.regesp[RTRISA] = static_cast<int16_t>(v & m.puertos[0].tris);
+            p.pinesa = sigue(p.pinesa, s.rf[PUERTO5], p.regesp[RTRISA], 0x0F);
+        } else if constexpr (V == 6) {
+            p.regesp[RTRISB] = static_cast<int16_t>((v & m.puertos[1].tris) | m.soloentrada);
+            p.pinesb = sigue(p.pinesb, s.rf[PUERTO6], p.regesp[RTRISB], s.bitsb);
+        } else {
+            p.regesp[RTRISC] = static_cast<int16_t>(v);
+            p.pinesc = sigue(p.pinesc, s.rf[PUERTO7], p.regesp[RTRISC], 0xFF);
+        }
+    }
+    // STATUS shows /TO and /PD at once.
+    [[gnu::always_inline]] void potencia(int to, int pd) {
+        if (p.valto == to && p.valpd == pd) return;
+        p.valto = static_cast<int16_t>(to);
+        p.valpd = static_cast<int16_t>(pd);
+        s.normaliza(p);
+        s.st = (s.st | s.stpone) & s.stdeja;
+    }
+    [[gnu::always_inline]] void limpiawdt() { sinwdt = true; }
+};
+
+// What a word needs before the run can make it.
+enum class Previo { sigue, generico, lento };
+
+template <Op op, Modo M>
+[[gnu::always_inline]] inline Previo previo(const Local& s, const Pic& p) {
+    // INDF reaching files 0..7 is the step's routine of the word.
+    if constexpr (nombraregistro(op) && M == mI)
+        if (s.pind == nullptr) [[unlikely]]
+            return Previo::generico;
+    // A return address outside the model (a stack cell set by hand) is the
+    // step's.
+    if constexpr (op == Op::RETLW)
+        if (static_cast<unsigned>(p.pila[0]) > static_cast<unsigned>(s.ud)) [[unlikely]]
+            return Previo::lento;
+    if constexpr (alpaso(op)) return Previo::lento;
+    return Previo::sigue;
 }
 
-// clang-format off
-#define OPSREG(X, M) \
-    X(movwf_##M) X(clrf_##M) \
-    X(subwf_w_##M) X(subwf_f_##M) X(decf_w_##M) X(decf_f_##M) X(iorwf_w_##M) X(iorwf_f_##M) \
-    X(andwf_w_##M) X(andwf_f_##M) X(xorwf_w_##M) X(xorwf_f_##M) X(addwf_w_##M) X(addwf_f_##M) \
-    X(movf_w_##M) X(movf_f_##M) X(comf_w_##M) X(comf_f_##M) X(incf_w_##M) X(incf_f_##M) \
-    X(decfsz_w_##M) X(decfsz_f_##M) X(rrf_w_##M) X(rrf_f_##M) X(rlf_w_##M) X(rlf_f_##M) \
-    X(swapf_w_##M) X(swapf_f_##M) X(incfsz_w_##M) X(incfsz_f_##M) \
-    X(bcf_##M) X(bsf_##M) X(btfsc_##M) X(btfss_##M)
+// One step of the run: the operation's effect, then its cycles and the step
+// in one addition. `s.sig` is left at the next entry.
+template <Op op, Modo M, int d, int V>
+[[gnu::always_inline]] inline void haz(Local& s, Pic& p, const Entrada* e) {
+    if constexpr (!alpaso(op)) {
+        Vista<M, V> v{s, p, e};
+        s.sig = e + 1;
+        semantica::efecto<op>::template hace<d>(v);
+        s.cuenta(ciclosde(op));
+        // The watchdog's count is cleared after the instruction's cycle.
+        if (v.sinwdt) {
+            s.wbase = s.ciclos();
+            s.limites(p);
+        }
+    }
+}
 
-#define CODIGOS(X) \
-    X(vuelta) X(marca) X(lento) X(nada) X(clrw) X(clrwdt) X(tris5) X(tris6) X(tris7) \
-    X(movlw) X(iorlw) X(andlw) X(xorlw) X(retlw) X(call) \
-    X(goto_fijo) X(goto_fijo_q) X(goto_pag) X(goto_pag_q) \
-    OPSREG(X, R) OPSREG(X, B) OPSREG(X, I) OPSREG(X, T) OPSREG(X, P) \
-    OPSREG(X, S) OPSREG(X, F) OPSREG(X, A) OPSREG(X, G) OPSREG(X, C) \
-    PARCUENTA(X, R) PARCUENTA(X, B) \
-    PARBIT(X, R) PARBIT(X, B) PARBIT(X, T) PARBIT(X, S) PARBIT(X, G)
-// Pairs of a skip and the GOTO after it, run as one entry.
-#define PARCUENTA(X, M) X(decfsz_w_##M##_goto) X(decfsz_f_##M##_goto) X(incfsz_w_##M##_goto) X(incfsz_f_##M##_goto)
-#define PARBIT(X, M) X(btfsc_##M##_goto) X(btfss_##M##_goto)
+// Whether an operation may leave PC other than at the next word: a jump, a
+// skip, a store into PCL (`pcl`). Found by running its effect on a few
+// values, so that a new operation is classed by what it does.
+struct Sonda {
+    int valor = 0, wv = 0;
+    bool salto = false, escrito = false;
+    std::array<int16_t, 2> celdas{};
+    constexpr int w() const { return wv; }
+    constexpr void ponw(int) {}
+    constexpr int lee() const { return valor; }
+    constexpr bool estmr0() const { return false; }
+    constexpr void escribe(int) { escrito = true; }
+    constexpr int c() const { return 0; }
+    constexpr void ponz(int) {}
+    constexpr void ponc(int) {}
+    constexpr void banderas(int, int) {}
+    constexpr void salta() { salto = true; }
+    constexpr int k() const { return valor; }
+    constexpr int bit() const { return 1; }
+    constexpr int pc() const { return 0; }
+    constexpr std::array<int16_t, 2>& pila() { return celdas; }
+    constexpr void vea(int) { salto = true; }
+    constexpr void vuelve(int) { salto = true; }
+    constexpr void option(int) {}
+    constexpr void tris(int) {}
+    constexpr void potencia(int, int) {}
+    constexpr void limpiawdt() {}
+    constexpr void duerme() { salto = true; }
+};
+
+template <Op op, Modo M, int d>
+constexpr bool salta() {
+    if (ciclosde(op) > 1 || alpaso(op)) return true;
+    for (int v : {0, 1, 0xFF})
+        for (int w : {0, 0xFF}) {
+            Sonda s{v, w};
+            semantica::efecto<op>::template hace<d>(s);
+            if (s.salto || (M == mP && s.escrito)) return true;
+        }
+    return false;
+}
+
+// Of each code: no step (0), a step that goes on to the next word (1), one
+// that may jump (2), after which the limits are checked.
+enum Tipo : uint8_t { sinpaso, continua, corta };
+
+// The entries' codes, from the instruction list: the operand kind gives
+// each operation its shape (one code per register kind, and per
+// destination when the word has d; per port for TRIS; GOTO's variants).
+// Y(op, mode, d, variant, name) for each.
+// clang-format off
+#define FORMA_ninguno(Y, op) Y(op, R, 0, 0, op)
+#define FORMA_literal(Y, op) Y(op, R, 0, conpagina | quieto, op)
+#define FORMA_puerto(Y, op) Y(op, R, 0, 5, op##_5) Y(op, R, 0, 6, op##_6) Y(op, R, 0, 7, op##_7)
+#define FORMA_direccion(Y, op) \
+    Y(op, R, 0, 0, op##_fijo) Y(op, R, 0, quieto, op##_fijo_q) \
+    Y(op, R, 0, conpagina, op##_pag) Y(op, R, 0, conpagina | quieto, op##_pag_q)
+#define FORMA_M(Y, op, M) Y(op, M, 1, 0, op##_##M)
+#define FORMA_MD(Y, op, M) Y(op, M, 0, 0, op##_w_##M) Y(op, M, 1, 0, op##_f_##M)
+#define FORMA_MODOS(POR, Y, op) \
+    POR(Y, op, R) POR(Y, op, B) POR(Y, op, I) POR(Y, op, T) POR(Y, op, P) \
+    POR(Y, op, S) POR(Y, op, F) POR(Y, op, A) POR(Y, op, G) POR(Y, op, C)
+#define FORMA_fichero(Y, op) FORMA_MODOS(FORMA_M, Y, op)
+#define FORMA_ficherob(Y, op) FORMA_MODOS(FORMA_M, Y, op)
+#define FORMA_ficherod(Y, op) FORMA_MODOS(FORMA_MD, Y, op)
+// A skip followed by a GOTO, run as one entry: P(op, mode, d, name, the skip alone).
+#define PARES(P) \
+    P(DECFSZ, R, 0, DECFSZ_w_R_goto, DECFSZ_w_R) P(DECFSZ, R, 1, DECFSZ_f_R_goto, DECFSZ_f_R) \
+    P(INCFSZ, R, 0, INCFSZ_w_R_goto, INCFSZ_w_R) P(INCFSZ, R, 1, INCFSZ_f_R_goto, INCFSZ_f_R) \
+    P(DECFSZ, B, 0, DECFSZ_w_B_goto, DECFSZ_w_B) P(DECFSZ, B, 1, DECFSZ_f_B_goto, DECFSZ_f_B) \
+    P(INCFSZ, B, 0, INCFSZ_w_B_goto, INCFSZ_w_B) P(INCFSZ, B, 1, INCFSZ_f_B_goto, INCFSZ_f_B) \
+    P(BTFSC, R, 1, BTFSC_R_goto, BTFSC_R) P(BTFSS, R, 1, BTFSS_R_goto, BTFSS_R) \
+    P(BTFSC, B, 1, BTFSC_B_goto, BTFSC_B) P(BTFSS, B, 1, BTFSS_B_goto, BTFSS_B) \
+    P(BTFSC, T, 1, BTFSC_T_goto, BTFSC_T) P(BTFSS, T, 1, BTFSS_T_goto, BTFSS_T) \
+    P(BTFSC, S, 1, BTFSC_S_goto, BTFSC_S) P(BTFSS, S, 1, BTFSS_S_goto, BTFSS_S) \
+    P(BTFSC, G, 1, BTFSC_G_goto, BTFSC_G) P(BTFSS, G, 1, BTFSS_G_goto, BTFSS_G)
 // clang-format on
 
-#define ENUMERA(n) c_##n,
-enum Codigo : int { CODIGOS(ENUMERA) ncodigos };
-#undef ENUMERA
+#define CODIGO_(op, M, d, V, nombre) c_##nombre,
+#define CODIGOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(CODIGO_, op)
+#define CODIGO_PAR(op, M, d, nombre, solo) c_##nombre,
+enum Codigo : int { c_vuelta, c_marca, c_lento, PICARO_INSTRUCCIONES(CODIGOS_OP) PARES(CODIGO_PAR) ncodigos };
 
-static_assert(c_bcf_R - c_movwf_R == 30 && c_movwf_B - c_movwf_R == opsreg);
+#define TIPO_(op, M, d, V, nombre) salta<Op::op, m##M, d>() ? corta : continua,
+#define TIPOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(TIPO_, op)
+#define TIPO_PAR(op, M, d, nombre, solo) corta,
+constexpr Tipo tipos[] = {sinpaso, sinpaso, sinpaso, PICARO_INSTRUCCIONES(TIPOS_OP) PARES(TIPO_PAR)};
+static_assert(std::size(tipos) == ncodigos);
+
+// The first code of each operation.
+#define PRIMERO_ninguno(op) c_##op
+#define PRIMERO_literal(op) c_##op
+#define PRIMERO_puerto(op) c_##op##_5
+#define PRIMERO_direccion(op) c_##op##_fijo
+#define PRIMERO_fichero(op) c_##op##_R
+#define PRIMERO_ficherob(op) c_##op##_R
+#define PRIMERO_ficherod(op) c_##op##_w_R
+constexpr int primero(Op op) {
+    switch (op) {
+#define PRIMERO_OP(op, base, mascara, operando, ciclos) \
+    case Op::op: return PRIMERO_##operando(op);
+        PICARO_INSTRUCCIONES(PRIMERO_OP)
+#undef PRIMERO_OP
+        case Op::Ninguna: break;
+    }
+    return c_NOP;
+}
+
+// The pair of a skip in mode `m` with destination d, or -1.
+constexpr int codigopar(Op op, Modo m, int d) {
+#define CODIGO_PAR_SI(o, M, D, nombre, solo) \
+    if (op == Op::o && m == m##M && d == D) return c_##nombre;
+    PARES(CODIGO_PAR_SI)
+#undef CODIGO_PAR_SI
+    return -1;
+}
 
 }  // namespace
 
-Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) const {
+Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) {
     Entrada e;
     const int ud = p.modelo.ultdir;
     auto es = [&](int c) {
         e.codigo = codigos[c];
+        if (tipos[c] == continua) e.cuidado = codigos[ncodigos + c];
+        tipos_[static_cast<size_t>(dir)] = tipos[c];
         return e;
     };
     if (dir == ud + 1 || dir == ud + 2) {
@@ -151,33 +514,26 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     e.dir = static_cast<int16_t>(dir);
     if (dir > ud) return es(c_lento);  // never reached
     const int16_t palabra = p.memprog[static_cast<size_t>(dir)];
-    e.palabra = palabra;
     if (marcas && p.marcasbreak[static_cast<size_t>(dir)] != 0) return es(c_marca);
     if (palabra == vacia) return es(c_lento);
-    if (static_cast<uint16_t>(palabra) > 0xFFF) return es(c_nada);
+    if (static_cast<uint16_t>(palabra) > 0xFFF) return es(c_NOP);
     const Decodificada& x = tabladecodificacion[static_cast<size_t>(palabra)];
     e.k = static_cast<int16_t>(x.k);
     e.destino = &tabla_[x.k];
-    const bool paginas = p.modelo.mascpagina != 0;
-    switch (x.op) {
-        case Op::NOP:
-        case Op::Ninguna: return es(c_nada);
-        case Op::OPTION:
-        case Op::SLEEP: return es(c_lento);
-        case Op::CLRWDT: return es(c_clrwdt);
-        case Op::TRIS: return es(c_tris5 + (x.f - 5));
-        case Op::CLRW: return es(c_clrw);
-        case Op::RETLW: return es(c_retlw);
-        case Op::CALL: return es(c_call);
+    const int codigo = primero(x.op);
+    const Operando operando = operandode(x.op);
+    switch (operando) {
+        case Operando::puerto: return es(codigo + (x.f - 5));
         // A jump onto itself leaves PC where it was: that is counted.
-        case Op::GOTO:
-            if (!paginas) return es(x.k == dir ? c_goto_fijo_q : c_goto_fijo);
-            return es(x.k == (dir & 0x1FF) ? c_goto_pag_q : c_goto_pag);
-        case Op::MOVLW: return es(c_movlw);
-        case Op::IORLW: return es(c_iorlw);
-        case Op::ANDLW: return es(c_andlw);
-        case Op::XORLW: return es(c_xorlw);
-        default: break;
+        case Operando::direccion: {
+            const bool paginas = p.modelo.mascpagina != 0;
+            const bool sobresi = paginas ? x.k == (dir & 0x1FF) : x.k == dir;
+            return es(codigo + (paginas ? 2 : 0) + (sobresi ? 1 : 0));
+        }
+        case Operando::fichero:
+        case Operando::ficherod:
+        case Operando::ficherob: break;
+        default: return es(codigo);
     }
     const Modo m = modo(x.f);
     // Common RAM by its byte offset in the chip, banked RAM by its byte
@@ -185,34 +541,19 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     if (m == mR) e.f = static_cast<int16_t>(offsetof(Pic, regfich) + sizeof(int16_t) * x.f);
     else if (m == mB) e.f = static_cast<int16_t>(sizeof(int16_t) * (x.f - 16));
     else e.f = static_cast<int16_t>(x.f);
-    if (x.op >= Op::BCF) e.k = static_cast<int16_t>(1 << x.b);
-    const int d = x.op >= Op::SUBWF && x.op <= Op::INCFSZ ? x.d : 0;
+    if (operando == Operando::ficherob) e.k = static_cast<int16_t>(1 << x.b);
+    const int d = operando == Operando::ficherod ? x.d : 1;
     // A skip followed by a GOTO is one entry, unless the GOTO is marked or
     // may jump onto itself.
     const int sig = (dir + 1) & ud;
     const int16_t siguiente = p.memprog[static_cast<size_t>(sig)];
     const bool par = (siguiente & 0xE00) == 0xA00 && siguiente <= 0xBFF && (siguiente & 0x1FF) != (sig & 0x1FF) &&
                      !(marcas && p.marcasbreak[static_cast<size_t>(sig)] != 0);
-    if (par) {
+    if (const int c = codigopar(x.op, m, d); par && c >= 0) {
         e.destino = &tabla_[static_cast<size_t>(siguiente & 0x1FF)];
-        const bool cuenta = x.op == Op::DECFSZ || x.op == Op::INCFSZ;
-        const bool bit = x.op == Op::BTFSC || x.op == Op::BTFSS;
-        const int n = (x.op == Op::INCFSZ ? 2 : 0) + d;
-        if (cuenta && m == mR) return es(c_decfsz_w_R_goto + n);
-        if (cuenta && m == mB) return es(c_decfsz_w_B_goto + n);
-        if (bit) {
-            const int b = x.op == Op::BTFSS ? 1 : 0;
-            switch (m) {
-                case mR: return es(c_btfsc_R_goto + b);
-                case mB: return es(c_btfsc_B_goto + b);
-                case mT: return es(c_btfsc_T_goto + b);
-                case mS: return es(c_btfsc_S_goto + b);
-                case mG: return es(c_btfsc_G_goto + b);
-                default: break;
-            }
-        }
+        return es(c);
     }
-    return es(c_movwf_R + m * opsreg + indice(x.op, d));
+    return es(codigo + (operando == Operando::ficherod ? 2 * m + d : m));
 }
 
 void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
@@ -224,6 +565,7 @@ void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
         palabras_ = p.memprog;
         marcas_ = p.marcasbreak;
         for (int a = 0; a <= ultima; ++a) tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos);
+        rectas();
         return;
     }
     const bool mismaspalabras = std::memcmp(palabras_.data(), p.memprog.data(), sizeof palabras_) == 0;
@@ -241,13 +583,81 @@ void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
     }
     palabras_ = p.memprog;
     marcas_ = p.marcasbreak;
+    rectas();
 }
 
+// From the last address back: the steps that go on chain into the next
+// one; a step that may jump ends the chain, an entry without a step ends
+// it before.
+void Corredor::rectas() {
+    const int ud = modelo_.ultdir;
+    int n = 0;  // the steps from the entry after, without a check
+    for (int a = static_cast<int>(tabla_.size()) - 1; a >= 0; --a) {
+        const auto i = static_cast<size_t>(a);
+        const int t = a <= ud ? tipos_[i] : static_cast<int>(sinpaso);
+        n = t == continua ? n + 1 : (t == corta ? 1 : 0);
+        tabla_[i].margen = (n > 0 ? n - 1 : 0) * (unciclo + 1);
+    }
+}
+
+// The code of the run's entries, each a label of `corre`, and their addresses.
+#define DIRECCION_(op, M, d, V, nombre) &&l_##nombre,
+#define DIRECCIONES_OP(op, base, mascara, operando, ciclos) FORMA_##operando(DIRECCION_, op)
+#define DIRECCION_PAR(op, M, d, nombre, solo) &&l_##nombre,
+#define CUIDADO_(op, M, d, V, nombre) &&lc_##nombre,
+#define CUIDADOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(CUIDADO_, op)
+// The limits are checked where a chain of steps starts: when all its steps
+// start within them, they run without a check; otherwise each one checks
+// (`cuidado`) until a chain fits again. A step that may jump has no margin.
+#define SIGUE()                                         \
+    do {                                                \
+        if (s.x + e->margen >= s.limite) [[unlikely]] { \
+            if (s.x >= s.limite) goto fuera;            \
+            goto * e->cuidado;                          \
+        }                                               \
+        goto * e->codigo;                               \
+    } while (0)
+// Each entry's code: what the step needs first, then the operation, and
+// the same checking the limits after it (for a step that may jump, the two
+// are one).
+#define PREVIO(op, M)                         \
+    switch (previo<Op::op, m##M>(s, p)) {     \
+        case Previo::generico: goto generico; \
+        case Previo::lento: goto l_lento;     \
+        case Previo::sigue: break;            \
+    }
+#define ROTULO_(op, M, d, V, nombre)                                         \
+    l_##nombre : PREVIO(op, M) haz<Op::op, m##M, d, V>(s, p, e);             \
+    e = s.sig;                                                               \
+    if constexpr (tipos[c_##nombre] == corta) SIGUE();                       \
+    goto * e->codigo;                                                        \
+    lc_##nombre : if constexpr (tipos[c_##nombre] == corta) goto l_##nombre; \
+    PREVIO(op, M) haz<Op::op, m##M, d, V>(s, p, e);                          \
+    e = s.sig;                                                               \
+    SIGUE();
+#define ROTULOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(ROTULO_, op)
+// The pair: room for both steps, else the skip alone; GOTO when it does
+// not skip.
+#define ROTULO_PAR(op, M, d, nombre, solo)                                      \
+    l_##nombre : if (s.x + unciclo + 1 >= s.limite) [[unlikely]] goto l_##solo; \
+    haz<Op::op, m##M, d, 0>(s, p, e);                                           \
+    if (s.sig != e + 1) {                                                       \
+        e = s.sig;                                                              \
+        SIGUE();                                                                \
+    }                                                                           \
+    haz<Op::GOTO, mR, 0, conpagina>(s, p, e);                                   \
+    e = s.sig;                                                                  \
+    SIGUE();
+
 Recorrido Corredor::corre(Pic& p, const Limites& lim) {
-#define ETIQUETA(n) &&l_##n,
-    static const void* const codigos[] = {CODIGOS(ETIQUETA)};
-#undef ETIQUETA
-    static_assert(sizeof codigos / sizeof codigos[0] == ncodigos);
+    static const void* const codigos[] = {&&l_vuelta,
+                                          &&l_marca,
+                                          &&l_lento,
+                                          PICARO_INSTRUCCIONES(DIRECCIONES_OP) PARES(DIRECCION_PAR) && l_vuelta,
+                                          &&l_marca,
+                                          &&l_lento,
+                                          PICARO_INSTRUCCIONES(CUIDADOS_OP) PARES(DIRECCION_PAR)};
+    static_assert(std::size(codigos) == 2 * ncodigos);
 
     Recorrido hecho;
     const Modelo& m = p.modelo;
@@ -262,549 +672,54 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         return hecho;
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
 
-    int16_t* const rf = p.regfich.data();
-    const Entrada* const tabla = tabla_.data();
-    // The entry of PC stands for PC.
-    const Entrada* e = tabla + p.pc();
-    int w = p.regesp[RW];
-    // STATUS but for Z, which is set when zr is 0: most instructions only
-    // have their result to keep for it.
-    int st = rf[STATUS];
-    int zr = (st & 4) != 0 ? 0 : 1;
-    // Cycles and steps in one count, the steps in its low bits, so that an
-    // instruction counts both in one addition; the cycles are those since
-    // the start. The steps are taken out of it at the end of each round.
-    int64_t x = 0;
-    int64_t pasos = 0, quietos = 0;
-    const int64_t inicio = p.contciclos;
-    // Timer 0 is current up to cycle t0; the cycles since are ticks still to
-    // make, but for the second cycle of a store into PCL, which shifts t0.
-    int64_t t0 = 0;
-    // The ticks after a write to TMR0 up to cycle `inhibe` are held.
-    int64_t inhibe = p.inhibe;
-    const Reloj rel = reloj(p);
-    // The watchdog's count is the cycles since wbase, held at techociclos.
-    int64_t wbase = -static_cast<int64_t>(p.contwdt);
     const int64_t maxpasos = std::min<int64_t>(lim.pasos, maxpasostotal);
-    const int64_t tope = std::min<int64_t>(lim.ciclos, maxpasos * maxciclospaso);
-    // No step starts at `limite` or past it: the cycles asked for, the
-    // watchdog's count maxciclospaso short of its period, and a cycle for
-    // each step still to make in this round (no step takes less).
-    int64_t duro = 0, porpasos = std::min(maxpasos, maxronda), limite = 0;
-    const bool watchdog = lim.watchdog;
-#define LIMITES()                                                                               \
-    do {                                                                                        \
-        duro = watchdog ? std::min<int64_t>(tope, wbase + p.periodowdt - maxciclospaso) : tope; \
-        limite = std::min(duro, porpasos) * unciclo;                                            \
-    } while (0)
-    LIMITES();
-
-    const int pagmask = (ud >> 4) & 0x60;
-    const int16_t mascfsr = m.mascfsr;
-    const int nofsr = ~mascfsr & 255;
-    const int bitsb = salidasb(m);
-    // STATUS as the normalisation leaves it: /PD and /TO shown, the bits the model lacks clear.
-    int stpone = 0, stdeja = 0;
-#define NORMALIZA()                                                                        \
-    do {                                                                                   \
-        stpone = (p.valpd != 0 ? 0x08 : 0) | (p.valto != 0 ? 0x10 : 0);                    \
-        stdeja = (p.valpd != 0 ? -1 : 0xF7) & (p.valto != 0 ? -1 : 0xEF) & ~m.statusnulos; \
-    } while (0)
-    NORMALIZA();
-    // The bank FSR selects, and the RAM cell INDF reaches (none for files 0..7).
-    int16_t* rb = nullptr;
-    int16_t* pind = nullptr;
-#define BANCO()                                                            \
-    do {                                                                   \
-        const int fsr = rf[FSR];                                           \
-        rb = p.regbanco[static_cast<size_t>((fsr & mascfsr) >> 5)].data(); \
-        const int ef = fsr & 31;                                           \
-        pind = ef >= 16 ? rb + (ef - 16) : ef >= 8 ? rf + ef : nullptr;    \
-    } while (0)
-    BANCO();
-
-#define CICLOS() (x >> bitspasos)
-#define CUENTA(c) (x += (c)*unciclo + 1)
-#define SIGUE()                       \
-    do {                              \
-        if (x >= limite) [[unlikely]] \
-            goto fuera;               \
-        goto * e->codigo;             \
-    } while (0)
-// The common case, the instruction clock with the count below the ratio,
-// is made here.
-#define SINCRONIZA()                                                                      \
-    do {                                                                                  \
-        if (t0 < inhibe) [[unlikely]] {                                                   \
-            const int64_t s = std::min(CICLOS(), inhibe) - t0;                            \
-            pasainhibido(p, rel, s);                                                      \
-            t0 += s;                                                                      \
-        }                                                                                 \
-        if (const int64_t c = CICLOS(); c != t0) {                                        \
-            if (rel.modo == Reloj::interno && p.contpre < (1 << rel.desp)) {              \
-                const int64_t total = p.contpre + (c - t0);                               \
-                rf[TMR0] = static_cast<int16_t>((rf[TMR0] + (total >> rel.desp)) & 0xFF); \
-                p.contpre = static_cast<int16_t>(total & ((1 << rel.desp) - 1));          \
-            } else {                                                                      \
-                avanzatimer(p, rel, c - t0);                                              \
-            }                                                                             \
-            t0 = c;                                                                       \
-        }                                                                                 \
-    } while (0)
-#define PAGINA() ((st & pagmask) << 4)
-#define BANDERAS(mascara, valores) (st = (st & ~(mascara)&0xFF) | (valores))
-#define ST() ((st & ~4) | (zr == 0 ? 4 : 0))
-
-// Reading and writing each kind of register. A read of a port takes the
-// pins into the latch; a write keeps what the refresh would make of it.
-#define PREP_R
-#define CELDA(base) (*reinterpret_cast<int16_t*>(reinterpret_cast<char*>(base) + e->f))
-#define LEE_R (CELDA(&p))
-#define ESC_R(v) (CELDA(&p) = static_cast<int16_t>(v))
-#define PREP_B
-#define LEE_B (CELDA(rb))
-#define ESC_B(v) (CELDA(rb) = static_cast<int16_t>(v))
-#define PREP_I                        \
-    if (pind == nullptr) [[unlikely]] \
-        goto generico;
-#define LEE_I (*pind)
-#define ESC_I(v) (*pind = static_cast<int16_t>(v))
-#define PREP_T SINCRONIZA();
-#define LEE_T (rf[TMR0])
-#define ESC_T(v)                            \
-    do {                                    \
-        SINCRONIZA();                       \
-        rf[TMR0] = static_cast<int16_t>(v); \
-        p.contpre = 0;                      \
-        inhibe = t0 + 2;                    \
-    } while (0)
-#define PREP_P
-#define LEE_P ((e->dir + 1) & 0xFF)
-#define ESC_P(v)                             \
-    do {                                     \
-        sig = tabla + PAGINA() + ((v)&0xFF); \
-        x += unciclo;                        \
-        inhibe += inhibe > t0;               \
-        ++t0;                                \
-    } while (0)
-#define PREP_S
-#define LEE_S (ST())
-#define ESC_S(v)                      \
-    do {                              \
-        st = ((v) | stpone) & stdeja; \
-        zr = (st & 4) != 0 ? 0 : 1;   \
-    } while (0)
-#define PREP_F
-#define LEE_F (rf[FSR] | nofsr)
-#define ESC_F(v)                                     \
-    do {                                             \
-        rf[FSR] = static_cast<int16_t>((v)&mascfsr); \
-        BANCO();                                     \
-    } while (0)
-#define PREP_A
-#define LEE_A (tienepuerto(m, 0) ? (rf[PUERTO5] = p.pinesa) : rf[PUERTO5])
-#define ESC_A(v)                                                         \
-    do {                                                                 \
-        rf[PUERTO5] = static_cast<int16_t>((v)&m.masc5);                 \
-        p.pinesa = sigue(p.pinesa, rf[PUERTO5], p.regesp[RTRISA], 0x0F); \
-    } while (0)
-#define PREP_G
-#define LEE_G (rf[PUERTO6] = p.pinesb)
-#define ESC_G(v)                                                          \
-    do {                                                                  \
-        rf[PUERTO6] = static_cast<int16_t>((v)&m.masc6);                  \
-        p.pinesb = sigue(p.pinesb, rf[PUERTO6], p.regesp[RTRISB], bitsb); \
-    } while (0)
-#define PREP_C
-#define LEE_C (tienepuerto(m, 2) ? (rf[PUERTO7] = p.pinesc) : rf[PUERTO7])
-#define ESC_C(v)                                                         \
-    do {                                                                 \
-        rf[PUERTO7] = static_cast<int16_t>(v);                           \
-        p.pinesc = sigue(p.pinesc, rf[PUERTO7], p.regesp[RTRISC], 0xFF); \
-    } while (0)
-// Whether DECFSZ and INCFSZ store before their skip: only into TMR0.
-#define ANTES_Rw 0
-#define ANTES_Rf 0
-#define ANTES_Bw 0
-#define ANTES_Bf 0
-#define ANTES_Iw 0
-#define ANTES_If 0
-#define ANTES_Tw 0
-#define ANTES_Tf 1
-#define ANTES_Pw 0
-#define ANTES_Pf 0
-#define ANTES_Sw 0
-#define ANTES_Sf 0
-#define ANTES_Fw 0
-#define ANTES_Ff 0
-#define ANTES_Aw 0
-#define ANTES_Af 0
-#define ANTES_Gw 0
-#define ANTES_Gf 0
-#define ANTES_Cw 0
-#define ANTES_Cf 0
-#define GUARDA_w(M, v) (w = static_cast<int16_t>(v))
-#define GUARDA_f(M, v) ESC_##M(v)
-// A skip counts its cycle at once: a store into TMR0 after it sees its tick.
-#define SALTA()       \
-    do {              \
-        ++sig;        \
-        x += unciclo; \
-    } while (0)
-// Only a store into PCL can leave PC where it was.
-#define QUIETO_P() quietos += sig == e;
-#define QUIETO_R()
-#define QUIETO_B()
-#define QUIETO_I()
-#define QUIETO_T()
-#define QUIETO_S()
-#define QUIETO_F()
-#define QUIETO_A()
-#define QUIETO_G()
-#define QUIETO_C()
-#define FIN(M)                  \
-    do {                        \
-        QUIETO_##M() CUENTA(1); \
-        e = sig;                \
-        SIGUE();                \
-    } while (0)
-
-#define CONZ(M, D, expr)                \
-    {                                   \
-        const Entrada* sig = e + 1;     \
-        PREP_##M const int v = LEE_##M; \
-        const int r = (expr)&0xFF;      \
-        zr = r;                         \
-        GUARDA_##D(M, r);               \
-        FIN(M);                         \
-    }
-// DC is the carry into bit 4 (the borrow, inverted, for SUBWF), which
-// depends only on the low nibbles.
-#define SUBWF(M, D)                                                    \
-    {                                                                  \
-        const Entrada* sig = e + 1;                                    \
-        PREP_##M const int v = LEE_##M;                                \
-        const int r = (v - w) & 0xFF;                                  \
-        BANDERAS(3, (~(v ^ w ^ (v - w)) >> 3 & 2) | (v >= w ? 1 : 0)); \
-        zr = r;                                                        \
-        GUARDA_##D(M, r);                                              \
-        FIN(M);                                                        \
-    }
-#define ADDWF(M, D)                                                    \
-    {                                                                  \
-        const Entrada* sig = e + 1;                                    \
-        PREP_##M const int v = LEE_##M;                                \
-        const int suma = w + v;                                        \
-        const int r = suma & 0xFF;                                     \
-        BANDERAS(3, ((v ^ w ^ suma) >> 3 & 2) | (suma > 255 ? 1 : 0)); \
-        zr = r;                                                        \
-        GUARDA_##D(M, r);                                              \
-        FIN(M);                                                        \
-    }
-#define RRF(M, D)                                 \
-    {                                             \
-        const Entrada* sig = e + 1;               \
-        PREP_##M const int v = LEE_##M & 0xFF;    \
-        const int r = ((st & 1) << 7) | (v >> 1); \
-        BANDERAS(1, v & 1);                       \
-        GUARDA_##D(M, r);                         \
-        FIN(M);                                   \
-    }
-#define RLF(M, D)                              \
-    {                                          \
-        const Entrada* sig = e + 1;            \
-        PREP_##M const int v = LEE_##M & 0xFF; \
-        const int r = (v << 1) | (st & 1);     \
-        BANDERAS(1, r >> 8);                   \
-        GUARDA_##D(M, r & 0xFF);               \
-        FIN(M);                                \
-    }
-#define SWAPF(M, D)                                         \
-    {                                                       \
-        const Entrada* sig = e + 1;                         \
-        PREP_##M const int v = LEE_##M;                     \
-        GUARDA_##D(M, ((v & 15) << 4) | ((v & 0xF0) >> 4)); \
-        FIN(M);                                             \
-    }
-// DECFSZ, INCFSZ: the skip comes before the store, but for a store into
-// TMR0, which holds the skip's cycle.
-#define CAMBIASALTA(M, D, paso)                           \
-    {                                                     \
-        const Entrada* sig = e + 1;                       \
-        PREP_##M const int r = (LEE_##M + (paso)) & 0xFF; \
-        if (ANTES_##M##D) {                               \
-            GUARDA_##D(M, r);                             \
-            if (r == 0) SALTA();                          \
-        } else {                                          \
-            if (r == 0) SALTA();                          \
-            GUARDA_##D(M, r);                             \
-        }                                                 \
-        FIN(M);                                           \
-    }
-#define PONBIT(M, estado)                                                                          \
-    {                                                                                              \
-        const Entrada* sig = e + 1;                                                                \
-        PREP_##M const int v = LEE_##M;                                                            \
-        ESC_##M(estado ? static_cast<int16_t>(v | e->k) : static_cast<int16_t>(v & (255 - e->k))); \
-        FIN(M);                                                                                    \
-    }
-#define PRUEBABIT(M, saltacon)                                     \
-    {                                                              \
-        const Entrada* sig = e + 1;                                \
-        PREP_##M if (((LEE_##M & e->k) != 0) == saltacon) SALTA(); \
-        FIN(M);                                                    \
-    }
-// The pair: room for both steps, else the skip alone; GOTO when it does
-// not skip.
-#define JUNTOS(solo)                            \
-    if (x + unciclo + 1 >= limite) [[unlikely]] \
-        goto solo;
-#define ALGOTO()                   \
-    do {                           \
-        e = e->destino + PAGINA(); \
-        x += 3 * unciclo + 2;      \
-        SIGUE();                   \
-    } while (0)
-#define CAMBIASALTAGOTO(M, D, paso, solo)                 \
-    {                                                     \
-        JUNTOS(solo)                                      \
-        const Entrada* sig = e + 1;                       \
-        PREP_##M const int r = (LEE_##M + (paso)) & 0xFF; \
-        if (r != 0) {                                     \
-            GUARDA_##D(M, r);                             \
-            ALGOTO();                                     \
-        }                                                 \
-        SALTA();                                          \
-        GUARDA_##D(M, r);                                 \
-        FIN(M);                                           \
-    }
-#define PRUEBABITGOTO(M, saltacon, solo)                            \
-    {                                                               \
-        JUNTOS(solo)                                                \
-        const Entrada* sig = e + 1;                                 \
-        PREP_##M if (((LEE_##M & e->k) != 0) != saltacon) ALGOTO(); \
-        SALTA();                                                    \
-        FIN(M);                                                     \
-    }
-#define PARESCUENTA(M)                                                                      \
-    l_decfsz_w_##M##_goto : CAMBIASALTAGOTO(M, w, -1, l_decfsz_w_##M) l_decfsz_f_##M##_goto \
-        : CAMBIASALTAGOTO(M, f, -1, l_decfsz_f_##M) l_incfsz_w_##M##_goto                   \
-        : CAMBIASALTAGOTO(M, w, 1, l_incfsz_w_##M) l_incfsz_f_##M##_goto : CAMBIASALTAGOTO(M, f, 1, l_incfsz_f_##M)
-#define PARESBIT(M) \
-    l_btfsc_##M##_goto : PRUEBABITGOTO(M, false, l_btfsc_##M) l_btfss_##M##_goto : PRUEBABITGOTO(M, true, l_btfss_##M)
-#define MODO(M)                                                                                               \
-    l_movwf_##M : {                                                                                           \
-        const Entrada* sig = e + 1;                                                                           \
-        PREP_##M ESC_##M(w);                                                                                  \
-        FIN(M);                                                                                               \
-    }                                                                                                         \
-    l_clrf_##M : {                                                                                            \
-        const Entrada* sig = e + 1;                                                                           \
-        PREP_##M zr = 0;                                                                                      \
-        ESC_##M(0);                                                                                           \
-        FIN(M);                                                                                               \
-    }                                                                                                         \
-    l_subwf_w_##M : SUBWF(M, w) l_subwf_f_##M : SUBWF(M, f) l_decf_w_##M : CONZ(M, w, v - 1) l_decf_f_##M     \
-        : CONZ(M, f, v - 1) l_iorwf_w_##M : CONZ(M, w, w | v) l_iorwf_f_##M : CONZ(M, f, w | v) l_andwf_w_##M \
-        : CONZ(M, w, w& v) l_andwf_f_##M : CONZ(M, f, w& v) l_xorwf_w_##M : CONZ(M, w, w ^ v) l_xorwf_f_##M   \
-        : CONZ(M, f, w ^ v) l_addwf_w_##M : ADDWF(M, w) l_addwf_f_##M : ADDWF(M, f) l_movf_w_##M              \
-        : CONZ(M, w, v) l_movf_f_##M : CONZ(M, f, v) l_comf_w_##M : CONZ(M, w, ~v) l_comf_f_##M               \
-        : CONZ(M, f, ~v) l_incf_w_##M : CONZ(M, w, v + 1) l_incf_f_##M : CONZ(M, f, v + 1) l_decfsz_w_##M     \
-        : CAMBIASALTA(M, w, -1) l_decfsz_f_##M : CAMBIASALTA(M, f, -1) l_rrf_w_##M : RRF(M, w) l_rrf_f_##M    \
-        : RRF(M, f) l_rlf_w_##M : RLF(M, w) l_rlf_f_##M : RLF(M, f) l_swapf_w_##M : SWAPF(M, w) l_swapf_f_##M \
-        : SWAPF(M, f) l_incfsz_w_##M : CAMBIASALTA(M, w, 1) l_incfsz_f_##M : CAMBIASALTA(M, f, 1) l_bcf_##M   \
-        : PONBIT(M, false) l_bsf_##M : PONBIT(M, true) l_btfsc_##M : PRUEBABIT(M, false) l_btfss_##M          \
-        : PRUEBABIT(M, true)
+    const int64_t inicio = p.contciclos;
+    int64_t pasos = 0;
+    Local s(p, tabla_.data(), lim, maxpasos);
+    // The entry of PC stands for PC.
+    const Entrada* e = s.tabla + p.pc();
 
     SIGUE();
 
 l_vuelta : {
     e = e->destino;
-    goto * e->codigo;
+    SIGUE();
 }
 
-    MODO(R)
-    MODO(B)
-    MODO(I)
-    MODO(T)
-    MODO(P)
-    MODO(S)
-    MODO(F)
-    MODO(A)
-    MODO(G)
-    MODO(C)
-    PARESCUENTA(R)
-    PARESCUENTA(B)
-    PARESBIT(R)
-    PARESBIT(B)
-    PARESBIT(T)
-    PARESBIT(S)
-    PARESBIT(G)
-
-l_nada : {
-    ++e;
-    CUENTA(1);
-    SIGUE();
-}
-l_clrw : {
-    zr = 0;
-    w = 0;
-    ++e;
-    CUENTA(1);
-    SIGUE();
-}
-// The watchdog's count is cleared after the instruction's cycle; STATUS
-// shows /TO and /PD at once.
-l_clrwdt : {
-    if (p.valto != 1 || p.valpd != 1) {
-        p.valto = 1;
-        p.valpd = 1;
-        NORMALIZA();
-        st = (st | stpone) & stdeja;
-    }
-    CUENTA(1);
-    wbase = CICLOS();
-    LIMITES();
-    ++e;
-    SIGUE();
-}
-// A new direction makes the pins follow their latch at once.
-l_tris5 : {
-    p.regesp[RTRISA] = static_cast<int16_t>(w & m.puertos[0].tris);
-    p.pinesa = sigue(p.pinesa, rf[PUERTO5], p.regesp[RTRISA], 0x0F);
-    ++e;
-    CUENTA(1);
-    SIGUE();
-}
-l_tris6 : {
-    p.regesp[RTRISB] = static_cast<int16_t>((w & m.puertos[1].tris) | m.soloentrada);
-    p.pinesb = sigue(p.pinesb, rf[PUERTO6], p.regesp[RTRISB], bitsb);
-    ++e;
-    CUENTA(1);
-    SIGUE();
-}
-l_tris7 : {
-    p.regesp[RTRISC] = static_cast<int16_t>(w);
-    p.pinesc = sigue(p.pinesc, rf[PUERTO7], p.regesp[RTRISC], 0xFF);
-    ++e;
-    CUENTA(1);
-    SIGUE();
-}
-l_movlw : {
-    w = e->k;
-    ++e;
-    CUENTA(1);
-    SIGUE();
-}
-l_iorlw : {
-    w = (w | e->k) & 0xFF;
-    zr = w;
-    ++e;
-    CUENTA(1);
-    SIGUE();
-}
-l_andlw : {
-    w = (w & e->k) & 0xFF;
-    zr = w;
-    ++e;
-    CUENTA(1);
-    SIGUE();
-}
-l_xorlw : {
-    w = (w ^ e->k) & 0xFF;
-    zr = w;
-    ++e;
-    CUENTA(1);
-    SIGUE();
-}
-// A return address outside the model (a stack cell set by hand) is the
-// step's.
-l_retlw : {
-    const int destino = p.pila[0];
-    if (static_cast<unsigned>(destino) > static_cast<unsigned>(ud)) [[unlikely]]
-        goto l_lento;
-    p.pila[0] = p.pila[1];
-    w = e->k;
-    quietos += destino == e->dir;
-    e = tabla + destino;
-    CUENTA(2);
-    SIGUE();
-}
-l_call : {
-    p.pila[1] = p.pila[0];
-    p.pila[0] = static_cast<int16_t>((e->dir + 1) & ud);
-    const Entrada* destino = e->destino + PAGINA();
-    quietos += destino == e;
-    e = destino;
-    CUENTA(2);
-    SIGUE();
-}
-l_goto_fijo : {
-    e = e->destino;
-    CUENTA(2);
-    SIGUE();
-}
-l_goto_fijo_q : {
-    ++quietos;
-    e = e->destino;
-    CUENTA(2);
-    SIGUE();
-}
-l_goto_pag : {
-    e = e->destino + PAGINA();
-    CUENTA(2);
-    SIGUE();
-}
-l_goto_pag_q : {
-    const Entrada* destino = e->destino + PAGINA();
-    quietos += destino == e;
-    e = destino;
-    CUENTA(2);
-    SIGUE();
-}
+    PICARO_INSTRUCCIONES(ROTULOS_OP)
+    PARES(ROTULO_PAR)
 
 // INDF reaching files 0..7: the core's own routine of the word, on the chip
 // written back, its extra ticks made at once, then the normalisation.
 generico : {
-    SINCRONIZA();
-    const auto sig = static_cast<int16_t>((e->dir + 1) & ud);
-    p.regesp[RPC] = sig;
-    rf[PCL] = static_cast<int16_t>(sig & 0xFF);
-    p.regesp[RW] = static_cast<int16_t>(w);
-    rf[STATUS] = static_cast<int16_t>(ST());
+    s.devuelve(p, (e->dir + 1) & ud);
     p.contciclos = 0;
-    p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, CICLOS() - wbase));
-    p.inhibe = static_cast<int16_t>(std::max<int64_t>(0, inhibe - t0));
-    p.ejecutarins(e->palabra);
+    p.ejecutarins(p.memprog[static_cast<size_t>(e->dir)]);
     p.cuentatmr0();
     if (p.tocado) {
         p.ponmascaras();
         p.siguelatches();  // awake: no pin wakes the chip
         p.tocado = false;
     }
-    CUENTA(p.contciclos);
-    t0 = CICLOS();
-    inhibe = t0 + p.inhibe;
-    wbase = t0 - p.contwdt;
-    LIMITES();
-    w = p.regesp[RW];
-    st = rf[STATUS];
-    zr = (st & 4) != 0 ? 0 : 1;
-    BANCO();
+    s.cuenta(p.contciclos);
+    s.t0 = s.ciclos();
+    s.wbase = s.t0 - p.contwdt;
+    s.limites(p);
+    s.recoge(p);
     const int destino = p.regesp[RPC];
-    quietos += destino == e->dir;
-    e = tabla + destino;
+    s.quietos += destino == e->dir;
+    e = s.tabla + destino;
     SIGUE();
 }
 
 fuera:
     // The step budget is spent as cycles: while steps remain, the next round
     // gets one cycle for each.
-    pasos += x & (unciclo - 1);
-    x &= ~(unciclo - 1);
-    if (CICLOS() < duro && pasos < maxpasos) {
-        porpasos = CICLOS() + std::min(maxpasos - pasos, maxronda);
-        LIMITES();
+    pasos += s.x & (unciclo - 1);
+    s.x &= ~(unciclo - 1);
+    if (s.ciclos() < s.duro && pasos < maxpasos) {
+        s.porpasos = s.ciclos() + std::min(maxpasos - pasos, maxronda);
+        s.limites(p);
         SIGUE();
     }
     hecho.parada = Parada::limite;
@@ -815,21 +730,15 @@ l_marca:
 l_lento:
     hecho.parada = Parada::lento;
 salida:
-    pasos += x & (unciclo - 1);
+    pasos += s.x & (unciclo - 1);
     if (pasos > 0) {
-        SINCRONIZA();
-        p.regesp[RPC] = e->dir;
-        rf[PCL] = static_cast<int16_t>(e->dir & 0xFF);
-        p.regesp[RW] = static_cast<int16_t>(w);
-        rf[STATUS] = static_cast<int16_t>(ST());
-        p.contciclos = inicio + CICLOS();
-        p.contwdt = static_cast<int32_t>(std::min<int64_t>(techociclos, CICLOS() - wbase));
-        p.inhibe = static_cast<int16_t>(std::max<int64_t>(0, inhibe - t0));
+        s.devuelve(p, e->dir);
+        p.contciclos = inicio + s.ciclos();
         p.trasbreak = false;
     }
     hecho.pasos = pasos;
-    hecho.ciclos = CICLOS();
-    hecho.quietos = quietos;
+    hecho.ciclos = s.ciclos();
+    hecho.quietos = s.quietos;
     return hecho;
 }
 

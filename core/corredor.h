@@ -59,23 +59,31 @@ public:
     Recorrido corre(Pic& p, const Limites& l);
 
     struct alignas(32) Entrada {
-        const void* codigo = nullptr;      // the code of the operation
-        const Entrada* destino = nullptr;  // a jump's target in page 0
-        int16_t f = 0;                     // the register's cell: in `regfich`, or in the bank
-        int16_t k = 0;                     // literal or bit mask
-        int16_t palabra = 0;
+        const void* codigo = nullptr;  // the code of the operation
+        union {
+            const Entrada* destino = nullptr;  // of a step that may jump: its target in page 0
+            const void* cuidado;               // of one that goes on: its code checking the limits
+        };
+        // The count (cycles and steps) of the steps after this one that run
+        // before the next check of the limits: the words that follow up to the
+        // next one that may jump.
+        int64_t margen = 0;
+        int16_t f = 0;    // the register's cell: in `regfich`, or in the bank
+        int16_t k = 0;    // literal or bit mask
         int16_t dir = 0;  // the address
     };
 
 private:
     void prepara(const Pic& p, bool marcas, const void* const* codigos);
-    Entrada entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) const;
+    Entrada entrada(const Pic& p, int dir, bool marcas, const void* const* codigos);
+    void rectas();
 
     // One entry per address, and after the model's last two that lead back
     // to 0 and 1, so that the next entry is always the one that follows.
     std::array<Entrada, 2050> tabla_{};
     std::array<int16_t, 2048> palabras_{};  // the words and marks the entries were built from
     std::array<int16_t, 2048> marcas_{};
+    std::array<uint8_t, 2050> tipos_{};  // of each entry: no step, one that goes on, one that may jump
     Modelo modelo_{};
     bool conmarcas_ = false;
     bool hecha_ = false;

@@ -16,12 +16,12 @@ namespace nucleo {
 // handed over in a register.
 using Manejador = bool (*)(Pic&, const Decodificada&, int);
 
-struct Orden {
+struct Rutina {
     Manejador ejecuta;  // carries out the word and counts its cycles; returns true
     Decodificada x;
 };
 
-extern const std::array<Orden, 4096> ordenes;
+extern const std::array<Rutina, 4096> rutinas;
 
 // A word outside 0..0xFFF: one cycle, nothing else.
 bool fueradetabla(Pic& p);
@@ -33,7 +33,7 @@ inline void Pic::ejecutarins(int16_t palabra) {
         nucleo::fueradetabla(*this);
         return;
     }
-    const nucleo::Orden& o = nucleo::ordenes[static_cast<uint16_t>(palabra)];
+    const nucleo::Rutina& o = nucleo::rutinas[static_cast<uint16_t>(palabra)];
     o.ejecuta(*this, o.x, regesp[RPC]);
 }
 

@@ -1,48 +1,58 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace picaro {
 
-// The 33 instructions of the 12-bit core. Ninguna is an unassigned word,
-// executed as a one-cycle no-operation.
-enum class Op : uint8_t {
-    NOP,
-    OPTION,
-    SLEEP,
-    CLRWDT,
-    TRIS,
-    MOVWF,
-    CLRW,
-    CLRF,
-    SUBWF,
-    DECF,
-    IORWF,
-    ANDWF,
-    XORWF,
-    ADDWF,
-    MOVF,
-    COMF,
-    INCF,
-    DECFSZ,
-    RRF,
-    RLF,
-    SWAPF,
-    INCFSZ,
-    BCF,
-    BSF,
-    BTFSC,
-    BTFSS,
-    RETLW,
-    CALL,
-    GOTO,
-    MOVLW,
-    IORLW,
-    ANDLW,
-    XORLW,
-    Ninguna
-};
+// The instructions of the 12-bit core, each once: its name (the mnemonic,
+// and the function of its effect in core/semantica.h), the word with every
+// operand field 0, the bits that are not operand fields, how the operands sit
+// (`Operando`), and its cycles without a taken skip. Op, the table below, the
+// decoder, the encoder and both runners are all built from this list.
+// clang-format off
+#define PICARO_INSTRUCCIONES(X)                \
+    X(NOP,    0x000, 0xFFF, ninguno,   1)      \
+    X(OPTION, 0x002, 0xFFF, ninguno,   1)      \
+    X(SLEEP,  0x003, 0xFFF, ninguno,   1)      \
+    X(CLRWDT, 0x004, 0xFFF, ninguno,   1)      \
+    X(TRIS,   0x000, 0xFF8, puerto,    1)      \
+    X(MOVWF,  0x020, 0xFE0, fichero,   1)      \
+    X(CLRW,   0x040, 0xFFF, ninguno,   1)      \
+    X(CLRF,   0x060, 0xFE0, fichero,   1)      \
+    X(SUBWF,  0x080, 0xFC0, ficherod,  1)      \
+    X(DECF,   0x0C0, 0xFC0, ficherod,  1)      \
+    X(IORWF,  0x100, 0xFC0, ficherod,  1)      \
+    X(ANDWF,  0x140, 0xFC0, ficherod,  1)      \
+    X(XORWF,  0x180, 0xFC0, ficherod,  1)      \
+    X(ADDWF,  0x1C0, 0xFC0, ficherod,  1)      \
+    X(MOVF,   0x200, 0xFC0, ficherod,  1)      \
+    X(COMF,   0x240, 0xFC0, ficherod,  1)      \
+    X(INCF,   0x280, 0xFC0, ficherod,  1)      \
+    X(DECFSZ, 0x2C0, 0xFC0, ficherod,  1)      \
+    X(RRF,    0x300, 0xFC0, ficherod,  1)      \
+    X(RLF,    0x340, 0xFC0, ficherod,  1)      \
+    X(SWAPF,  0x380, 0xFC0, ficherod,  1)      \
+    X(INCFSZ, 0x3C0, 0xFC0, ficherod,  1)      \
+    X(BCF,    0x400, 0xF00, ficherob,  1)      \
+    X(BSF,    0x500, 0xF00, ficherob,  1)      \
+    X(BTFSC,  0x600, 0xF00, ficherob,  1)      \
+    X(BTFSS,  0x700, 0xF00, ficherob,  1)      \
+    X(RETLW,  0x800, 0xF00, literal,   2)      \
+    X(CALL,   0x900, 0xF00, literal,   2)      \
+    X(GOTO,   0xA00, 0xE00, direccion, 2)      \
+    X(MOVLW,  0xC00, 0xF00, literal,   1)      \
+    X(IORLW,  0xD00, 0xF00, literal,   1)      \
+    X(ANDLW,  0xE00, 0xF00, literal,   1)      \
+    X(XORLW,  0xF00, 0xF00, literal,   1)
+// clang-format on
+
+// One per instruction of the list, in its order. Ninguna is an unassigned
+// word, executed as a one-cycle no-operation.
+#define PICARO_OP(op, base, mascara, operando, ciclos) op,
+enum class Op : uint8_t { PICARO_INSTRUCCIONES(PICARO_OP) Ninguna };
+#undef PICARO_OP
 
 // How the operand fields sit in the word.
 enum class Operando : uint8_t {
@@ -65,41 +75,27 @@ struct Instruccion {
 };
 
 // The one table: encoder, decoder and execution all read it.
-inline constexpr std::array<Instruccion, 33> instrucciones{{
-    {"NOP", Op::NOP, 0x000, 0xFFF, Operando::ninguno, 1},
-    {"OPTION", Op::OPTION, 0x002, 0xFFF, Operando::ninguno, 1},
-    {"SLEEP", Op::SLEEP, 0x003, 0xFFF, Operando::ninguno, 1},
-    {"CLRWDT", Op::CLRWDT, 0x004, 0xFFF, Operando::ninguno, 1},
-    {"TRIS", Op::TRIS, 0x000, 0xFF8, Operando::puerto, 1},
-    {"MOVWF", Op::MOVWF, 0x020, 0xFE0, Operando::fichero, 1},
-    {"CLRW", Op::CLRW, 0x040, 0xFFF, Operando::ninguno, 1},
-    {"CLRF", Op::CLRF, 0x060, 0xFE0, Operando::fichero, 1},
-    {"SUBWF", Op::SUBWF, 0x080, 0xFC0, Operando::ficherod, 1},
-    {"DECF", Op::DECF, 0x0C0, 0xFC0, Operando::ficherod, 1},
-    {"IORWF", Op::IORWF, 0x100, 0xFC0, Operando::ficherod, 1},
-    {"ANDWF", Op::ANDWF, 0x140, 0xFC0, Operando::ficherod, 1},
-    {"XORWF", Op::XORWF, 0x180, 0xFC0, Operando::ficherod, 1},
-    {"ADDWF", Op::ADDWF, 0x1C0, 0xFC0, Operando::ficherod, 1},
-    {"MOVF", Op::MOVF, 0x200, 0xFC0, Operando::ficherod, 1},
-    {"COMF", Op::COMF, 0x240, 0xFC0, Operando::ficherod, 1},
-    {"INCF", Op::INCF, 0x280, 0xFC0, Operando::ficherod, 1},
-    {"DECFSZ", Op::DECFSZ, 0x2C0, 0xFC0, Operando::ficherod, 1},
-    {"RRF", Op::RRF, 0x300, 0xFC0, Operando::ficherod, 1},
-    {"RLF", Op::RLF, 0x340, 0xFC0, Operando::ficherod, 1},
-    {"SWAPF", Op::SWAPF, 0x380, 0xFC0, Operando::ficherod, 1},
-    {"INCFSZ", Op::INCFSZ, 0x3C0, 0xFC0, Operando::ficherod, 1},
-    {"BCF", Op::BCF, 0x400, 0xF00, Operando::ficherob, 1},
-    {"BSF", Op::BSF, 0x500, 0xF00, Operando::ficherob, 1},
-    {"BTFSC", Op::BTFSC, 0x600, 0xF00, Operando::ficherob, 1},
-    {"BTFSS", Op::BTFSS, 0x700, 0xF00, Operando::ficherob, 1},
-    {"RETLW", Op::RETLW, 0x800, 0xF00, Operando::literal, 2},
-    {"CALL", Op::CALL, 0x900, 0xF00, Operando::literal, 2},
-    {"GOTO", Op::GOTO, 0xA00, 0xE00, Operando::direccion, 2},
-    {"MOVLW", Op::MOVLW, 0xC00, 0xF00, Operando::literal, 1},
-    {"IORLW", Op::IORLW, 0xD00, 0xF00, Operando::literal, 1},
-    {"ANDLW", Op::ANDLW, 0xE00, 0xF00, Operando::literal, 1},
-    {"XORLW", Op::XORLW, 0xF00, 0xF00, Operando::literal, 1},
-}};
+#define PICARO_FILA(op, base, mascara, operando, ciclos) {#op, Op::op, base, mascara, Operando::operando, ciclos},
+inline constexpr std::array<Instruccion, static_cast<size_t>(Op::Ninguna)> instrucciones{
+    {PICARO_INSTRUCCIONES(PICARO_FILA)}};
+#undef PICARO_FILA
+
+// A taken skip adds this many cycles to its instruction's.
+inline constexpr int ciclosalto = 1;
+
+// The row of `op`, at compile time; Op::Ninguna is a one-cycle word with no
+// operand.
+constexpr Instruccion filade(Op op) {
+    return op == Op::Ninguna ? Instruccion{"", Op::Ninguna, 0, 0, Operando::ninguno, 1}
+                             : instrucciones[static_cast<size_t>(op)];
+}
+constexpr int ciclosde(Op op) { return filade(op).ciclos; }
+constexpr Operando operandode(Op op) { return filade(op).operando; }
+// Whether the word names a register (f), and whether it takes d from the word.
+constexpr bool nombraregistro(Op op) {
+    const Operando o = operandode(op);
+    return o == Operando::fichero || o == Operando::ficherod || o == Operando::ficherob;
+}
 
 // A word split into what execution and the decoder need.
 struct Decodificada {

@@ -95,9 +95,10 @@ struct Pic {
     void ejecutarins(int16_t palabra);
 
     // Timer 0 and watchdog.
-    int divisor(int sel) const;  // 0 watchdog, non-zero Timer 0
-    bool cuentaevento();         // one prescaler event; true if TMR0 advanced
-    void cuentatmr0();           // one instruction cycle of Timer 0
+    int divisor(int sel) const;   // 0 watchdog, non-zero Timer 0
+    bool cuentaevento();          // one prescaler event; true if TMR0 advanced
+    void cuentatmr0();            // one instruction cycle of Timer 0
+    void tmr0escrito(int valor);  // a write to TMR0 by an instruction
 
     // The watchdog test of the step: awake and the count at the period. When
     // true the count is cleared; the step then resets with

@@ -72,11 +72,7 @@ inline void Pic::escreg(int f, int d, int valor) {
             ++contciclos;  // second cycle, which Timer 0 does not see
             ++contwdt;
             return;
-        case TMR0:
-            regfich[TMR0] = v;
-            contpre = 0;
-            inhibe = 2;
-            return;
+        case TMR0: tmr0escrito(valor); return;
         case FSR:
             regfich[FSR] = static_cast<int16_t>(valor & 0x7F);
             tocado = true;

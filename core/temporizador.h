@@ -23,6 +23,14 @@ inline bool Pic::cuentaevento() {
     return true;
 }
 
+// A write to TMR0 clears the prescaler count. Both runners store into TMR0
+// through here.
+inline void Pic::tmr0escrito(int valor) {
+    regfich[TMR0] = static_cast<int16_t>(valor);
+    contpre = 0;
+    inhibe = 2;
+}
+
 inline void Pic::cuentatmr0() {
     if (inhibe > 0) [[unlikely]] {
         --inhibe;

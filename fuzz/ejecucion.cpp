@@ -20,13 +20,13 @@ void comprueba(bool c) {
     if (!c) std::abort();
 }
 
-bool iguales(const Pic& a, const Pic& b) {
-    return a.regfich == b.regfich && a.regbanco == b.regbanco && a.regesp == b.regesp && a.pila == b.pila &&
-           a.valpd == b.valpd && a.valto == b.valto && a.valgpwuf == b.valgpwuf && a.dormido == b.dormido &&
-           a.primerciclo == b.primerciclo && a.trasbreak == b.trasbreak && a.contciclos == b.contciclos &&
-           a.contwdt == b.contwdt && a.periodowdt == b.periodowdt && a.contpre == b.contpre && a.inhibe == b.inhibe &&
-           a.contfase == b.contfase && a.ciclosflanco == b.ciclosflanco && a.frectocki == b.frectocki &&
-           a.pinesa == b.pinesa && a.pinesb == b.pinesb && a.pinesc == b.pinesc;
+// The two chips the same, all of them but the application's own bookkeeping
+// (a run going on, a refresh owed, the last mark reached).
+bool iguales(const Pic& a, Pic b) {
+    b.ejecutando = a.ejecutando;
+    b.tocado = a.tocado;
+    b.dirmarca = a.dirmarca;
+    return a == b;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     // The reference starts from the chip the application set up, with the
     // settings its controls hold.
     Pic r = p;
-    const prueba::Entorno e{4000, watchdog, static_cast<double>(p.frectocki)};
+    const prueba::Ajustes e{4000, watchdog, static_cast<double>(p.frectocki)};
     int clic = 512;
     for (int k = 0; k < pasos;) {
         const int64_t hechos = t.avanzavarios(1 + datos[static_cast<size_t>(k) % n] % 200);

@@ -24,8 +24,8 @@ inline void carga(Pic& p, int dir, std::initializer_list<int> palabras) {
     for (int w : palabras) p.memprog[dir++] = static_cast<int16_t>(w);
 }
 
-inline void refresca(Pic& p, bool watchdog) { refresca(p, Entorno{4000, watchdog, 0}); }
-inline bool paso(Pic& p, bool watchdog = false) { return paso(p, Entorno{4000, watchdog, 0}); }
+inline void refresca(Pic& p, bool watchdog) { refresca(p, Ajustes{4000, watchdog, 0}); }
+inline bool paso(Pic& p, bool watchdog = false) { return paso(p, Ajustes{4000, watchdog, 0}); }
 
 inline void pasos(Pic& p, int n, bool watchdog = false) {
     for (int i = 0; i < n; ++i) paso(p, watchdog);

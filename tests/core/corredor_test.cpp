@@ -78,7 +78,7 @@ struct Caso {
 // a step for what it leaves; or the fast run first. Returns the steps made,
 // never more than `n`, and fewer when it stopped at a mark; `quietos` counts
 // those that left PC where it was.
-int64_t tanda(Pic& p, Corredor& c, const Entorno& e, int64_t n, bool marcas, int64_t& quietos,
+int64_t tanda(Pic& p, Corredor& c, const Ajustes& e, int64_t n, bool marcas, int64_t& quietos,
               bool rapidoprimero = false) {
     int64_t hechos = 0;
     bool revisa = true;
@@ -107,7 +107,7 @@ int64_t tanda(Pic& p, Corredor& c, const Entorno& e, int64_t n, bool marcas, int
 }
 
 // `n` reference steps; returns those that left PC where it was.
-int64_t pasos(Pic& p, const Entorno& e, int64_t n) {
+int64_t pasos(Pic& p, const Ajustes& e, int64_t n) {
     int64_t quietos = 0;
     for (int64_t i = 0; i < n; ++i) {
         const int16_t pc = p.pc();
@@ -129,7 +129,7 @@ void prueba(const Caso& k) {
     // Two marks, moved from time to time.
     r.marcasbreak[azar() % (ud + 1)] = 1;
     r.marcasbreak[azar() % (ud + 1)] = 1;
-    Entorno e{k.frec, k.watchdog, 0};
+    Ajustes e{k.frec, k.watchdog, 0};
     refresca(r, e);
     Pic q = r;
     Corredor c;
@@ -260,14 +260,14 @@ TEST(Corredor, EstadosPuestosAMano) {
         const char* nombre;
         const char* modelo;
         std::initializer_list<int> programa;  // from 0; 0x7FF of 2K models, else the last address, jumps to 0
-        void (*pon)(Pic&, Entorno&);
+        void (*pon)(Pic&, Ajustes&);
         bool watchdog;
     } casos[] = {
         // OPTION 0x00 (1:2) with the count already past the ratio, read by MOVF TMR0.
         {"cuenta sobre la razón, reloj interno",
          "16C54",
          {0x201, 0x201, 0xA00},
-         [](Pic& p, Entorno&) {
+         [](Pic& p, Ajustes&) {
              p.option() = 0x00;
              p.contpre = 200;
          },
@@ -275,7 +275,7 @@ TEST(Corredor, EstadosPuestosAMano) {
         {"cuenta sobre la razón, T0CKI",
          "16C54",
          {0x201, 0x000, 0xA00},
-         [](Pic& p, Entorno& e) {
+         [](Pic& p, Ajustes& e) {
              p.option() = 0x20;
              p.contpre = 200;
              p.contfase = 7;
@@ -285,7 +285,7 @@ TEST(Corredor, EstadosPuestosAMano) {
         {"fase pasada del periodo",
          "12C509",
          {0x201, 0xA00},
-         [](Pic& p, Entorno& e) {
+         [](Pic& p, Ajustes& e) {
              ponfr(p, e, 1000);
              p.option() = 0x28;
              p.contfase = 5000;
@@ -294,7 +294,7 @@ TEST(Corredor, EstadosPuestosAMano) {
         {"periodo largo",
          "16C57",
          {0x201, 0x2A8, 0xA00},
-         [](Pic& p, Entorno& e) {
+         [](Pic& p, Ajustes& e) {
              e.frec = 20000;
              ponfr(p, e, 1);
              p.option() = 0x20;
@@ -304,26 +304,26 @@ TEST(Corredor, EstadosPuestosAMano) {
         {"pila fuera del modelo",
          "16C54",
          {0x800, 0xA00},
-         [](Pic& p, Entorno&) {
+         [](Pic& p, Ajustes&) {
              p.pila = {0x9FF, 0x7FE};
          },
          false},
         {"cuenta de ciclos al mil millones",
          "16C56",
          {0x2E8, 0xA00, 0xA00},
-         [](Pic& p, Entorno&) { p.contciclos = 1'000'000'000 - 5; },
+         [](Pic& p, Ajustes&) { p.contciclos = 1'000'000'000 - 5; },
          false},
         {"cuenta de ciclos pasado 2^32",
          "16C56",
          {0x2E8, 0xA00, 0xA00},
-         [](Pic& p, Entorno&) { p.contciclos = (int64_t{1} << 32) - 3; },
+         [](Pic& p, Ajustes&) { p.contciclos = (int64_t{1} << 32) - 3; },
          false},
         {"cuenta del watchdog en su techo",
          "12C508",
          {0x2A8, 0xA00},
-         [](Pic& p, Entorno&) { p.contwdt = techociclos - 3; },
+         [](Pic& p, Ajustes&) { p.contwdt = techociclos - 3; },
          false},
-        {"watchdog a punto", "16C58", {0x2A8, 0xA00}, [](Pic& p, Entorno&) { p.contwdt = p.periodowdt - 6; }, true},
+        {"watchdog a punto", "16C58", {0x2A8, 0xA00}, [](Pic& p, Ajustes&) { p.contwdt = p.periodowdt - 6; }, true},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -332,7 +332,7 @@ TEST(Corredor, EstadosPuestosAMano) {
         r.memprog[static_cast<size_t>(r.modelo.ultdir)] = 0xA00;  // GOTO 0
         r.pc() = 0;
         r.primerciclo = false;
-        Entorno e{4000, k.watchdog, 0};
+        Ajustes e{4000, k.watchdog, 0};
         refresca(r, e);
         k.pon(r, e);
         Pic q = r;

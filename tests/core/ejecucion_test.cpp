@@ -102,13 +102,13 @@ TEST(Decodificacion, PalabrasFrontera) {
 TEST(Decodificacion, LaTablaDeEjecucionCoincideConLaDecodificacion) {
     for (int w = 0; w < 4096; ++w) {
         const Decodificada& a = decodifica(w);
-        const Decodificada& b = nucleo::ordenes[w].x;
+        const Decodificada& b = nucleo::rutinas[w].x;
         ASSERT_EQ(a.op, b.op) << w;
         ASSERT_EQ(a.f, b.f) << w;
         ASSERT_EQ(a.d, b.d) << w;
         ASSERT_EQ(a.b, b.b) << w;
         ASSERT_EQ(a.k, b.k) << w;
-        ASSERT_NE(nucleo::ordenes[w].ejecuta, nullptr) << w;
+        ASSERT_NE(nucleo::rutinas[w].ejecuta, nullptr) << w;
     }
 }
 

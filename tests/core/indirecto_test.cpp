@@ -8,8 +8,6 @@
 namespace picaro::prueba {
 namespace {
 
-bool nombraregistro(Op op) { return op >= Op::MOVWF && op <= Op::BTFSS && op != Op::CLRW; }
-
 // A small deterministic generator: the states differ from word to word.
 struct Azar {
     uint32_t s;

@@ -1,7 +1,12 @@
 #pragma once
 // The step as it reads, with the refresh and the user's actions on the chip:
-// the reference that every faster way of stepping is held to. No test
-// framework here, so that the fuzzers use it too.
+// the reference that every faster way of stepping is held to (the fast run,
+// the application's runs and its history). It is kept apart from those on
+// purpose and kept small: one step at a time, in the plain order of fetch,
+// instruction, watchdog, Timer 0 and refresh, with nothing skipped or
+// batched. The instructions themselves are the core's own (Pic::ejecutarins);
+// their effect is held to the manual by the instruction tests and the gpsim
+// cross-checks. No test framework here, so that the fuzzers use it too.
 #include <cstddef>
 
 #include "core/pic.h"
@@ -10,7 +15,7 @@ namespace picaro::prueba {
 
 // The settings the refresh reads from the window: FREC in kHz, the
 // WATCHDOG box, FR in Hz.
-struct Entorno {
+struct Ajustes {
     double frec = 4000;
     bool watchdog = false;
     double fr = 0;
@@ -19,7 +24,7 @@ struct Entorno {
 // What the refresh does to the machine: normalisation, the periods, output
 // pins taking their latch bits as if their boxes were clicked, and on GPIO
 // the wake-up that such a click may bring.
-inline void refresca(Pic& p, const Entorno& e) {
+inline void refresca(Pic& p, const Ajustes& e) {
     p.ponmascaras();
     p.calculaperiodos(e.frec, e.watchdog, e.fr);
     const int cambiados = p.siguelatches();
@@ -32,7 +37,7 @@ inline void refresca(Pic& p, const Entorno& e) {
 // watchdog check and its reset, the Timer 0 tick of the first cycle, the
 // refresh. The reference that every faster way of stepping is held to.
 // Returns false when nothing ran.
-inline bool paso(Pic& p, const Entorno& e) {
+inline bool paso(Pic& p, const Ajustes& e) {
     if (p.dormido) {
         // With the watchdog on, time goes on to its overflow, which wakes the
         // chip with /TO = 0; the count spans the sleep.
@@ -66,7 +71,7 @@ inline bool paso(Pic& p, const Entorno& e) {
 
 // A click on the box of an input pin (port 'A', 'B' or GPIO, 'C'); on GPIO
 // it may wake the chip.
-inline void pulsapin(Pic& p, const Entorno& e, char puerto, int bit, bool nivel) {
+inline void pulsapin(Pic& p, const Ajustes& e, char puerto, int bit, bool nivel) {
     int16_t* pines = puerto == 'A' ? &p.pinesa : puerto == 'B' ? &p.pinesb : &p.pinesc;
     const int tris = p.regesp[static_cast<size_t>(puerto == 'A' ? RTRISA : puerto == 'B' ? RTRISB : RTRISC)];
     if (bit < 0 || bit >= (puerto == 'A' ? 4 : 8) || valbit(tris, bit) == 0) return;
@@ -76,31 +81,31 @@ inline void pulsapin(Pic& p, const Entorno& e, char puerto, int bit, bool nivel)
 }
 
 // The T0CKI button: one edge, unless the chip sleeps.
-inline void pulsatocki(Pic& p, const Entorno& e) {
+inline void pulsatocki(Pic& p, const Ajustes& e) {
     if (p.dormido) return;
     if (p.cuentaevento()) refresca(p, e);
 }
 
-inline void pulsamclr(Pic& p, const Entorno& e) {
+inline void pulsamclr(Pic& p, const Ajustes& e) {
     p.dormido = false;
     p.resetpic(p.valpd, p.valto, p.valgpwuf);
     refresca(p, e);
 }
 
 // The forced watchdog overflow.
-inline void pulsawdt(Pic& p, const Entorno& e) {
+inline void pulsawdt(Pic& p, const Ajustes& e) {
     p.dormido = false;
     p.resetpic(p.valpd, 0, p.valgpwuf);
     refresca(p, e);
 }
 
-inline void pulsapor(Pic& p, const Entorno& e) {
+inline void pulsapor(Pic& p, const Ajustes& e) {
     p.poweron();
     refresca(p, e);
 }
 
 // A new T0CKI frequency typed in FR, within its limits.
-inline void ponfr(Pic& p, Entorno& e, double fr) {
+inline void ponfr(Pic& p, Ajustes& e, double fr) {
     e.fr = fr;
     p.frectocki = static_cast<int32_t>(fr);
     p.calculaperiodos(e.frec, e.watchdog, e.fr);
