@@ -2,6 +2,7 @@
 // any case runs; then each case runs and gets its line.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -108,10 +109,16 @@ int ordenprueba(const Orden& o) {
         }
     }
 
-    // Every file is read and checked before any case runs.
+    // Every file is read and checked before any case runs. A file that
+    // cannot be read, or whose program cannot be loaded, is reported as an
+    // error of that file and the others still run; a file that cannot be
+    // used as written stops them all.
     Entrada entrada;
     std::vector<PruebasListas> listas;
+    std::vector<InformePruebas> informes;  // in the order of the files; the cases come later
+    std::vector<size_t> delinforme;        // the report of each of `listas`
     int estado = correcto;
+    size_t errores = 0;
     for (const std::string& f : o.ficheros) {
         std::string ruta = f, carpeta = std::filesystem::path(f).parent_path().string();
         if (esestandar(f)) {
@@ -123,13 +130,28 @@ int ordenprueba(const Orden& o) {
             carpeta.clear();
         }
         Preparacion p = preparapruebas(f, ruta, carpeta, o.rutaslibres);
-        for (const Problema& q : p.problemas) std::fprintf(stderr, "%s\n", textoproblema(q).c_str());
+        std::string mensaje;
+        for (const Problema& q : p.problemas) {
+            const std::string t = textoproblema(q);
+            std::fprintf(stderr, "%s\n", t.c_str());
+            mensaje += (mensaje.empty() ? "" : "\n") + t;
+        }
         if (!p.listas) {
-            // A file that cannot be used outweighs a program that cannot be loaded.
-            estado = p.estado == usomalo || estado == usomalo ? usomalo : entradamala;
+            const bool leible =
+                std::all_of(p.problemas.begin(), p.problemas.end(), [](const Problema& q) { return q.lectura; });
+            if (p.estado == usomalo && !leible) {
+                estado = usomalo;
+                continue;
+            }
+            ++errores;
+            InformePruebas& i = informes.emplace_back();
+            i.nombre = f;
+            i.error = mensaje;
             continue;
         }
         for (const std::string& a : p.listas->avisos) std::fprintf(stderr, "%s\n", consolatexto(a).c_str());
+        delinforme.push_back(informes.size());
+        informes.emplace_back().nombre = p.listas->nombre;
         listas.push_back(std::move(*p.listas));
     }
     if (estado != correcto) return estado;
@@ -150,11 +172,10 @@ int ordenprueba(const Orden& o) {
     };
     std::optional<Senales> senales(std::in_place);
 
-    std::vector<InformePruebas> informes;
     int bien = 0, mal = 0;
-    for (const PruebasListas& l : listas) {
-        InformePruebas& informe = informes.emplace_back();
-        informe.nombre = l.nombre;
+    for (size_t i = 0; i < listas.size(); ++i) {
+        const PruebasListas& l = listas[i];
+        InformePruebas& informe = informes[delinforme[i]];
         for (const CasoListo& k : l.casos) {
             if (Senales::parar) break;
             ResultadoCaso r = correcaso(l, k, &Senales::parar);
@@ -169,7 +190,8 @@ int ordenprueba(const Orden& o) {
         }
     }
     senales.reset();
-    linea(std::to_string(bien) + " passed, " + std::to_string(mal) + " failed");
+    linea(std::to_string(bien) + " passed, " + std::to_string(mal) + " failed" +
+          (errores > 0 ? ", " + std::to_string(errores) + (errores == 1 ? " error" : " errors") : ""));
 
     if (!o.junit.empty()) {
         const std::string x = junit(informes);
@@ -181,7 +203,7 @@ int ordenprueba(const Orden& o) {
         }
     }
     if (Senales::senal() != 0) return 128 + Senales::senal();
-    return mal > 0 ? entradamala : correcto;
+    return mal > 0 || errores > 0 ? entradamala : correcto;
 }
 
 }  // namespace picaro::cli

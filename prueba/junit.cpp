@@ -84,17 +84,19 @@ std::string xml(std::string_view t) {
 }
 
 std::string junit(const std::vector<InformePruebas>& informes) {
-    size_t total = 0, fallos = 0;
+    size_t total = 0, fallos = 0, errores = 0;
     double tiempo = 0;
-    for (const InformePruebas& f : informes)
+    for (const InformePruebas& f : informes) {
+        if (f.error) ++total, ++errores;
         for (const ResultadoCaso& c : f.casos) {
             ++total;
             fallos += c.bien ? 0 : 1;
             tiempo += c.segundos;
         }
+    }
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     s += "<testsuites name=\"picaro-cli prueba\" tests=\"" + std::to_string(total) + "\" failures=\"" +
-         std::to_string(fallos) + "\" errors=\"0\" time=\"" + segundos(tiempo) + "\">\n";
+         std::to_string(fallos) + "\" errors=\"" + std::to_string(errores) + "\" time=\"" + segundos(tiempo) + "\">\n";
     for (const InformePruebas& f : informes) {
         size_t n = 0, malos = 0;
         double t = 0;
@@ -104,10 +106,19 @@ std::string junit(const std::vector<InformePruebas>& informes) {
             t += c.segundos;
         }
         const std::string nombre = xml(f.nombre);
+        const std::string cl = xml(clase(f.nombre));
+        if (f.error) {
+            const std::string m = xml(*f.error);
+            s += "  <testsuite name=\"" + nombre + "\" tests=\"1\" failures=\"0\" errors=\"1\" skipped=\"0\" time=\"" +
+                 segundos(0) + "\" file=\"" + nombre + "\">\n";
+            s += "    <testcase name=\"" + nombre + "\" classname=\"" + cl + "\" file=\"" + nombre + "\" time=\"" +
+                 segundos(0) + "\">\n      <error message=\"" + m + "\" type=\"lectura\">" + m + "</error>\n";
+            s += "    </testcase>\n  </testsuite>\n";
+            continue;
+        }
         s += "  <testsuite name=\"" + nombre + "\" tests=\"" + std::to_string(n) + "\" failures=\"" +
              std::to_string(malos) + "\" errors=\"0\" skipped=\"0\" time=\"" + segundos(t) + "\" file=\"" + nombre +
              "\">\n";
-        const std::string cl = xml(clase(f.nombre));
         for (const ResultadoCaso& c : f.casos) {
             s += "    <testcase name=\"" + xml(c.nombre) + "\" classname=\"" + cl + "\" file=\"" + nombre +
                  "\" line=\"" + std::to_string(c.linea) + "\" time=\"" + segundos(c.segundos) + "\"";

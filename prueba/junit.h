@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,13 @@ namespace picaro {
 struct InformePruebas {
     std::string nombre;  // the file as named
     std::vector<ResultadoCaso> casos;
+    // The file or its program could not be read or loaded: no case ran.
+    std::optional<std::string> error;
 };
 
 // JUnit XML, as CI systems read it: one testsuite per file, one testcase per
-// case, a failure with its message. Names and messages are escaped, and
+// case, a failure with its message; a file that could not be used is one
+// testcase with an error. Names and messages are escaped, and
 // bytes that are no UTF-8 become U+FFFD.
 std::string junit(const std::vector<InformePruebas>& informes);
 

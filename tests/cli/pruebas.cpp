@@ -1,6 +1,7 @@
 // picaro-cli prueba: a table of test files with their outcomes, their lines
 // and their JUnit XML (read by xmllint), and the files it refuses.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -284,7 +285,6 @@ TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {
         {cabecera + "caso x\n  pulsa MCLR\n  pin GP3=1\n", 2, "t.prueba:5: el pin GP3 es /MCLR cuando se pulsa MCLR\n"},
         {cabecera + "frecuencia 1000\ncaso x\n  pin GP5=1\n", 2,
          "t.prueba:5: con reloj externo, el pin GP5 del 12C508 es del oscilador\n"},
-        {cabecera + "caso x\n  estimulo no.txt\n", 2, "no.txt: Error en lectura (no existe)\n"},
         {cabecera + "caso x\n  estimulo malo.txt\n", 2, "malo.txt:2: falta la acción tras el ciclo\n"},
         {cabecera + "caso x\n  vcd parpadeo.asm\n", 2, "t.prueba:4: el fichero VCD sustituiría al programa\n"},
         {cabecera + "caso x\n  vcd t.prueba\n", 2,
@@ -295,10 +295,6 @@ TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {
          "malo.txt:2: falta la acción tras el ciclo\n"},
         {cabecera + "caso x\n  estimulo bien.txt\ncaso y\n  vcd bien.txt\n", 2,
          "t.prueba:6: el fichero VCD sustituiría al estímulo de la línea 4\n"},
-        // The program: bad input rather than a bad test file.
-        {"programa no.asm\ncaso x\n", 1, "no.asm: Error en lectura (no existe)\n"},
-        {"programa mal.asm\ncaso x\n", 1, "mal.asm:1: Instrucción incorrecta.\n"},
-        {"programa mal.hex\ncaso x\n", 1, "Error en fichero mal.hex.\nFormato incorrecto.\n"},
         {"programa parpadeo.hex\ncaso x\n  ejecuta hasta INICIO\n", 2,
          "t.prueba:3: el programa es un fichero HEX, que no tiene etiquetas: INICIO\n"},
     };
@@ -318,6 +314,50 @@ TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {
         EXPECT_FALSE(fs::exists(ruta("r.xml")));
     }
     EXPECT_EQ(prueba::lee(ruta("bien.txt")), "10 GP0=1\n");
+}
+
+// A file that cannot be read, or whose program cannot be loaded, is an error
+// of that file in the report; the other files still run.
+TEST_F(Pruebas, UnFicheroQueNoSeLeeEsUnErrorYLosDemasCorren) {
+    enum Forma { escrito, sinpermiso, carpeta };
+    struct Caso {
+        std::string texto;
+        std::string err;
+        Forma forma = escrito;
+    } casos[] = {
+        {cabecera + "caso x\n  estimulo no.txt\n", "no.txt: Error en lectura (no existe)"},
+        {"programa no.asm\ncaso x\n", "no.asm: Error en lectura (no existe)"},
+        {"programa mal.asm\ncaso x\n", "mal.asm:1: Instrucción incorrecta."},
+        {"programa mal.hex\ncaso x\n", "Error en fichero mal.hex.\nFormato incorrecto."},
+        {"", "t.prueba: Error en lectura (sin permiso de lectura)", sinpermiso},
+        {"", "t.prueba: Error en lectura (es una carpeta)", carpeta},
+    };
+    prueba::escribe(ruta("mal.asm"), "  MOVLW\r\n");
+    prueba::escribe(ruta("mal.hex"), "basura\r\n");
+    prueba::escribe(ruta("a.prueba"), cabecera + "caso uno\n  ejecuta 5 pasos\n");
+    prueba::escribe(ruta("z.prueba"), cabecera + "caso dos\n  espera W=01\n");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        fs::remove(ruta("t.prueba"));
+        if (c.forma == carpeta) fs::create_directory(ruta("t.prueba"));
+        else prueba::escribe(ruta("t.prueba"), c.texto);
+        if (c.forma == sinpermiso) {
+            if (geteuid() == 0) continue;  // root reads it anyway
+            fs::permissions(ruta("t.prueba"), fs::perms::none);
+        }
+        fs::remove(ruta("r.xml"));
+        const Proceso r = cli({"prueba", "a.prueba", "t.prueba", "z.prueba", "--junit", "r.xml"});
+        EXPECT_EQ(r.estado, 1);
+        EXPECT_EQ(r.err, c.err + "\n");
+        EXPECT_EQ(r.out, "ok uno\nFALLA dos: z.prueba:4: se esperaba W=01 y es 00\n1 passed, 1 failed, 1 error\n");
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/@tests)"), "3");
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/@errors)"), "1");
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/@errors)"), "1");
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/@name)"), "t.prueba");
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/testcase/error/@message)"), c.err);
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[3]/testcase/failure/@message)"),
+                  "z.prueba:4: se esperaba W=01 y es 00");
+    }
 }
 
 TEST_F(Pruebas, VariosFicherosEntradaEstandarYElInforme) {
