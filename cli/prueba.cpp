@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -93,6 +94,11 @@ bool salidasvalidas(const std::vector<PruebasListas>& listas, const std::string&
     return true;
 }
 
+int64_t ahora() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 int ordenprueba(const Orden& o) {
@@ -147,6 +153,7 @@ int ordenprueba(const Orden& o) {
             InformePruebas& i = informes.emplace_back();
             i.nombre = f;
             i.error = mensaje;
+            i.inicio = ahora();
             continue;
         }
         for (const std::string& a : p.listas->avisos) std::fprintf(stderr, "%s\n", consolatexto(a).c_str());
@@ -176,6 +183,7 @@ int ordenprueba(const Orden& o) {
     for (size_t i = 0; i < listas.size(); ++i) {
         const PruebasListas& l = listas[i];
         InformePruebas& informe = informes[delinforme[i]];
+        informe.inicio = ahora();
         for (const CasoListo& k : l.casos) {
             if (Senales::parar) break;
             ResultadoCaso r = correcaso(l, k, &Senales::parar);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -357,6 +359,39 @@ TEST_F(Pruebas, UnFicheroQueNoSeLeeEsUnErrorYLosDemasCorren) {
         EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/testcase/error/@message)"), c.err);
         EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[3]/testcase/failure/@message)"),
                   "z.prueba:4: se esperaba W=01 y es 00");
+    }
+}
+
+// Two files of one name in two folders stay apart in the report, named by
+// the path from the working folder however given; each file says when and
+// where it ran, and times go to the microsecond.
+TEST_F(Pruebas, LaClaseEsLaRutaYElInformeDiceCuandoYDonde) {
+    for (const char* c : {"a", "b"}) {
+        fs::create_directory(ruta(c));
+        prueba::escribe(ruta(std::string(c) + "/parpadeo.asm"), parpadeo);
+        prueba::escribe(ruta(std::string(c) + "/t.prueba"), cabecera + "caso uno\n  ejecuta 5 pasos\n");
+    }
+    const auto antes = std::chrono::system_clock::now() - std::chrono::seconds(1);
+    const Proceso r = cli({"prueba", "a/t.prueba", ruta("b/t.prueba"), "./a/../b/t.prueba", "--junit", "r.xml"});
+    const auto despues = std::chrono::system_clock::now() + std::chrono::seconds(1);
+    ASSERT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[1]/testcase/@classname)"), "a/t");
+    EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/testcase/@classname)"), "b/t");
+    EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[3]/testcase/@classname)"), "b/t");
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    for (const char* n : {"1", "2", "3"}) {
+        const std::string suite = std::string("/testsuites/testsuite[") + n + "]";
+        EXPECT_EQ(xpath("r.xml", "string(" + suite + "/@hostname)"), host);
+        const std::string t = xpath("r.xml", "string(" + suite + "/@timestamp)");
+        std::tm tm{};
+        const char* fin = strptime(t.c_str(), "%Y-%m-%dT%H:%M:%S", &tm);
+        ASSERT_TRUE(fin != nullptr && *fin == 0) << t;
+        const auto cuando = std::chrono::system_clock::from_time_t(timegm(&tm));
+        EXPECT_TRUE(cuando >= antes && cuando <= despues) << t;
+        for (const std::string& tiempo :
+             {xpath("r.xml", "string(" + suite + "/@time)"), xpath("r.xml", "string(" + suite + "/testcase/@time)")})
+            EXPECT_TRUE(tiempo.size() == 8 && tiempo.starts_with("0.")) << tiempo;
     }
 }
 
