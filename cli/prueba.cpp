@@ -180,12 +180,18 @@ int ordenprueba(const Orden& o) {
     std::optional<Senales> senales(std::in_place);
 
     int bien = 0, mal = 0;
+    // The cases the filter takes are dealt round to the parts in the order of
+    // the files and their lines, so that N jobs given the same files run each
+    // case once.
+    int64_t elegidos = 0;
     for (size_t i = 0; i < listas.size(); ++i) {
         const PruebasListas& l = listas[i];
         InformePruebas& informe = informes[delinforme[i]];
         informe.inicio = ahora();
         for (const CasoListo& k : l.casos) {
             if (Senales::parar) break;
+            if (o.filtro && l.pruebas.casos[k.indice].nombre.find(*o.filtro) == std::string::npos) continue;
+            if (elegidos++ % o.partes != o.parte - 1) continue;
             ResultadoCaso r = correcaso(l, k, &Senales::parar);
             if (r.bien) {
                 ++bien;

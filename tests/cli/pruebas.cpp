@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -392,6 +393,70 @@ TEST_F(Pruebas, LaClaseEsLaRutaYElInformeDiceCuandoYDonde) {
         for (const std::string& tiempo :
              {xpath("r.xml", "string(" + suite + "/@time)"), xpath("r.xml", "string(" + suite + "/testcase/@time)")})
             EXPECT_TRUE(tiempo.size() == 8 && tiempo.starts_with("0.")) << tiempo;
+    }
+}
+
+// The case names a run printed, in order.
+std::vector<std::string> corridos(const std::string& salida) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    for (size_t fin; (fin = salida.find('\n', i)) != std::string::npos; i = fin + 1) {
+        const std::string l = salida.substr(i, fin - i);
+        if (l.starts_with("ok ")) r.push_back(l.substr(3));
+    }
+    return r;
+}
+
+// N jobs with --parte K/N run, between them, each case once (the filter
+// first); the report holds the cases run.
+TEST_F(Pruebas, ElFiltroYLasPartes) {
+    const std::vector<std::vector<std::string>> ficheros = {
+        {"a1", "a2 lento", "a3"}, {"b1 lento"}, {"c1", "c2", "c3 lento", "c4", "c5", "c6"}};
+    std::vector<std::string> args = {"prueba"}, todos;
+    for (size_t f = 0; f < ficheros.size(); ++f) {
+        std::string texto = cabecera;
+        for (const std::string& c : ficheros[f]) {
+            texto += "caso \"" + c + "\"\n  ejecuta 3 pasos\n";
+            todos.push_back(c);
+        }
+        const std::string n = std::string(1, static_cast<char>('a' + f)) + ".prueba";
+        prueba::escribe(ruta(n), texto);
+        args.push_back(n);
+    }
+    const auto corre = [&](std::vector<std::string> mas) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), mas.begin(), mas.end());
+        const Proceso r = cli(a);
+        EXPECT_EQ(r.estado, 0) << r.err;
+        return corridos(r.out);
+    };
+    EXPECT_EQ(corre({}), todos);
+    const std::vector<std::string> lentos = {"a2 lento", "b1 lento", "c3 lento"};
+    EXPECT_EQ(corre({"--filtro", "lento"}), lentos);
+    EXPECT_EQ(corre({"--filtro", "LENTO"}), std::vector<std::string>{});
+    EXPECT_EQ(corre({"--filtro", ""}), todos);
+    for (const std::vector<std::string>& filtro : {std::vector<std::string>{}, {"--filtro", "lento"}})
+        for (const int n : {1, 2, 3, 4, 11}) {
+            SCOPED_TRACE(std::to_string(n) + " partes" + (filtro.empty() ? "" : ", con filtro"));
+            std::vector<std::string> juntos;
+            for (int k = 1; k <= n; ++k) {
+                std::vector<std::string> mas = filtro;
+                mas.insert(mas.end(), {"--parte", std::to_string(k) + "/" + std::to_string(n), "--junit", "r.xml"});
+                const std::vector<std::string> parte = corre(mas);
+                EXPECT_EQ(xpath("r.xml", "count(//testcase)"), std::to_string(parte.size()));
+                juntos.insert(juntos.end(), parte.begin(), parte.end());
+            }
+            std::sort(juntos.begin(), juntos.end());
+            std::vector<std::string> esperados = filtro.empty() ? todos : lentos;
+            std::sort(esperados.begin(), esperados.end());
+            EXPECT_EQ(juntos, esperados);
+        }
+    for (const char* mala : {"0/2", "3/2", "1/0", "2", "1/2/3", "-1/2", "a/b", "1/"}) {
+        const Proceso r = cli({"prueba", "a.prueba", "--parte", mala});
+        EXPECT_EQ(r.estado, 2) << mala;
+        EXPECT_TRUE(r.err.starts_with("picaro-cli: Parte no válida: " + std::string(mala) + " (K/N, con K de 1 a N)\n"))
+            << r.err;
+        EXPECT_EQ(r.out, "");
     }
 }
 
