@@ -199,6 +199,9 @@ int ordenprueba(const Orden& o) {
             } else {
                 ++mal;
                 linea("FALLA " + visible(r.nombre) + ": " + r.mensaje);
+                // Under it, where the chip was and how it got there.
+                for (size_t i = 0, fin; (fin = r.detalle.find('\n', i)) != std::string::npos; i = fin + 1)
+                    linea("    " + r.detalle.substr(i, fin - i));
             }
             informe.casos.push_back(std::move(r));
         }

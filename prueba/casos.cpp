@@ -1,6 +1,7 @@
 #include "prueba/casos.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -16,6 +17,7 @@
 #include "prueba/marcha.h"
 #include "prueba/registro.h"
 #include "prueba/salida.h"
+#include "prueba/traza.h"
 #include "prueba/vcd.h"
 #include "prueba/ventanamuda.h"
 
@@ -437,8 +439,9 @@ namespace {
 // the first failure.
 class Corrida {
 public:
-    Corrida(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion)
-        : l_(l), k_(k), c_(l.pruebas.casos[k.indice]) {
+    // `trazar`: the run keeps the last steps, and writes no waveform.
+    Corrida(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion, bool trazar)
+        : l_(l), k_(k), c_(l.pruebas.casos[k.indice]), trazar_(trazar) {
         r_.nombre = c_.nombre;
         r_.linea = c_.linea;
         v_.pic = &s_.pic();
@@ -457,10 +460,22 @@ public:
         limite_ = k.ajustes.limite.value_or(limitehasta);
         m_.estimulos(k.eventos);
         m_.interrupcion(interrupcion);
+        if (trazar_)
+            m_.traza([this](int dir, int16_t palabra, bool dormido) {
+                ultimos_[trazados_++ % pasosdetalle] = lineatraza(s_.pic(), dir, palabra, dormido);
+            });
+    }
+
+    // The last steps traced, oldest first.
+    std::string ultimos() const {
+        std::string r;
+        for (size_t i = trazados_ > pasosdetalle ? trazados_ - pasosdetalle : 0; i < trazados_; ++i)
+            r += "  " + ultimos_[i % pasosdetalle] + '\n';
+        return r;
     }
 
     ResultadoCaso corre() {
-        if (!k_.vcd.empty()) {
+        if (!k_.vcd.empty() && !trazar_) {
             if (!salida_.abre(k_.vcd)) {
                 falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
             } else {
@@ -489,6 +504,8 @@ private:
         r_.bien = false;
         r_.tipo = tipo;
         r_.mensaje = l_.nombre + ':' + std::to_string(linea) + ": " + mensaje;
+        const Pic& p = s_.pic();
+        r_.detalle = "PC=" + textovalor(Dato::pc, p.regesp[RPC]) + " CICLOS=" + std::to_string(p.contciclos) + '\n';
     }
 
     void pines(const PasoCaso& paso) {
@@ -577,6 +594,9 @@ private:
     const PruebasListas& l_;
     const CasoListo& k_;
     const Caso& c_;
+    bool trazar_ = false;
+    std::array<std::string, pasosdetalle> ultimos_;
+    size_t trazados_ = 0;
     ResultadoCaso r_;
     VentanaMuda v_;
     Simulador s_{v_};
@@ -590,8 +610,18 @@ private:
 
 ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion) {
     const auto inicio = std::chrono::steady_clock::now();
-    ResultadoCaso r = Corrida(l, k, interrupcion).corre();
+    ResultadoCaso r = Corrida(l, k, interrupcion, false).corre();
     r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    // The case runs alike with the steps one by one: again, traced, it fails
+    // at the same point. Not so a waveform that could not be written.
+    if (!r.bien && !r.interrumpido && r.tipo != "vcd") {
+        Corrida otra(l, k, interrupcion, true);
+        const ResultadoCaso t = otra.corre();
+        if (!t.interrumpido && t.mensaje == r.mensaje && t.detalle == r.detalle) {
+            const std::string u = otra.ultimos();
+            r.detalle += u.empty() ? "ningún paso ejecutado\n" : "últimos pasos:\n" + u;
+        }
+    }
     return r;
 }
 

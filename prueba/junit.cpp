@@ -158,7 +158,8 @@ std::string junit(const std::vector<InformePruebas>& informes) {
                 continue;
             }
             const std::string m = xml(c.mensaje);
-            s += ">\n      <failure message=\"" + m + "\" type=\"" + xml(c.tipo) + "\">" + m + "</failure>\n";
+            s += ">\n      <failure message=\"" + m + "\" type=\"" + xml(c.tipo) + "\">" + m +
+                 (c.detalle.empty() ? "" : "\n" + xml(c.detalle)) + "</failure>\n";
             s += "    </testcase>\n";
         }
         s += "  </testsuite>\n";

@@ -40,6 +40,15 @@ const char* const parpadeo =
 
 const std::string cabecera = "programa parpadeo.asm\nmodelo 12C508\n";
 
+// The output without the detail under each failure (lines indented by four).
+std::string sindetalle(const std::string& salida) {
+    std::string r;
+    size_t i = 0;
+    for (size_t fin; (fin = salida.find('\n', i)) != std::string::npos; i = fin + 1)
+        if (salida.compare(i, 4, "    ") != 0) r += salida.substr(i, fin + 1 - i);
+    return r + salida.substr(i);
+}
+
 class Pruebas : public prueba::EnCarpeta {
 protected:
     void SetUp() override {
@@ -183,7 +192,7 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
         EXPECT_EQ(r.err, "");
         std::string esperado;
         for (const std::string& l : c.lineas) esperado += l + "\n";
-        EXPECT_EQ(r.out, esperado);
+        EXPECT_EQ(sindetalle(r.out), esperado);
 
         // The report: one suite, one test case per case, each failure with
         // the line's message.
@@ -352,7 +361,9 @@ TEST_F(Pruebas, UnFicheroQueNoSeLeeEsUnErrorYLosDemasCorren) {
         const Proceso r = cli({"prueba", "a.prueba", "t.prueba", "z.prueba", "--junit", "r.xml"});
         EXPECT_EQ(r.estado, 1);
         EXPECT_EQ(r.err, c.err + "\n");
-        EXPECT_EQ(r.out, "ok uno\nFALLA dos: z.prueba:4: se esperaba W=01 y es 00\n1 passed, 1 failed, 1 error\n");
+        EXPECT_EQ(r.out,
+                  "ok uno\nFALLA dos: z.prueba:4: se esperaba W=01 y es 00\n    PC=1FF CICLOS=0\n    ningún paso "
+                  "ejecutado\n1 passed, 1 failed, 1 error\n");
         EXPECT_EQ(xpath("r.xml", "string(/testsuites/@tests)"), "3");
         EXPECT_EQ(xpath("r.xml", "string(/testsuites/@errors)"), "1");
         EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/@errors)"), "1");
@@ -460,6 +471,45 @@ TEST_F(Pruebas, ElFiltroYLasPartes) {
     }
 }
 
+// Under a failure, PC and CICLOS there and the last eight steps, the lines of
+// run --traza; in the report, the failure's text.
+TEST_F(Pruebas, UnFalloDiceDondeEstabaYLosUltimosPasos) {
+    prueba::escribe(ruta("cuenta.asm"),
+                    "INICIO: MOVLW 3\r\n"
+                    "        MOVWF 10\r\n"
+                    "LAZO:   DECFSZ 10,1\r\n"
+                    "        GOTO LAZO\r\n"
+                    "        INCF 11,1\r\n"
+                    "        GOTO INICIO\r\n");
+    prueba::escribe(ruta("t.prueba"),
+                    "programa cuenta.asm\nmodelo 16C54\n"
+                    "caso \"cuenta\"\n  vcd t.vcd\n  ejecuta 13 pasos\n  espera F11=02\n"
+                    "caso \"llega\"\n  limite 30\n  ejecuta hasta 1F0\n");
+    const Proceso t = cli({"run", "cuenta.asm", "-m", "16C54", "-n", "13", "--traza"});
+    ASSERT_EQ(t.estado, 0) << t.err;
+    std::vector<std::string> traza;
+    for (size_t i = 0, fin; traza.size() < 13 && (fin = t.out.find('\n', i)) != std::string::npos; i = fin + 1)
+        traza.push_back(t.out.substr(i, fin - i));
+    std::string pasos;
+    for (size_t i = 13 - 8; i < 13; ++i) pasos += "      " + traza[i] + "\n";
+
+    const Proceso r = cli({"prueba", "t.prueba", "--junit", "r.xml"});
+    EXPECT_EQ(r.estado, 1) << r.err;
+    const std::string cuenta = "t.prueba:6: se esperaba F11=02 y es 01";
+    const size_t llega = r.out.find("FALLA llega: t.prueba:9: PC no llegó a 1F0 en 30 ciclos\n    PC=");
+    ASSERT_NE(llega, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(0, llega),
+              "FALLA cuenta: " + cuenta + "\n    PC=" + traza[12].substr(traza[12].find("PC=") + 3, 3) +
+                  " CICLOS=" + traza[12].substr(traza[12].find("CICLOS=") + 7) + "\n    últimos pasos:\n" + pasos);
+    EXPECT_EQ(xpath("r.xml", "string(//testcase[1]/failure/@message)"), cuenta);
+    std::string detalle;
+    for (size_t i = 0, fin; (fin = r.out.find('\n', i)) != std::string::npos && i < llega; i = fin + 1)
+        if (i > 0) detalle += r.out.substr(i + 4, fin + 1 - i - 4);
+    EXPECT_EQ(xpath("r.xml", "string(//testcase[1]/failure)"), cuenta + "\n" + detalle);
+    // The waveform is the first run's, written once, to its last step.
+    EXPECT_EQ(prueba::porgtkwave(ruta("t.vcd")).final, std::stoll(traza[12].substr(traza[12].find("CICLOS=") + 7)));
+}
+
 TEST_F(Pruebas, VariosFicherosEntradaEstandarYElInforme) {
     prueba::escribe(ruta("a.prueba"), cabecera + "caso uno\n  ejecuta 5 pasos\n");
     fs::create_directory(ruta("sub"));
@@ -467,7 +517,7 @@ TEST_F(Pruebas, VariosFicherosEntradaEstandarYElInforme) {
     prueba::escribe(ruta("sub/b.prueba"), cabecera + "caso dos\n  espera W=01\ncaso \"<tres & '>\"\n");
     const Proceso r = cli({"prueba", "a.prueba", "sub/b.prueba", "--junit", "r.xml"});
     EXPECT_EQ(r.estado, 1) << r.err;
-    EXPECT_EQ(r.out,
+    EXPECT_EQ(sindetalle(r.out),
               "ok uno\nFALLA dos: sub/b.prueba:4: se esperaba W=01 y es 00\nok <tres & '>\n2 passed, 1 failed\n");
     EXPECT_EQ(xpath("r.xml", "count(/testsuites/testsuite)"), "2");
     EXPECT_EQ(xpath("r.xml", "string(/testsuites/@tests)"), "3");
