@@ -72,6 +72,7 @@ struct ResultadoCaso {
     // Of a failure: PC and CICLOS there, then the last steps up to it as
     // the trace shows them; lines end with "\n".
     std::string detalle;
+    int64_t pasos = 0;  // of a failure: the steps made up to it
     double segundos = 0;
     bool interrumpido = false;
 };
