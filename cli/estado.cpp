@@ -1,6 +1,5 @@
 #include "cli/estado.h"
 
-#include "disasm/desensambla.h"
 #include "disasm/formato.h"
 
 namespace picaro::cli {
