@@ -1,6 +1,5 @@
 #include "cli/estado.h"
 
-#include "disasm/desensambla.h"
 #include "disasm/formato.h"
 
 namespace picaro::cli {
@@ -52,21 +51,6 @@ std::string lineasestado(const Pic& p) {
     fila(s, "F", f);
     const char* bancos[] = {"B0", "B1", "B2", "B3"};
     for (int b = 0; b < 4; ++b) fila(s, bancos[b], p.regbanco[b].data());
-    return s;
-}
-
-std::string lineatraza(const Pic& p, int dir, int16_t palabra, bool dormido) {
-    std::string s = hexa(dir, 3);
-    if (dormido) s += " --- (dormido)";
-    else if (palabra == vacia) s += " ???";
-    else s += ' ' + hexa(palabra, 3) + ' ' + desensambla(palabra);
-    s += " | ";
-    campo(s, "PC", p.regesp[RPC], 3);
-    campo(s, " W", p.regesp[RW], 2);
-    campo(s, " STATUS", p.regfich[STATUS], 2);
-    campo(s, " FSR", p.leido(FSR), 2);
-    campo(s, " TMR0", p.regfich[TMR0], 2);
-    s += " CICLOS=" + std::to_string(p.contciclos);
     return s;
 }
 

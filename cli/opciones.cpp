@@ -31,7 +31,9 @@ constexpr AyudaOrden ayudas[] = {
      "             [--vcd FICHERO.vcd]\n",
      "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
      "         encendido, ejecuta y muestra el estado final\n"},
-    {Sub::prueba, "prueba", "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml] [--rutas-libres]\n",
+    {Sub::prueba, "prueba",
+     "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml] [--rutas-libres] [--filtro TEXTO]\n"
+     "             [--parte K/N]\n",
      "  prueba ejecuta los casos de prueba de cada fichero y dice cuáles fallan\n"},
     {Sub::importa, "importa", "  picaro-cli importa FUENTE.asm [-m MODELO] [-o SALIDA.asm]\n",
      "  importa convierte una fuente escrita para gpasm al lenguaje de Picaro (por\n"
@@ -71,6 +73,10 @@ constexpr AyudaOpcion ayudasopcion[] = {
     {"--rutas-libres",
      "  --rutas-libres admite ficheros fuera de la carpeta del fichero que los nombra\n"
      "                 (el programa, los estímulos y los VCD de un fichero de pruebas)\n"},
+    {"--filtro", "  --filtro TEXTO ejecuta solo los casos cuyo nombre contiene TEXTO\n"},
+    {"--parte",
+     "  --parte K/N    ejecuta la parte K de N de los casos: N trabajos, con K de 1 a N, ejecutan\n"
+     "                 entre todos cada caso una vez\n"},
 };
 
 constexpr const char* ayudafinal =
@@ -136,14 +142,15 @@ bool admite(Sub s, const std::string& op) {
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" || op == "--pin" ||
                    op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras";
-        case Sub::prueba: return op == "--junit" || op == "--rutas-libres";
+        case Sub::prueba: return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte";
         default: return false;
     }
 }
 
 bool convalor(const std::string& op) {
     return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" ||
-           op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit";
+           op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit" ||
+           op == "--filtro" || op == "--parte";
 }
 
 const AyudaOrden* ayudade(Sub s) {
@@ -267,6 +274,13 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 o.junit = v;
             } else if (a == "--rutas-libres") {
                 o.rutaslibres = true;
+            } else if (a == "--filtro") {
+                o.filtro = v;
+            } else if (a == "--parte") {
+                const size_t barra = v.find('/');
+                if (barra == std::string::npos || !entero(v.substr(0, barra), o.parte) ||
+                    !entero(v.substr(barra + 1), o.partes) || o.partes < 1 || o.parte < 1 || o.parte > o.partes)
+                    return mal("Parte no válida: " + v + " (K/N, con K de 1 a N)");
             }
         } else if (a.empty()) {
             return mal("Falta el nombre del fichero.");

@@ -37,6 +37,8 @@ struct Orden {
     std::vector<std::string> ficheros;  // prueba: every file, the first is `fichero`
     std::string junit;                  // prueba --junit
     bool rutaslibres = false;           // prueba --rutas-libres: files named anywhere
+    std::optional<std::string> filtro;  // prueba --filtro: the cases whose names contain it
+    int64_t parte = 1, partes = 1;      // prueba --parte K/N
 };
 
 // The parsed line, or the reason it is bad usage.

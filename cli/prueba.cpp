@@ -2,6 +2,8 @@
 // any case runs; then each case runs and gets its line.
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -92,6 +94,11 @@ bool salidasvalidas(const std::vector<PruebasListas>& listas, const std::string&
     return true;
 }
 
+int64_t ahora() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 int ordenprueba(const Orden& o) {
@@ -108,10 +115,16 @@ int ordenprueba(const Orden& o) {
         }
     }
 
-    // Every file is read and checked before any case runs.
+    // Every file is read and checked before any case runs. A file that
+    // cannot be read, or whose program cannot be loaded, is reported as an
+    // error of that file and the others still run; a file that cannot be
+    // used as written stops them all.
     Entrada entrada;
     std::vector<PruebasListas> listas;
+    std::vector<InformePruebas> informes;  // in the order of the files; the cases come later
+    std::vector<size_t> delinforme;        // the report of each of `listas`
     int estado = correcto;
+    size_t errores = 0;
     for (const std::string& f : o.ficheros) {
         std::string ruta = f, carpeta = std::filesystem::path(f).parent_path().string();
         if (esestandar(f)) {
@@ -123,13 +136,29 @@ int ordenprueba(const Orden& o) {
             carpeta.clear();
         }
         Preparacion p = preparapruebas(f, ruta, carpeta, o.rutaslibres);
-        for (const Problema& q : p.problemas) std::fprintf(stderr, "%s\n", textoproblema(q).c_str());
+        std::string mensaje;
+        for (const Problema& q : p.problemas) {
+            const std::string t = textoproblema(q);
+            std::fprintf(stderr, "%s\n", t.c_str());
+            mensaje += (mensaje.empty() ? "" : "\n") + t;
+        }
         if (!p.listas) {
-            // A file that cannot be used outweighs a program that cannot be loaded.
-            estado = p.estado == usomalo || estado == usomalo ? usomalo : entradamala;
+            const bool leible =
+                std::all_of(p.problemas.begin(), p.problemas.end(), [](const Problema& q) { return q.lectura; });
+            if (p.estado == usomalo && !leible) {
+                estado = usomalo;
+                continue;
+            }
+            ++errores;
+            InformePruebas& i = informes.emplace_back();
+            i.nombre = f;
+            i.error = mensaje;
+            i.inicio = ahora();
             continue;
         }
         for (const std::string& a : p.listas->avisos) std::fprintf(stderr, "%s\n", consolatexto(a).c_str());
+        delinforme.push_back(informes.size());
+        informes.emplace_back().nombre = p.listas->nombre;
         listas.push_back(std::move(*p.listas));
     }
     if (estado != correcto) return estado;
@@ -150,13 +179,19 @@ int ordenprueba(const Orden& o) {
     };
     std::optional<Senales> senales(std::in_place);
 
-    std::vector<InformePruebas> informes;
     int bien = 0, mal = 0;
-    for (const PruebasListas& l : listas) {
-        InformePruebas& informe = informes.emplace_back();
-        informe.nombre = l.nombre;
+    // The cases the filter takes are dealt round to the parts in the order of
+    // the files and their lines, so that N jobs given the same files run each
+    // case once.
+    int64_t elegidos = 0;
+    for (size_t i = 0; i < listas.size(); ++i) {
+        const PruebasListas& l = listas[i];
+        InformePruebas& informe = informes[delinforme[i]];
+        informe.inicio = ahora();
         for (const CasoListo& k : l.casos) {
             if (Senales::parar) break;
+            if (o.filtro && l.pruebas.casos[k.indice].nombre.find(*o.filtro) == std::string::npos) continue;
+            if (elegidos++ % o.partes != o.parte - 1) continue;
             ResultadoCaso r = correcaso(l, k, &Senales::parar);
             if (r.bien) {
                 ++bien;
@@ -164,12 +199,16 @@ int ordenprueba(const Orden& o) {
             } else {
                 ++mal;
                 linea("FALLA " + visible(r.nombre) + ": " + r.mensaje);
+                // Under it, where the chip was and how it got there.
+                for (size_t i = 0, fin; (fin = r.detalle.find('\n', i)) != std::string::npos; i = fin + 1)
+                    linea("    " + r.detalle.substr(i, fin - i));
             }
             informe.casos.push_back(std::move(r));
         }
     }
     senales.reset();
-    linea(std::to_string(bien) + " passed, " + std::to_string(mal) + " failed");
+    linea(std::to_string(bien) + " passed, " + std::to_string(mal) + " failed" +
+          (errores > 0 ? ", " + std::to_string(errores) + (errores == 1 ? " error" : " errors") : ""));
 
     if (!o.junit.empty()) {
         const std::string x = junit(informes);
@@ -181,7 +220,7 @@ int ordenprueba(const Orden& o) {
         }
     }
     if (Senales::senal() != 0) return 128 + Senales::senal();
-    return mal > 0 ? entradamala : correcto;
+    return mal > 0 || errores > 0 ? entradamala : correcto;
 }
 
 }  // namespace picaro::cli

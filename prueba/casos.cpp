@@ -1,6 +1,7 @@
 #include "prueba/casos.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -16,6 +17,7 @@
 #include "prueba/marcha.h"
 #include "prueba/registro.h"
 #include "prueba/salida.h"
+#include "prueba/traza.h"
 #include "prueba/vcd.h"
 #include "prueba/ventanamuda.h"
 
@@ -437,8 +439,11 @@ namespace {
 // the first failure.
 class Corrida {
 public:
-    Corrida(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion)
-        : l_(l), k_(k), c_(l.pruebas.casos[k.indice]) {
+    // With `trazadesde` the run keeps the steps from that one on, and writes
+    // no waveform.
+    Corrida(const PruebasListas& l, const CasoListo& k, const volatile std::sig_atomic_t* interrupcion,
+            std::optional<int64_t> trazadesde = std::nullopt)
+        : l_(l), k_(k), c_(l.pruebas.casos[k.indice]), trazadesde_(trazadesde) {
         r_.nombre = c_.nombre;
         r_.linea = c_.linea;
         v_.pic = &s_.pic();
@@ -459,8 +464,16 @@ public:
         m_.interrupcion(interrupcion);
     }
 
+    // The last steps traced, oldest first.
+    std::string ultimos() const {
+        std::string r;
+        for (size_t i = trazados_ > pasosdetalle ? trazados_ - pasosdetalle : 0; i < trazados_; ++i)
+            r += "  " + ultimos_[i % pasosdetalle] + '\n';
+        return r;
+    }
+
     ResultadoCaso corre() {
-        if (!k_.vcd.empty()) {
+        if (!k_.vcd.empty() && !trazadesde_) {
             if (!salida_.abre(k_.vcd)) {
                 falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
             } else {
@@ -489,6 +502,9 @@ private:
         r_.bien = false;
         r_.tipo = tipo;
         r_.mensaje = l_.nombre + ':' + std::to_string(linea) + ": " + mensaje;
+        r_.pasos = m_.pasos();
+        const Pic& p = s_.pic();
+        r_.detalle = "PC=" + textovalor(Dato::pc, p.regesp[RPC]) + " CICLOS=" + std::to_string(p.contciclos) + '\n';
     }
 
     void pines(const PasoCaso& paso) {
@@ -504,6 +520,27 @@ private:
         Evento e;
         e.accion = paso.boton;
         m_.aplica(e);
+    }
+
+    // The run to `meta`; traced, at full speed up to the first step kept
+    // (the trace makes the steps go one by one), and as one run would stop.
+    Detencion avanza(Meta meta) {
+        if (!trazadesde_) return m_.avanza(meta);
+        if (m_.pasos() < *trazadesde_) {
+            const int64_t antes = m_.pasos();
+            Meta hasta = meta;
+            hasta.pasos = std::min(meta.pasos, *trazadesde_ - antes);
+            const Detencion d = m_.avanza(hasta);
+            if (d != Detencion::limite || m_.pasos() < *trazadesde_) return d;
+            if (meta.pasos != Meta::sinfin) meta.pasos -= m_.pasos() - antes;
+        }
+        if (!trazando_) {
+            trazando_ = true;
+            m_.traza([this](int dir, int16_t palabra, bool dormido) {
+                ultimos_[trazados_++ % pasosdetalle] = lineatraza(s_.pic(), dir, palabra, dormido);
+            });
+        }
+        return m_.avanza(meta);
     }
 
     void ejecuta(const PasoCaso& paso) {
@@ -522,7 +559,7 @@ private:
                 meta.ciclo = mas(m_.reloj(), limite_);
                 break;
         }
-        const Detencion parada = m_.avanza(meta);
+        const Detencion parada = avanza(meta);
         const bool sinmeta = paso.hasta == Hasta::ciclos || paso.hasta == Hasta::pasos;
         switch (parada) {
             case Detencion::meta: break;
@@ -577,6 +614,10 @@ private:
     const PruebasListas& l_;
     const CasoListo& k_;
     const Caso& c_;
+    std::optional<int64_t> trazadesde_;
+    bool trazando_ = false;
+    std::array<std::string, pasosdetalle> ultimos_;
+    size_t trazados_ = 0;
     ResultadoCaso r_;
     VentanaMuda v_;
     Simulador s_{v_};
@@ -592,6 +633,16 @@ ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k, const volati
     const auto inicio = std::chrono::steady_clock::now();
     ResultadoCaso r = Corrida(l, k, interrupcion).corre();
     r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    // The case runs alike with the steps one by one: again, traced, it fails
+    // at the same point. Not so a waveform that could not be written.
+    if (!r.bien && !r.interrumpido && r.tipo != "vcd") {
+        Corrida otra(l, k, interrupcion, std::max<int64_t>(0, r.pasos - static_cast<int64_t>(pasosdetalle)));
+        const ResultadoCaso t = otra.corre();
+        if (!t.interrumpido && t.mensaje == r.mensaje && t.detalle == r.detalle) {
+            const std::string u = otra.ultimos();
+            r.detalle += u.empty() ? "ningún paso ejecutado\n" : "últimos pasos:\n" + u;
+        }
+    }
     return r;
 }
 

@@ -69,12 +69,20 @@ struct ResultadoCaso {
     bool bien = true;
     std::string mensaje;  // of a failure: "fichero:línea: ..."
     std::string tipo;     // of a failure: "espera", "ejecuta", "vcd", ...
+    // Of a failure: PC and CICLOS there, then the last steps up to it as
+    // the trace shows them; lines end with "\n".
+    std::string detalle;
+    int64_t pasos = 0;  // of a failure: the steps made up to it
     double segundos = 0;
     bool interrumpido = false;
 };
 
+// The steps a failure's detail shows.
+inline constexpr size_t pasosdetalle = 8;
+
 // Runs one case from a power-on reset with its settings; `interrupcion`
-// raised stops it at the next instruction boundary.
+// raised stops it at the next instruction boundary. A failure is run again
+// with the trace on to tell the last steps before it.
 ResultadoCaso correcaso(const PruebasListas& l, const CasoListo& k,
                         const volatile std::sig_atomic_t* interrupcion = nullptr);
 

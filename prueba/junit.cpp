@@ -1,6 +1,9 @@
 #include "prueba/junit.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace picaro {
@@ -37,13 +40,39 @@ size_t secuencia(std::string_view t, size_t i) {
 
 std::string segundos(double s) {
     char t[32];
-    std::snprintf(t, sizeof t, "%.3f", s < 0 ? 0 : s);
+    std::snprintf(t, sizeof t, "%.6f", s < 0 ? 0 : s);
     return t;
 }
 
 std::string clase(const std::string& fichero) {
-    const std::string s = std::filesystem::path(fichero).stem().string();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p(fichero);
+    if (p.is_absolute()) {
+        const fs::path aqui = fs::current_path(ec);
+        if (!ec) p = p.lexically_relative(aqui);
+    }
+    p = p.lexically_normal();
+    if (p.empty() || p.filename().empty()) return fichero;
+    const std::string s =
+        p.parent_path().empty() ? p.stem().generic_string() : (p.parent_path() / p.stem()).generic_string();
     return s.empty() ? fichero : s;
+}
+
+// As JUnit's schema has it: UTC, no zone.
+std::string fecha(int64_t segundos) {
+    const auto t = static_cast<std::time_t>(segundos);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char f[32];
+    std::strftime(f, sizeof f, "%Y-%m-%dT%H:%M:%S", &tm);
+    return f;
+}
+
+std::string maquina() {
+    char h[256] = {};
+    if (gethostname(h, sizeof h - 1) != 0 || h[0] == 0) return "localhost";
+    return h;
 }
 
 }  // namespace
@@ -84,17 +113,20 @@ std::string xml(std::string_view t) {
 }
 
 std::string junit(const std::vector<InformePruebas>& informes) {
-    size_t total = 0, fallos = 0;
+    size_t total = 0, fallos = 0, errores = 0;
     double tiempo = 0;
-    for (const InformePruebas& f : informes)
+    for (const InformePruebas& f : informes) {
+        if (f.error) ++total, ++errores;
         for (const ResultadoCaso& c : f.casos) {
             ++total;
             fallos += c.bien ? 0 : 1;
             tiempo += c.segundos;
         }
+    }
+    const std::string host = xml(maquina());
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     s += "<testsuites name=\"picaro-cli prueba\" tests=\"" + std::to_string(total) + "\" failures=\"" +
-         std::to_string(fallos) + "\" errors=\"0\" time=\"" + segundos(tiempo) + "\">\n";
+         std::to_string(fallos) + "\" errors=\"" + std::to_string(errores) + "\" time=\"" + segundos(tiempo) + "\">\n";
     for (const InformePruebas& f : informes) {
         size_t n = 0, malos = 0;
         double t = 0;
@@ -104,10 +136,20 @@ std::string junit(const std::vector<InformePruebas>& informes) {
             t += c.segundos;
         }
         const std::string nombre = xml(f.nombre);
-        s += "  <testsuite name=\"" + nombre + "\" tests=\"" + std::to_string(n) + "\" failures=\"" +
-             std::to_string(malos) + "\" errors=\"0\" skipped=\"0\" time=\"" + segundos(t) + "\" file=\"" + nombre +
-             "\">\n";
         const std::string cl = xml(clase(f.nombre));
+        if (f.error) {
+            const std::string m = xml(*f.error);
+            s += "  <testsuite name=\"" + nombre + "\" tests=\"1\" failures=\"0\" errors=\"1\" skipped=\"0\" time=\"" +
+                 segundos(0) + "\" timestamp=\"" + fecha(f.inicio) + "\" hostname=\"" + host + "\" file=\"" + nombre +
+                 "\">\n";
+            s += "    <testcase name=\"" + nombre + "\" classname=\"" + cl + "\" file=\"" + nombre + "\" time=\"" +
+                 segundos(0) + "\">\n      <error message=\"" + m + "\" type=\"lectura\">" + m + "</error>\n";
+            s += "    </testcase>\n  </testsuite>\n";
+            continue;
+        }
+        s += "  <testsuite name=\"" + nombre + "\" tests=\"" + std::to_string(n) + "\" failures=\"" +
+             std::to_string(malos) + "\" errors=\"0\" skipped=\"0\" time=\"" + segundos(t) + "\" timestamp=\"" +
+             fecha(f.inicio) + "\" hostname=\"" + host + "\" file=\"" + nombre + "\">\n";
         for (const ResultadoCaso& c : f.casos) {
             s += "    <testcase name=\"" + xml(c.nombre) + "\" classname=\"" + cl + "\" file=\"" + nombre +
                  "\" line=\"" + std::to_string(c.linea) + "\" time=\"" + segundos(c.segundos) + "\"";
@@ -116,7 +158,8 @@ std::string junit(const std::vector<InformePruebas>& informes) {
                 continue;
             }
             const std::string m = xml(c.mensaje);
-            s += ">\n      <failure message=\"" + m + "\" type=\"" + xml(c.tipo) + "\">" + m + "</failure>\n";
+            s += ">\n      <failure message=\"" + m + "\" type=\"" + xml(c.tipo) + "\">" + m +
+                 (c.detalle.empty() ? "" : "\n" + xml(c.detalle)) + "</failure>\n";
             s += "    </testcase>\n";
         }
         s += "  </testsuite>\n";

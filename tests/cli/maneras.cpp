@@ -138,7 +138,7 @@ TEST_F(Maneras, LosNombresDeLosCasosNoMandanEnElTerminal) {
     EXPECT_EQ(r.estado, 1);
     EXPECT_EQ(r.out,
               "ok rojo\\x1B[31m\\x01\nFALLA mal\\x1B]0;x\\x07: t.prueba:6: se esperaba W=01 y es 00\n"
-              "1 passed, 1 failed\n");
+              "    PC=1FF CICLOS=0\n    ningún paso ejecutado\n1 passed, 1 failed\n");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // picaro-cli prueba: a table of test files with their outcomes, their lines
 // and their JUnit XML (read by xmllint), and the files it refuses.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +39,15 @@ const char* const parpadeo =
     "        GOTO INICIO\r\n";
 
 const std::string cabecera = "programa parpadeo.asm\nmodelo 12C508\n";
+
+// The output without the detail under each failure (lines indented by four).
+std::string sindetalle(const std::string& salida) {
+    std::string r;
+    size_t i = 0;
+    for (size_t fin; (fin = salida.find('\n', i)) != std::string::npos; i = fin + 1)
+        if (salida.compare(i, 4, "    ") != 0) r += salida.substr(i, fin + 1 - i);
+    return r + salida.substr(i);
+}
 
 class Pruebas : public prueba::EnCarpeta {
 protected:
@@ -179,7 +192,7 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
         EXPECT_EQ(r.err, "");
         std::string esperado;
         for (const std::string& l : c.lineas) esperado += l + "\n";
-        EXPECT_EQ(r.out, esperado);
+        EXPECT_EQ(sindetalle(r.out), esperado);
 
         // The report: one suite, one test case per case, each failure with
         // the line's message.
@@ -284,7 +297,6 @@ TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {
         {cabecera + "caso x\n  pulsa MCLR\n  pin GP3=1\n", 2, "t.prueba:5: el pin GP3 es /MCLR cuando se pulsa MCLR\n"},
         {cabecera + "frecuencia 1000\ncaso x\n  pin GP5=1\n", 2,
          "t.prueba:5: con reloj externo, el pin GP5 del 12C508 es del oscilador\n"},
-        {cabecera + "caso x\n  estimulo no.txt\n", 2, "no.txt: Error en lectura (no existe)\n"},
         {cabecera + "caso x\n  estimulo malo.txt\n", 2, "malo.txt:2: falta la acción tras el ciclo\n"},
         {cabecera + "caso x\n  vcd parpadeo.asm\n", 2, "t.prueba:4: el fichero VCD sustituiría al programa\n"},
         {cabecera + "caso x\n  vcd t.prueba\n", 2,
@@ -295,10 +307,6 @@ TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {
          "malo.txt:2: falta la acción tras el ciclo\n"},
         {cabecera + "caso x\n  estimulo bien.txt\ncaso y\n  vcd bien.txt\n", 2,
          "t.prueba:6: el fichero VCD sustituiría al estímulo de la línea 4\n"},
-        // The program: bad input rather than a bad test file.
-        {"programa no.asm\ncaso x\n", 1, "no.asm: Error en lectura (no existe)\n"},
-        {"programa mal.asm\ncaso x\n", 1, "mal.asm:1: Instrucción incorrecta.\n"},
-        {"programa mal.hex\ncaso x\n", 1, "Error en fichero mal.hex.\nFormato incorrecto.\n"},
         {"programa parpadeo.hex\ncaso x\n  ejecuta hasta INICIO\n", 2,
          "t.prueba:3: el programa es un fichero HEX, que no tiene etiquetas: INICIO\n"},
     };
@@ -320,6 +328,188 @@ TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {
     EXPECT_EQ(prueba::lee(ruta("bien.txt")), "10 GP0=1\n");
 }
 
+// A file that cannot be read, or whose program cannot be loaded, is an error
+// of that file in the report; the other files still run.
+TEST_F(Pruebas, UnFicheroQueNoSeLeeEsUnErrorYLosDemasCorren) {
+    enum Forma { escrito, sinpermiso, carpeta };
+    struct Caso {
+        std::string texto;
+        std::string err;
+        Forma forma = escrito;
+    } casos[] = {
+        {cabecera + "caso x\n  estimulo no.txt\n", "no.txt: Error en lectura (no existe)"},
+        {"programa no.asm\ncaso x\n", "no.asm: Error en lectura (no existe)"},
+        {"programa mal.asm\ncaso x\n", "mal.asm:1: Instrucción incorrecta."},
+        {"programa mal.hex\ncaso x\n", "Error en fichero mal.hex.\nFormato incorrecto."},
+        {"", "t.prueba: Error en lectura (sin permiso de lectura)", sinpermiso},
+        {"", "t.prueba: Error en lectura (es una carpeta)", carpeta},
+    };
+    prueba::escribe(ruta("mal.asm"), "  MOVLW\r\n");
+    prueba::escribe(ruta("mal.hex"), "basura\r\n");
+    prueba::escribe(ruta("a.prueba"), cabecera + "caso uno\n  ejecuta 5 pasos\n");
+    prueba::escribe(ruta("z.prueba"), cabecera + "caso dos\n  espera W=01\n");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        fs::remove(ruta("t.prueba"));
+        if (c.forma == carpeta) fs::create_directory(ruta("t.prueba"));
+        else prueba::escribe(ruta("t.prueba"), c.texto);
+        if (c.forma == sinpermiso) {
+            if (geteuid() == 0) continue;  // root reads it anyway
+            fs::permissions(ruta("t.prueba"), fs::perms::none);
+        }
+        fs::remove(ruta("r.xml"));
+        const Proceso r = cli({"prueba", "a.prueba", "t.prueba", "z.prueba", "--junit", "r.xml"});
+        EXPECT_EQ(r.estado, 1);
+        EXPECT_EQ(r.err, c.err + "\n");
+        EXPECT_EQ(r.out,
+                  "ok uno\nFALLA dos: z.prueba:4: se esperaba W=01 y es 00\n    PC=1FF CICLOS=0\n    ningún paso "
+                  "ejecutado\n1 passed, 1 failed, 1 error\n");
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/@tests)"), "3");
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/@errors)"), "1");
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/@errors)"), "1");
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/@name)"), "t.prueba");
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/testcase/error/@message)"), c.err);
+        EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[3]/testcase/failure/@message)"),
+                  "z.prueba:4: se esperaba W=01 y es 00");
+    }
+}
+
+// Two files of one name in two folders stay apart in the report, named by
+// the path from the working folder however given; each file says when and
+// where it ran, and times go to the microsecond.
+TEST_F(Pruebas, LaClaseEsLaRutaYElInformeDiceCuandoYDonde) {
+    for (const char* c : {"a", "b"}) {
+        fs::create_directory(ruta(c));
+        prueba::escribe(ruta(std::string(c) + "/parpadeo.asm"), parpadeo);
+        prueba::escribe(ruta(std::string(c) + "/t.prueba"), cabecera + "caso uno\n  ejecuta 5 pasos\n");
+    }
+    const auto antes = std::chrono::system_clock::now() - std::chrono::seconds(1);
+    const Proceso r = cli({"prueba", "a/t.prueba", ruta("b/t.prueba"), "./a/../b/t.prueba", "--junit", "r.xml"});
+    const auto despues = std::chrono::system_clock::now() + std::chrono::seconds(1);
+    ASSERT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[1]/testcase/@classname)"), "a/t");
+    EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[2]/testcase/@classname)"), "b/t");
+    EXPECT_EQ(xpath("r.xml", "string(/testsuites/testsuite[3]/testcase/@classname)"), "b/t");
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    for (const char* n : {"1", "2", "3"}) {
+        const std::string suite = std::string("/testsuites/testsuite[") + n + "]";
+        EXPECT_EQ(xpath("r.xml", "string(" + suite + "/@hostname)"), host);
+        const std::string t = xpath("r.xml", "string(" + suite + "/@timestamp)");
+        std::tm tm{};
+        const char* fin = strptime(t.c_str(), "%Y-%m-%dT%H:%M:%S", &tm);
+        ASSERT_TRUE(fin != nullptr && *fin == 0) << t;
+        const auto cuando = std::chrono::system_clock::from_time_t(timegm(&tm));
+        EXPECT_TRUE(cuando >= antes && cuando <= despues) << t;
+        for (const std::string& tiempo :
+             {xpath("r.xml", "string(" + suite + "/@time)"), xpath("r.xml", "string(" + suite + "/testcase/@time)")})
+            EXPECT_TRUE(tiempo.size() == 8 && tiempo.starts_with("0.")) << tiempo;
+    }
+}
+
+// The case names a run printed, in order.
+std::vector<std::string> corridos(const std::string& salida) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    for (size_t fin; (fin = salida.find('\n', i)) != std::string::npos; i = fin + 1) {
+        const std::string l = salida.substr(i, fin - i);
+        if (l.starts_with("ok ")) r.push_back(l.substr(3));
+    }
+    return r;
+}
+
+// N jobs with --parte K/N run, between them, each case once (the filter
+// first); the report holds the cases run.
+TEST_F(Pruebas, ElFiltroYLasPartes) {
+    const std::vector<std::vector<std::string>> ficheros = {
+        {"a1", "a2 lento", "a3"}, {"b1 lento"}, {"c1", "c2", "c3 lento", "c4", "c5", "c6"}};
+    std::vector<std::string> args = {"prueba"}, todos;
+    for (size_t f = 0; f < ficheros.size(); ++f) {
+        std::string texto = cabecera;
+        for (const std::string& c : ficheros[f]) {
+            texto += "caso \"" + c + "\"\n  ejecuta 3 pasos\n";
+            todos.push_back(c);
+        }
+        const std::string n = std::string(1, static_cast<char>('a' + f)) + ".prueba";
+        prueba::escribe(ruta(n), texto);
+        args.push_back(n);
+    }
+    const auto corre = [&](std::vector<std::string> mas) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), mas.begin(), mas.end());
+        const Proceso r = cli(a);
+        EXPECT_EQ(r.estado, 0) << r.err;
+        return corridos(r.out);
+    };
+    EXPECT_EQ(corre({}), todos);
+    const std::vector<std::string> lentos = {"a2 lento", "b1 lento", "c3 lento"};
+    EXPECT_EQ(corre({"--filtro", "lento"}), lentos);
+    EXPECT_EQ(corre({"--filtro", "LENTO"}), std::vector<std::string>{});
+    EXPECT_EQ(corre({"--filtro", ""}), todos);
+    for (const std::vector<std::string>& filtro : {std::vector<std::string>{}, {"--filtro", "lento"}})
+        for (const int n : {1, 2, 3, 4, 11}) {
+            SCOPED_TRACE(std::to_string(n) + " partes" + (filtro.empty() ? "" : ", con filtro"));
+            std::vector<std::string> juntos;
+            for (int k = 1; k <= n; ++k) {
+                std::vector<std::string> mas = filtro;
+                mas.insert(mas.end(), {"--parte", std::to_string(k) + "/" + std::to_string(n), "--junit", "r.xml"});
+                const std::vector<std::string> parte = corre(mas);
+                EXPECT_EQ(xpath("r.xml", "count(//testcase)"), std::to_string(parte.size()));
+                juntos.insert(juntos.end(), parte.begin(), parte.end());
+            }
+            std::sort(juntos.begin(), juntos.end());
+            std::vector<std::string> esperados = filtro.empty() ? todos : lentos;
+            std::sort(esperados.begin(), esperados.end());
+            EXPECT_EQ(juntos, esperados);
+        }
+    for (const char* mala : {"0/2", "3/2", "1/0", "2", "1/2/3", "-1/2", "a/b", "1/"}) {
+        const Proceso r = cli({"prueba", "a.prueba", "--parte", mala});
+        EXPECT_EQ(r.estado, 2) << mala;
+        EXPECT_TRUE(r.err.starts_with("picaro-cli: Parte no válida: " + std::string(mala) + " (K/N, con K de 1 a N)\n"))
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// Under a failure, PC and CICLOS there and the last eight steps, the lines of
+// run --traza; in the report, the failure's text.
+TEST_F(Pruebas, UnFalloDiceDondeEstabaYLosUltimosPasos) {
+    prueba::escribe(ruta("cuenta.asm"),
+                    "INICIO: MOVLW 3\r\n"
+                    "        MOVWF 10\r\n"
+                    "LAZO:   DECFSZ 10,1\r\n"
+                    "        GOTO LAZO\r\n"
+                    "        INCF 11,1\r\n"
+                    "        GOTO INICIO\r\n");
+    prueba::escribe(ruta("t.prueba"),
+                    "programa cuenta.asm\nmodelo 16C54\n"
+                    "caso \"cuenta\"\n  vcd t.vcd\n  ejecuta 13 pasos\n  espera F11=02\n"
+                    "caso \"llega\"\n  limite 30\n  ejecuta hasta 1F0\n");
+    const Proceso t = cli({"run", "cuenta.asm", "-m", "16C54", "-n", "13", "--traza"});
+    ASSERT_EQ(t.estado, 0) << t.err;
+    std::vector<std::string> traza;
+    for (size_t i = 0, fin; traza.size() < 13 && (fin = t.out.find('\n', i)) != std::string::npos; i = fin + 1)
+        traza.push_back(t.out.substr(i, fin - i));
+    std::string pasos;
+    for (size_t i = 13 - 8; i < 13; ++i) pasos += "      " + traza[i] + "\n";
+
+    const Proceso r = cli({"prueba", "t.prueba", "--junit", "r.xml"});
+    EXPECT_EQ(r.estado, 1) << r.err;
+    const std::string cuenta = "t.prueba:6: se esperaba F11=02 y es 01";
+    const size_t llega = r.out.find("FALLA llega: t.prueba:9: PC no llegó a 1F0 en 30 ciclos\n    PC=");
+    ASSERT_NE(llega, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(0, llega),
+              "FALLA cuenta: " + cuenta + "\n    PC=" + traza[12].substr(traza[12].find("PC=") + 3, 3) +
+                  " CICLOS=" + traza[12].substr(traza[12].find("CICLOS=") + 7) + "\n    últimos pasos:\n" + pasos);
+    EXPECT_EQ(xpath("r.xml", "string(//testcase[1]/failure/@message)"), cuenta);
+    std::string detalle;
+    for (size_t i = 0, fin; (fin = r.out.find('\n', i)) != std::string::npos && i < llega; i = fin + 1)
+        if (i > 0) detalle += r.out.substr(i + 4, fin + 1 - i - 4);
+    EXPECT_EQ(xpath("r.xml", "string(//testcase[1]/failure)"), cuenta + "\n" + detalle);
+    // The waveform is the first run's, written once, to its last step.
+    EXPECT_EQ(prueba::porgtkwave(ruta("t.vcd")).final, std::stoll(traza[12].substr(traza[12].find("CICLOS=") + 7)));
+}
+
 TEST_F(Pruebas, VariosFicherosEntradaEstandarYElInforme) {
     prueba::escribe(ruta("a.prueba"), cabecera + "caso uno\n  ejecuta 5 pasos\n");
     fs::create_directory(ruta("sub"));
@@ -327,7 +517,7 @@ TEST_F(Pruebas, VariosFicherosEntradaEstandarYElInforme) {
     prueba::escribe(ruta("sub/b.prueba"), cabecera + "caso dos\n  espera W=01\ncaso \"<tres & '>\"\n");
     const Proceso r = cli({"prueba", "a.prueba", "sub/b.prueba", "--junit", "r.xml"});
     EXPECT_EQ(r.estado, 1) << r.err;
-    EXPECT_EQ(r.out,
+    EXPECT_EQ(sindetalle(r.out),
               "ok uno\nFALLA dos: sub/b.prueba:4: se esperaba W=01 y es 00\nok <tres & '>\n2 passed, 1 failed\n");
     EXPECT_EQ(xpath("r.xml", "count(/testsuites/testsuite)"), "2");
     EXPECT_EQ(xpath("r.xml", "string(/testsuites/@tests)"), "3");
