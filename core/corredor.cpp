@@ -72,10 +72,12 @@ Reloj reloj(const Pic& p) {
 }
 
 // `n` ticks held after a write to TMR0: no count, but a T0CKI signal goes on.
-[[gnu::cold, gnu::noinline]] void pasainhibido(Pic& p, const Reloj& r, int64_t n) {
-    if (r.modo != Reloj::externo) return;
+// Its arguments are values: a reference into the run's locals would keep
+// them out of registers.
+[[gnu::cold, gnu::noinline]] void pasainhibido(Pic& p, bool externo, int32_t flanco, int64_t n) {
+    if (!externo) return;
     for (int64_t i = 0; i < n; ++i)
-        if (++p.contfase >= r.flanco) p.contfase = 0;
+        if (++p.contfase >= flanco) p.contfase = 0;
 }
 
 // The register an operation names, by the rules it has: common RAM (R),
@@ -186,7 +188,7 @@ struct Local {
     [[gnu::always_inline]] void sincroniza(Pic& p) {
         if (t0 < inhibe) [[unlikely]] {
             const int64_t n = std::min(ciclos(), inhibe) - t0;
-            pasainhibido(p, rel, n);
+            pasainhibido(p, rel.modo == Reloj::externo, rel.flanco, n);
             t0 += n;
         }
         if (const int64_t c = ciclos(); c != t0) {
