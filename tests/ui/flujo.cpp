@@ -206,7 +206,8 @@ TEST_F(Flujo, ElWatchdogDespiertaAlPicDormido) {
 
     QTimer::singleShot(300, v.get(), [this] { pulsa("ejecutar"); });
     pulsa("ejecutar");
-    EXPECT_GT(sim().pic().regbanco[0][0], 3) << "woken again and again";
+    // The count of wake-ups in file 10 wraps at 256; the cycles do not.
+    EXPECT_GT(sim().pic().contciclos, 18'007 + 3 * 18'000) << "woken again and again";
     EXPECT_EQ(preguntas.size(), preguntadas);
 }
 
