@@ -347,9 +347,11 @@ def zsh(paginas):
     return "\n".join(f) + "\n"
 
 
-def primera_frase(texto):
-    t = re.sub(r"[`*]", "", texto)
-    return re.split(r"[.;:](\s|$)", t)[0]
+def primera_frase(texto, ancho=60):
+    t = re.split(r"[.;:(](\s|$)|,? \(", re.sub(r"[`*]", "", texto))[0]
+    if len(t) > ancho:
+        t = t[:ancho].rsplit(" ", 1)[0]
+    return t.rstrip(",")
 
 
 def shquote(t):
