@@ -53,7 +53,7 @@ dpkg-deb -x "${cli[0]}" "$tmp/deb"
 dpkg-deb -x "${win[0]}" "$tmp/deb"
 
 # Errors fail; the remaining tags, of any level, are printed.
-comprueba "lintian" lintian --fail-on error --info --pedantic --allow-root --tag-display-limit 0 "${cambios[0]}"
+comprueba "lintian" lintian --fail-on error --display-info --pedantic --display-experimental --allow-root --tag-display-limit 0 "${cambios[0]}"
 
 comprueba "desktop-file-validate" desktop-file-validate "$tmp/deb/usr/share/applications/picaro.desktop"
 
