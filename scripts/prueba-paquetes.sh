@@ -91,6 +91,8 @@ completa() {
     pide picaro-cli run x --estimulo ""
   ' _ "$tmp/deb/usr/share/bash-completion/completions/picaro-cli" "$raiz/docs/ejemplo" >"$tmp/completado"
   cat "$tmp/completado"
+  zsh -n "$tmp/deb/usr/share/zsh/vendor-completions/_picaro-cli" || return 1
+  bash -n "$tmp/deb/usr/share/bash-completion/completions/picaro" || return 1
   diff <(sed 's/ *$//' "$tmp/completado") - <<'EOF'
 prueba
 --junit
@@ -100,7 +102,7 @@ parpadeo.asm
 pulsador.txt
 EOF
 }
-comprueba "completado de bash" completa
+comprueba "completado de bash y zsh" completa
 
 # A clean Debian root: only what debootstrap puts in it.
 raizlimpia="$tmp/raiz"
