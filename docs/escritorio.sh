@@ -10,7 +10,7 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 cp "$raiz/docs/ejemplo/parpadeo.asm" "$tmp"
 cd "$tmp"
-# A settings folder of its own: the zoom of a previous session stays out.
+# A settings folder of its own: a zoom saved by an earlier run stays out.
 XDG_CONFIG_HOME="$tmp" xvfb-run -a -s "-screen 0 800x600x24" sh -c '
   openbox >/dev/null 2>&1 & sleep 1
   "$0" parpadeo.asm >/dev/null 2>&1 & pid=$!; sleep 3
