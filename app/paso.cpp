@@ -100,6 +100,7 @@ void Simulador::sincroniza() {
 bool Simulador::tanda(int pasos) {
     m_.pic.tocado = true;  // events served before this batch may have changed anything
     prepara();
+    arrancavigia();
     bool revisa = true;  // only events change program memory and the marks
     for (int64_t hechos = 0; hechos < pasos;) {
         if (m_.pic.marcasbreak[m_.pic.pc() & 2047] != 0 && !m_.pic.trasbreak) [[unlikely]]
@@ -110,12 +111,19 @@ bool Simulador::tanda(int pasos) {
         if (hechos > 0 && m_.c.WATCHDOG.marcado && m_.pic.contwdt + maxciclospaso >= m_.pic.periodowdt) [[unlikely]]
             break;
         // Asleep, the steps change nothing until an event wakes the chip.
-        if (!avanzado() || m_.pic.dormido) [[unlikely]]
+        const int escrita = escrituraprevia();
+        if (!avanzado() || m_.pic.dormido) [[unlikely]] {
+            if (vigilado(escrita)) return true;
             break;
+        }
         ++hechos;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
-            hechos += rapido(pasos - hechos, true, revisa).pasos;
+        if (vigilado(escrita)) [[unlikely]]
+            return true;
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !vigia_.porpaso()) {
+            const Recorrido r = rapido(pasos - hechos, true, revisa);
+            hechos += r.pasos;
             revisa = false;
+            if (r.parada == Parada::escritura && vigilado(r.escritura)) return true;
         }
     }
     return false;
@@ -147,15 +155,20 @@ int64_t Simulador::avanzavarios(int64_t pasos) {
 int64_t Simulador::avanzatodo(int64_t pasos) {
     m_.pic.tocado = true;  // the caller may have changed anything since the last step
     prepara();
+    arrancavigia();
     bool revisa = true;
     int64_t hechos = 0;
     while (hechos < pasos) {
         ++hechos;
-        if (!avanzado() || m_.pic.dormido) [[unlikely]]
+        const int escrita = escrituraprevia();
+        const bool sigue = avanzado() && !m_.pic.dormido;
+        if (vigilado(escrita) || !sigue) [[unlikely]]
             break;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
-            hechos += rapido(pasos - hechos, false, revisa).pasos;
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !vigia_.porpaso()) {
+            const Recorrido r = rapido(pasos - hechos, false, revisa);
+            hechos += r.pasos;
             revisa = false;
+            if (r.parada == Parada::escritura && vigilado(r.escritura)) break;
         }
     }
     return hechos;
@@ -171,6 +184,7 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.watchdog = m_.c.WATCHDOG.marcado;
     l.marcas = marcas;
     l.revisa = revisa;
+    l.escrituras = vigia_.escrituras();
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
     if (r.pasos > 0) {
@@ -184,6 +198,19 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
         m_.pendiente = true;
     }
     return r;
+}
+
+void Simulador::ponparadas(std::vector<Condicion> c) {
+    vigia_.pon(std::move(c), m_.pic.modelo);
+    disparada_ = -1;
+}
+
+// The stops' registers follow the model chosen since they were set.
+void Simulador::arrancavigia() {
+    disparada_ = -1;
+    if (vigia_.vacia()) return;
+    if (!(vigia_.modelo() == m_.pic.modelo)) vigia_.pon(std::vector<Condicion>(vigia_.condiciones()), m_.pic.modelo);
+    vigia_.arranca(m_.pic);
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset

@@ -104,6 +104,8 @@ Detencion Marcha::avanza(const Meta& meta) {
         // Over empty cells no cycle passes: one by one, to notice a lap.
         if (vacios_ > 0) n = 1;
         tanda(n, unoauno);
+        // A data stop of the simulator ends the run after its step.
+        if (s_.disparada() >= 0) return Detencion::meta;
     }
 }
 
