@@ -123,7 +123,7 @@ bool Simulador::tanda(int pasos) {
             const Recorrido r = rapido(pasos - hechos, true, revisa);
             hechos += r.pasos;
             revisa = false;
-            if (r.parada == Parada::escritura && vigilado(r.escritura)) return true;
+            if (r.parada == Parada::escritura) return true;  // the stop fired
         }
     }
     return false;
@@ -168,7 +168,7 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
             const Recorrido r = rapido(pasos - hechos, false, revisa);
             hechos += r.pasos;
             revisa = false;
-            if (r.parada == Parada::escritura && vigilado(r.escritura)) break;
+            if (r.parada == Parada::escritura) break;  // the stop fired
         }
     }
     return hechos;
@@ -185,6 +185,15 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.marcas = marcas;
     l.revisa = revisa;
     l.escrituras = vigia_.escrituras();
+    if (!vigia_.vacia()) {
+        // A write that fires no stop does not end the run.
+        l.vigila = [](const Pic& p, int escrita, void* dato) {
+            auto* s = static_cast<Simulador*>(dato);
+            s->disparada_ = s->vigia_.comprueba(p, escrita);
+            return s->disparada_ >= 0;
+        };
+        l.dato = this;
+    }
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
     if (r.pasos > 0) {

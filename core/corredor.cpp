@@ -761,13 +761,28 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 // steps ends before it, so the limits are checked here.
 l_vigia : {
     if (s.x >= s.limite) goto fuera;
-    const int a = escribe(p, p.memprog[static_cast<size_t>(e->dir)]);
+    const int16_t palabra = p.memprog[static_cast<size_t>(e->dir)];
+    const int a = escribe(p, palabra);
     if (a < 0 || !vigiladas_[static_cast<size_t>(a)]) goto * e->cuidado;
-    PASO_GENERICO();
-    hecho.parada = Parada::escritura;
     hecho.escritura = a;
-    goto salida;
+    // INDF reaching files 0..7 is the generic step's, which sets the limits.
+    if ((palabra & 0x1F) == INDF && s.pind == nullptr) {
+        PASO_GENERICO();
+        goto escrita;
+    }
+    // Its own code, with no room left: the check after it goes to `escrita`.
+    s.limite = 0;
+    goto * e->cuidado;
 }
+escrita:
+    // The registers of data memory are the chip's own during the run.
+    s.limites(p);
+    if (lim.vigila == nullptr || lim.vigila(p, hecho.escritura, lim.dato)) {
+        hecho.parada = Parada::escritura;
+        goto salida;
+    }
+    hecho.escritura = -1;
+    SIGUE();
 
 l_vuelta : {
     e = e->destino;
@@ -784,6 +799,8 @@ generico : {
 }
 
 fuera:
+    if (hecho.escritura >= 0) [[unlikely]]
+        goto escrita;
     // The step budget is spent as cycles: while steps remain, the next round
     // gets one cycle for each.
     pasos += s.x & (unciclo - 1);

@@ -45,9 +45,14 @@ struct Limites {
     bool marcas = false;    // no step starts at a marked address
     // Program memory or the marks may have changed since the last run.
     bool revisa = true;
-    // The run ends right after a step that writes one of these. OPTION is
-    // never written in a run: the run stops before it (`lento`).
+    // The run ends right after a step that writes one of these, when
+    // `vigila` (if given) says so. OPTION is never written in a run: the run
+    // stops before it (`lento`). `vigila` sees the chip with its data memory,
+    // ports, pins, TRIS and OPTION current, but not W, STATUS, PC, TMR0 and
+    // the cycle count, which the run holds apart.
     Escrituras escrituras;
+    bool (*vigila)(const Pic& p, int escrita, void* dato) = nullptr;
+    void* dato = nullptr;
 };
 
 enum class Parada : uint8_t {

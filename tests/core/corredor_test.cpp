@@ -117,10 +117,13 @@ struct Caso {
 // never more than `n`, and fewer when it stopped at a mark; `quietos` counts
 // those that left PC where it was.
 // With addresses to watch, it also ends right after a step that writes
-// one (`escrita`), which the step made here sees by itself.
+// one (`escrita`), which the step made here sees by itself; `filtrada`,
+// only a write that `filtro` lets end it.
 int paradasrapidas = 0;  // of the fast run
+// A filter of the writes that end a run: the others let it go on.
+bool filtro(const Pic&, int escrita, void*) { return escrita % 3 != 0; }
 int64_t tanda(Pic& p, Corredor& c, const Ajustes& e, int64_t n, bool marcas, int64_t& quietos,
-              bool rapidoprimero = false, const Escrituras& v = {}, int* escrita = nullptr) {
+              bool rapidoprimero = false, const Escrituras& v = {}, int* escrita = nullptr, bool filtrada = false) {
     int64_t hechos = 0;
     bool revisa = true;
     while (hechos < n) {
@@ -131,7 +134,7 @@ int64_t tanda(Pic& p, Corredor& c, const Ajustes& e, int64_t n, bool marcas, int
             refresca(p, e);
             quietos += p.pc() == pc;
             ++hechos;
-            if (a >= 0 && v[static_cast<size_t>(a)]) {
+            if (a >= 0 && v[static_cast<size_t>(a)] && (!filtrada || filtro(p, a, nullptr))) {
                 *escrita = a;
                 break;
             }
@@ -144,6 +147,7 @@ int64_t tanda(Pic& p, Corredor& c, const Ajustes& e, int64_t n, bool marcas, int
         l.marcas = marcas;
         l.revisa = revisa;
         l.escrituras = v;
+        if (filtrada) l.vigila = filtro;
         revisa = false;
         const Recorrido r = c.corre(p, l);
         EXPECT_LE(r.pasos, l.pasos);
@@ -167,12 +171,14 @@ struct Primera {
     int64_t paso = 0;
     int dir = -1;
 };
-int64_t pasos(Pic& p, const Ajustes& e, int64_t n, const Escrituras& v = {}, Primera* primera = nullptr) {
+int64_t pasos(Pic& p, const Ajustes& e, int64_t n, const Escrituras& v = {}, Primera* primera = nullptr,
+              bool filtrada = false) {
     int64_t quietos = 0;
     for (int64_t i = 0; i < n; ++i) {
         const int16_t pc = p.pc();
         const int a = p.dormido ? -1 : escrita(p, p.memprog[static_cast<size_t>(pc & 2047)]);
-        if (primera != nullptr && primera->dir < 0 && a >= 0 && v[static_cast<size_t>(a)]) *primera = {i + 1, a};
+        if (primera != nullptr && primera->dir < 0 && a >= 0 && v[static_cast<size_t>(a)] && (!filtrada || a % 3 != 0))
+            *primera = {i + 1, a};
         paso(p, e);
         quietos += p.pc() == pc;
     }
@@ -275,9 +281,10 @@ void prueba(const Caso& k) {
         const Escrituras v = vigiladas(azar);
         int64_t quietos = 0;
         int parada = -1;
-        const int64_t hechos = tanda(q, c, e, n, azar() % 2 == 0, quietos, false, v, &parada);
+        const bool filtrada = azar() % 2 == 0;
+        const int64_t hechos = tanda(q, c, e, n, azar() % 2 == 0, quietos, false, v, &parada, filtrada);
         Primera primera;
-        ASSERT_EQ(quietos, pasos(r, e, hechos, v, &primera)) << "steps that left PC where it was";
+        ASSERT_EQ(quietos, pasos(r, e, hechos, v, &primera, filtrada)) << "steps that left PC where it was";
         ASSERT_EQ(volcado(q), volcado(r)) << "after " << hechos << " steps of " << n;
         ASSERT_EQ(parada, primera.dir) << "the write that ends the batch";
         if (parada >= 0) {
@@ -286,7 +293,7 @@ void prueba(const Caso& k) {
         }
     }
     // The program's words write watched addresses often enough.
-    EXPECT_GT(escrituras, 10);
+    EXPECT_GT(escrituras, 4);
 }
 
 TEST(Corredor, ComoElPasoDeReferenciaEnCadaModelo) {
