@@ -59,6 +59,13 @@ struct Controles {
     Control entrardat{"Entrar", "Introducir dato en registro", false};
     int codigo = 0;
 
+    // Data stops: the box a new one is typed in, its buttons, and why the
+    // last run stopped.
+    Control nuevaparada{"", "Condición: F10=5, CUENTA>80, PB.3=1, W=0, TMR0=FF o escrito F10"};
+    Control anadirparada{"Añadir", "Añadir la parada de datos"};
+    Control quitarparada{"Quitar", "Quitar la parada de datos elegida", false};
+    Control motivo{"", "Por qué se paró la ejecución"};
+
     // Document labels.
     Control FILHEX{sinnombre, ""};
     Control FILASM{sinnombre, ""};

@@ -18,6 +18,7 @@ void Simulador::ejecutar() {
         return;
     }
     ponetexto(m_.c.ejecutar, parartexto);
+    ponetexto(m_.c.motivo, "");
     habilita(m_.c.eje1, false);
     habilita(m_.c.atras, false);
     m_.pic.ejecutando = true;
@@ -41,6 +42,7 @@ void Simulador::ejecutar() {
         if (parada) {
             // A data stop leaves PC wherever it was: a breakpoint there still stops.
             m_.pic.trasbreak = disparada_ < 0;
+            if (disparada_ >= 0) muestramotivo();
             sincroniza();
             para();
             return;

@@ -210,6 +210,19 @@ public:
     // of these true or writes its register (app/condicion.h); `disparada` is
     // the one that stopped the last of them, or -1.
     void ponparadas(std::vector<Condicion> c);
+    // The window's list of them: each as typed, read, and whether it is on.
+    struct EntradaParada {
+        std::string texto;
+        Condicion condicion;
+        bool activa = true;
+    };
+    const std::vector<EntradaParada>& paradas() const { return paradas_; }
+    int paradaelegida() const { return paradaelegida_; }
+    void ponetextoparada(const std::string& texto);  // `nuevaparada` change
+    void anadeparada();                              // Enter in `nuevaparada`, or `anadirparada`
+    void paradaclick(int fila);
+    void quitaparada();                      // `quitarparada`: the chosen one
+    void activaparada(int fila, int marca);  // the tick of a row
     const Vigia& vigia() const { return vigia_; }
     int disparada() const { return disparada_; }
     // The symbols of the last assembly that succeeded.
@@ -247,6 +260,11 @@ private:
     Vigia vigia_;
     int disparada_ = -1;
     std::vector<Simbolo> simbolos_;
+    std::vector<EntradaParada> paradas_;
+    std::vector<int> entradavigia_;  // the row of each stop the run watches
+    int paradaelegida_ = -1;
+    void vigilaparadas();
+    void muestramotivo();
     // The address the next step writes, when a data stop is set.
     int escrituraprevia() const {
         if (vigia_.vacia() || m_.pic.dormido) return -1;

@@ -47,6 +47,8 @@ public:
     virtual void rehacelista() {}
     virtual void rehacefila(int /*dir*/) {}
     virtual void seleccionfila() {}
+    // The list of data stops changed (Simulador::paradas).
+    virtual void paradascambian() {}
     virtual int filasseleccionadas() { return 1; }
 
     // Model adaptation and list sizing (read the model from the Simulador).

@@ -14,6 +14,8 @@ const std::unordered_map<std::string_view, const char*> nombres{
     {"source", "Código fuente"},        {"lst", "Listado"},
     {"clip", "Edición del código fuente"}, {"tab", "Tabulador"},
     {"Frame7", "Vista del código fuente"},
+    {"paradas", "Paradas de datos"},    {"nuevaparada", "Nueva parada de datos"},
+    {"motivo", "Motivo de la última parada"},
     {"MP", "Memoria de programa"},      {"mapa", "Mapa de la memoria de programa"},
     {"Frame1", "Editor de instrucciones"},
     {"direc", "Dirección de la instrucción"}, {"INS", "Instrucción"},

@@ -138,6 +138,14 @@ void Estructura::conecta(const Fila& f, QWidget* w) {
         case Tipo::valor:
             if (f.otra.index() != 0) w->installEventFilter(this);  // double click
             break;
+        case Tipo::paradas: {
+            auto* l = static_cast<QListWidget*>(w);
+            connect(l, &QListWidget::currentRowChanged, this, [this, &o](int fila) { lanza(o, fila); });
+            connect(l, &QListWidget::itemChanged, this, [this, l, &f](QListWidgetItem* i) {
+                lanza(f.otra, l->row(i), i->checkState() == Qt::Checked ? 1 : 0);
+            });
+            break;
+        }
         default: break;
     }
 }
@@ -182,6 +190,7 @@ void Estructura::construye() {
     pil_ = pieza<QListWidget>("PIL");
     for (int k = 0; k < 4; ++k) md_[k] = pieza<QListWidget>("MD" + std::to_string(k));
     mapa_ = pieza<Mapa>("mapa");
+    paradas_ = pieza<QListWidget>("paradas");
     pic_ = pieza<QComboBox>("PIC");
 }
 

@@ -70,6 +70,7 @@ public:
     void rehacelista() override;
     void rehacefila(int dir) override;
     void seleccionfila() override;
+    void paradascambian() override;
     int filasseleccionadas() override;
     void adaptamodelo() override;
     void dimensionalistas() override;
@@ -202,6 +203,7 @@ private:
     QListWidget *mp_, *mdp_, *re_, *pil_;
     std::array<QListWidget*, 4> md_{};
     Mapa* mapa_;
+    QListWidget* paradas_;
     QComboBox* pic_;
 };
 

@@ -277,6 +277,18 @@ void Estructura::rehacefila(int dir) {
 // be writing the row's address into `direc`.
 void Estructura::seleccionfila() { pendsel_ = true; }
 
+// The data stops as the logic keeps them, each with its tick; the chosen one current.
+void Estructura::paradascambian() {
+    const QSignalBlocker bl(paradas_);
+    paradas_->clear();
+    for (const Simulador::EntradaParada& e : sim_.paradas()) {
+        auto* i = new QListWidgetItem(qs(e.texto), paradas_);
+        i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        i->setCheckState(e.activa ? Qt::Checked : Qt::Unchecked);
+    }
+    paradas_->setCurrentRow(sim_.paradaelegida());
+}
+
 void Estructura::copiaseleccion() {
     pendsel_ = false;
     const int r = sim_.filamp();

@@ -175,7 +175,7 @@ void Estructura::escala(double z) {
     const Controles& c = sim_.controles();
     setFont(fuentebase(z));
     QToolTip::setFont(fuentebase(z));
-    lienzo_->setFixedSize(escalado(QRect(0, 0, 761, 538), z).size());
+    lienzo_->setFixedSize(escalado(QRect(0, 0, 761, 638), z).size());
     ajustaapantalla();
     const int linea = std::max(1, static_cast<int>(z));
     const std::vector<Fila>& filas = Tabla::filas();

@@ -168,6 +168,10 @@ QListWidget* lista(QWidget* padre, const Fila& f) {
             // Two or more selected rows make the breakpoint button beep.
             l->setSelectionMode(QAbstractItemView::ExtendedSelection);
             return l;
+        case Tipo::paradas:
+            // Rows come and go with the stops, each with its tick.
+            l->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            return l;
         case Tipo::muestra: pongris(l, QPalette::Base, QPalette::Text); [[fallthrough]];
         case Tipo::pila:
             l->setEnabled(false);
@@ -252,6 +256,7 @@ QWidget* nuevo(const Fila& f, QWidget* padre, const QString& texto) {
             return c;
         }
         case Tipo::mapa: return new Mapa(padre);
+        case Tipo::paradas: return lista(padre, f);
     }
     return nullptr;
 }
@@ -296,7 +301,8 @@ QFont fuente(const Fila& f, const Controles& c, double z) {
         case Tipo::lista:
         case Tipo::valores:
         case Tipo::muestra:
-        case Tipo::pila: return fuentefija(z);
+        case Tipo::pila:
+        case Tipo::paradas: return fuentefija(z);
         default: return r;
     }
 }

@@ -96,6 +96,7 @@ std::vector<Fila> Tabla::construye() {
     programaydatos(t);
     registrosypuertos(t);
     chip(t);
+    paradasdatos(t);
     return t;
 }
 
@@ -269,11 +270,24 @@ void Tabla::chip(std::vector<Fila>& t) {
     pon(boton("MCLR", "Frame3", {82, 204, 70, 28}, &C::MCLR, &S::mclr, 11));
     pon(boton("WDT", "Frame3", {156, 204, 70, 28}, &C::WDT, &S::wdt, 12));
 
-    pon(etiqueta("Label34", {}, {4, 518, 753, 18},
+    pon(etiqueta("Label34", {}, {4, 618, 753, 18},
                  QStringLiteral("Picaro %1  ·  Simulador de los PIC de 12 bits  ·  Equipo Picaro")
                      .arg(QStringLiteral(PICARO_VERSION))
                      .toStdString(),
                  Estilo::cabecera));
+}
+
+// The band under every frame, left half: the data stops, the box a new one
+// is typed in, and why the last run stopped.
+void Tabla::paradasdatos(std::vector<Fila>& t) {
+    auto pon = [&t](Fila f) { t.push_back(std::move(f)); };
+    pon(marco("Frame8", {4, 518, 366, 98}, "Paradas de datos"));
+    pon({.nombre = "paradas", .tipo = Tipo::paradas, .padre = "Frame8", .sitio = {6, 20, 196, 72},
+         .tip = "Marque una parada para activarla", .orden = &S::paradaclick, .otra = &S::activaparada, .tab = 68});
+    pon(caja("nuevaparada", "Frame8", {206, 20, 154, 22}, &C::nuevaparada, &S::ponetextoparada, 69, &S::anadeparada));
+    pon(boton("anadirparada", "Frame8", {206, 45, 76, 24}, &C::anadirparada, &S::anadeparada, 70));
+    pon(boton("quitarparada", "Frame8", {284, 45, 76, 24}, &C::quitarparada, &S::quitaparada, 71));
+    pon(valor("motivo", "Frame8", {206, 72, 154, 20}, Estilo::valor, &C::motivo));
 }
 
 // clang-format on

@@ -37,6 +37,7 @@ enum class Tipo {
     pila,        // a display-only list on the normal background
     combo,       // the model box
     mapa,        // the program-memory map
+    paradas,     // the data stops: one row each with its tick (Simulador::paradas)
 };
 
 // Looks of a label.
@@ -61,7 +62,7 @@ using Mando =
                  void (Simulador::*)(const std::string&), void (Simulador::*)(double), void (Estructura::*)()>;
 
 // One control of the window, everything about it in one place. Rectangles
-// are in design units, the window's pixels at 100 % (761 x 538 in all);
+// are in design units, the window's pixels at 100 % (761 x 638 in all);
 // the zoom scales them all alike. Captions, tooltips, enabling and
 // visibility of a control the logic keeps come from its `Control`; those of
 // the others are written here.
@@ -96,6 +97,7 @@ private:
     static void barrayfuente(std::vector<Fila>& t);       // command bar, source column
     static void programaydatos(std::vector<Fila>& t);     // program and data memory
     static void registrosypuertos(std::vector<Fila>& t);  // registers, ports, Timer 0
+    static void paradasdatos(std::vector<Fila>& t);       // the data stops, in the band under the frames
     static void chip(std::vector<Fila>& t);               // the chip's panel, the footer
 };
 

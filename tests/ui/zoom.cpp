@@ -104,12 +104,16 @@ TEST_F(Zoom, EnUnaPantallaMenorTodoSigueAlAlcance) {
     for (int z : {150, 200, 300}) {
         while (v->zoom() < z) pulsazoom(Qt::Key_Plus);
         const double f = z / 100.0;
-        const QSize tam(std::lround(761 * f), std::lround(538 * f));
+        const QSize tam(std::lround(761 * f), std::lround(638 * f));
         EXPECT_EQ(v->findChild<QWidget*>("qt_lienzo")->size(), tam) << z;
         EXPECT_TRUE(hd->availableGeometry().contains(v->frameGeometry())) << z;
-        // As large as the contents, or as the screen's free area less the frame.
+        // As large as the contents, or as the screen's free area less the
+        // frame; cut in height only, wider by the scroll bar that appears.
         const QSize marco = v->frameGeometry().size() - v->size();
-        EXPECT_EQ(v->size(), tam.boundedTo(hd->availableGeometry().size() - marco)) << z;
+        const QSize libre = hd->availableGeometry().size() - marco;
+        EXPECT_EQ(v->size().height(), std::min(tam.height(), libre.height())) << z;
+        EXPECT_GE(v->size().width(), std::min(tam.width(), libre.width())) << z;
+        EXPECT_LE(v->size().width(), libre.width()) << z;
     }
     ensambla("  NOP\n  GOTO 0\n");
     const int pc = sim().pic().pc();
@@ -165,7 +169,7 @@ TEST_F(Zoom, TodaLaVentanaCreceALaVez) {
         SCOPED_TRACE(z);
         v->ponzoom(z);
         const double f = z / 100.0;
-        EXPECT_EQ(v->size(), QSize(std::lround(761 * f), std::lround(538 * f)));
+        EXPECT_EQ(v->size(), QSize(std::lround(761 * f), std::lround(638 * f)));
         EXPECT_NEAR(sitio("STATUS").x(), status.x() * f, 1);
         EXPECT_NEAR(sitio("MDP").height(), mdp.height() * f, 1);
         EXPECT_NEAR(w("Label11")->font().pixelSize(), letra * f, 1);
@@ -190,7 +194,7 @@ TEST_F(Zoom, TodaLaVentanaCreceALaVez) {
     }
     // Back at 100 %, everything where it was.
     v->ponzoom(100);
-    EXPECT_EQ(v->size(), QSize(761, 538));
+    EXPECT_EQ(v->size(), QSize(761, 638));
     EXPECT_EQ(sitio("STATUS"), status);
     EXPECT_EQ(w("Label11")->font().pixelSize(), letra);
 }
@@ -222,7 +226,7 @@ TEST_F(Zoom, ElZoomSeRecuerdaEntreSesiones) {
     EXPECT_EQ(leido().toInt(), 150);
     v = std::make_unique<Estructura>();
     EXPECT_EQ(v->zoom(), 150);
-    EXPECT_EQ(v->size(), QSize(1142, 807));
+    EXPECT_EQ(v->size(), QSize(1142, 957));
     // A value that no step gives: the nearest step, or 100 %.
     const std::pair<QVariant, int> guardados[] = {{180, 175}, {1000, 300}, {-5, 100}, {QStringLiteral("x"), 100}};
     for (const auto& [g, z] : guardados) {
