@@ -119,7 +119,7 @@ bool Simulador::tanda(int pasos) {
         ++hechos;
         if (vigilado(escrita)) [[unlikely]]
             return true;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !vigia_.porpaso()) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !(vigiando() && vigia_.porpaso())) {
             const Recorrido r = rapido(pasos - hechos, true, revisa);
             hechos += r.pasos;
             revisa = false;
@@ -164,7 +164,7 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
         const bool sigue = avanzado() && !m_.pic.dormido;
         if (vigilado(escrita) || !sigue) [[unlikely]]
             break;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !vigia_.porpaso()) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !(vigiando() && vigia_.porpaso())) {
             const Recorrido r = rapido(pasos - hechos, false, revisa);
             hechos += r.pasos;
             revisa = false;
@@ -184,8 +184,8 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.watchdog = m_.c.WATCHDOG.marcado;
     l.marcas = marcas;
     l.revisa = revisa;
-    l.escrituras = vigia_.escrituras();
-    if (!vigia_.vacia()) {
+    if (vigiando()) {
+        l.escrituras = vigia_.escrituras();
         // A write that fires no stop does not end the run.
         l.vigila = [](const Pic& p, int escrita, void* dato) {
             auto* s = static_cast<Simulador*>(dato);
@@ -216,6 +216,7 @@ void Simulador::ponparadas(std::vector<Condicion> c) {
 
 // The stops' registers follow the model chosen since they were set.
 void Simulador::arrancavigia() {
+    if (callado_) return;  // a replay keeps what stopped the run
     disparada_ = -1;
     if (vigia_.vacia()) return;
     if (!(vigia_.modelo() == m_.pic.modelo)) vigia_.pon(std::vector<Condicion>(vigia_.condiciones()), m_.pic.modelo);

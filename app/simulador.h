@@ -265,14 +265,16 @@ private:
     int paradaelegida_ = -1;
     void vigilaparadas();
     void muestramotivo();
+    // Data stops are watched, but not while steps are replayed.
+    bool vigiando() const { return !callado_ && !vigia_.vacia(); }
     // The address the next step writes, when a data stop is set.
     int escrituraprevia() const {
-        if (vigia_.vacia() || m_.pic.dormido) return -1;
+        if (!vigiando() || m_.pic.dormido) return -1;
         return escribe(m_.pic, m_.pic.memprog[static_cast<size_t>(m_.pic.pc() & 2047)]);
     }
     // After a step that wrote `escrita`: true when a data stop fired.
     bool vigilado(int escrita) {
-        if (vigia_.vacia()) return false;
+        if (!vigiando()) return false;
         disparada_ = vigia_.comprueba(m_.pic, escrita);
         return disparada_ >= 0;
     }
