@@ -240,8 +240,10 @@ void Vigia::pon(std::vector<Condicion> c, const Modelo& m) {
     modelo_ = m;
     escrituras_.reset();
     porpaso_ = false;
+    suyas_.clear();
     for (const Condicion& x : c_) {
-        escrituras_ |= x.escrituras(m);
+        suyas_.push_back(x.escrituras(m));
+        escrituras_ |= suyas_.back();
         porpaso_ = porpaso_ || x.porpaso();
     }
     antes_.assign(c_.size(), 0);
@@ -256,7 +258,7 @@ int Vigia::comprueba(const Pic& p, int escrita) {
     for (size_t i = 0; i < c_.size(); ++i) {
         const Condicion& c = c_[i];
         if (c.op == Operador::escrito) {
-            if (escrita >= 0 && disparo < 0 && c.escrituras(p.modelo)[static_cast<size_t>(escrita)])
+            if (escrita >= 0 && disparo < 0 && suyas_[i][static_cast<size_t>(escrita)])
                 disparo = static_cast<int>(i);
             continue;
         }

@@ -73,6 +73,7 @@ public:
 private:
     std::vector<Condicion> c_;
     std::vector<char> antes_;
+    std::vector<Escrituras> suyas_;  // of each condition
     Escrituras escrituras_;
     bool porpaso_ = false;
     Modelo modelo_{};
