@@ -104,6 +104,8 @@ bool Simulador::tanda(int pasos) {
     for (int64_t hechos = 0; hechos < pasos;) {
         if (m_.pic.marcasbreak[m_.pic.pc() & 2047] != 0 && !m_.pic.trasbreak) [[unlikely]]
             return true;
+        if (m_.pic.contciclos >= topeciclos_) [[unlikely]]
+            break;
         // A step that may overflow the watchdog (no step counts more than
         // maxciclospaso cycles) starts a batch of its own: its message then
         // finds the window showing the steps before it, as after a single step.
@@ -171,6 +173,7 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.watchdog = m_.c.WATCHDOG.marcado;
     l.marcas = marcas;
     l.revisa = revisa;
+    if (topeciclos_ != sintope) l.ciclos = topeciclos_ - m_.pic.contciclos;
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
     if (r.pasos > 0) {

@@ -11,6 +11,7 @@
 #include "app/controles.h"
 #include "app/documento.h"
 #include "app/historia.h"
+#include "app/ritmo.h"
 #include "app/ventana.h"
 #include "core/corredor.h"
 #include "core/pic.h"
@@ -108,6 +109,13 @@ public:
     void sincroniza();
     void breakclick();
     void cicloscero();  // double click on `ciclos`
+    // The speed of the continuous run (an entry of `velocidades`), which a
+    // run in progress takes at once. It is no state of the machine: going
+    // back keeps it.
+    void ponvelocidad(int pos);
+    Velocidad velocidad() const { return velocidad_; }
+    // The clock a run at a chosen pace follows (the tests' own).
+    void ponreloj(Reloj& r) { reloj_ = &r; }
 
     // --- Going back ---
     // `atras`: back one step, to the machine exactly as it was before the
@@ -271,6 +279,17 @@ private:
     }
     void refresca();
     bool tanda(int pasos);
+    bool tandas(int pasos);
+    bool rodaja();
+    double tasa() const;
+    // The paced run: its speed, clock and count; no step starts once the
+    // cycle count reaches `topeciclos_`.
+    Velocidad velocidad_ = Velocidad::maxima;
+    Reloj* reloj_ = &relojfirme();
+    Ritmo ritmo_;
+    bool ritmonuevo_ = true;
+    int64_t topeciclos_ = sintope;
+    static constexpr int64_t sintope = INT64_MAX;
     void preparapaso();
     void desbordawdt();
     void despiertaporpines(int cambiados);
