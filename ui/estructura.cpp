@@ -27,6 +27,7 @@
 #include <variant>
 
 #include "ui/accesibles.h"
+#include "ui/ajustes.h"
 #include "ui/iconos.h"
 #include "ui/mapa.h"
 #include "ui/piezas.h"
@@ -126,6 +127,9 @@ void Estructura::conecta(const Fila& f, QWidget* w) {
             connect(static_cast<QComboBox*>(w), &QComboBox::activated, this, [this, &o](int pos) { lanza(o, pos); });
             w->installEventFilter(this);
             break;
+        case Tipo::velocidad:
+            connect(static_cast<QComboBox*>(w), &QComboBox::activated, this, [this, &o] { lanza(o); });
+            break;
         case Tipo::mapa:
             static_cast<Mapa*>(w)->alpulsar = [this, &o](double y) {
                 lanza(o, y);
@@ -183,6 +187,7 @@ void Estructura::construye() {
     for (int k = 0; k < 4; ++k) md_[k] = pieza<QListWidget>("MD" + std::to_string(k));
     mapa_ = pieza<Mapa>("mapa");
     pic_ = pieza<QComboBox>("PIC");
+    velocidad_ = pieza<QComboBox>("velocidad");
 }
 
 Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
@@ -199,6 +204,9 @@ Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     lienzo_ = new QWidget;
     lienzo_->setObjectName(QStringLiteral("qt_lienzo"));
     area_->setWidget(lienzo_);
+    despertador_ = new QTimer(this);
+    despertador_->setSingleShot(true);
+    despertador_->setTimerType(Qt::PreciseTimer);
     construye();
     escala(zoominicial() / 100.0);
     colorbancos(0);
@@ -210,6 +218,7 @@ Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     atajoszoom();
 
     sim_.arranque();
+    velocidadinicial();
     hecha_ = true;
     vuelca();
     pic_->setFocus();
@@ -276,6 +285,19 @@ void Estructura::ordenfoco() {
 void Estructura::ejecutar() {
     if (esperando_) pararpedido_ = true;
     else accion([&] { sim_.ejecutar(); });
+}
+
+void Estructura::cambiavelocidad() {
+    const int pos = velocidad_->currentIndex();
+    accion([&] { sim_.ponvelocidad(pos); });
+    ajustes().setValue(QStringLiteral("velocidad"), velocidad_->currentText());
+}
+
+// The speed of the last run; a text that is none of the box's is the fastest.
+void Estructura::velocidadinicial() {
+    const int pos = velocidad_->findText(ajustes().value(QStringLiteral("velocidad")).toString());
+    velocidad_->setCurrentIndex(pos >= 0 ? pos : static_cast<int>(Velocidad::maxima));
+    sim_.ponvelocidad(velocidad_->currentIndex());
 }
 
 void Estructura::atras() {
@@ -357,6 +379,30 @@ void Estructura::procesaeventos() {
     }
     --atendiendo_;
     // The next batch is timed from here: what the events took is not its.
+    ultimatanda_ = microsegundos();
+}
+
+// A paced run ahead of its clock: the display as for procesaeventos, then
+// the events, waiting for one until the next steps are due (or the next
+// repaint, which a chip asleep for seconds does not need but costs nothing).
+void Estructura::espera(int64_t us) {
+    if (pausa_ || pararpedido_) {
+        procesaeventos();
+        return;
+    }
+    const int64_t ahora = microsegundos();
+    if (ahora - ultimapintura_ >= periodopintura) {
+        ultimapintura_ = ahora;
+        vuelca();
+    }
+    ultimoseventos_ = ahora;
+    ++cuentas_.eventos;
+    ++atendiendo_;
+    const int64_t ms = (std::clamp<int64_t>(us, 1, periodopintura) + 999) / 1000;
+    despertador_->start(static_cast<int>(ms));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    despertador_->stop();
+    --atendiendo_;
     ultimatanda_ = microsegundos();
 }
 

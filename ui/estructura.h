@@ -16,6 +16,7 @@
 #include "ui/tabla.h"
 
 class QComboBox;
+class QTimer;
 class QStyle;
 class QListWidget;
 class QPlainTextEdit;
@@ -79,6 +80,7 @@ public:
     void pitido() override;
     void procesaeventos() override;
     int pasosentreeventos() override;
+    void espera(int64_t microsegundos) override;
     const std::string& fuente() override;
     bool ponfuente(std::string texto) override;
     bool ponlistado(std::string texto) override;
@@ -125,6 +127,9 @@ private:
     void ejecutar();
     // The back button: with Shift, the run back.
     void atras();
+    // The speed box: the run takes it at once, and the next start too.
+    void cambiavelocidad();
+    void velocidadinicial();
 
     // Source editor commands and the source/listing switch.
     void copiar();
@@ -203,6 +208,8 @@ private:
     std::array<QListWidget*, 4> md_{};
     Mapa* mapa_;
     QComboBox* pic_;
+    QComboBox* velocidad_;
+    QTimer* despertador_;  // ends a paced run's wait for events
 };
 
 }  // namespace picaro
