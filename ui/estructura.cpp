@@ -382,16 +382,19 @@ void Estructura::procesaeventos() {
     ultimatanda_ = microsegundos();
 }
 
-// A paced run ahead of its clock: the display as for procesaeventos, then
-// the events, waiting for one until the next steps are due (or the next
-// repaint, which a chip asleep for seconds does not need but costs nothing).
+// A paced run ahead of its clock: the display, then the events, waiting for
+// one until the next steps are due (or the next repaint, which a chip
+// asleep for seconds does not need but costs nothing).
 void Estructura::espera(int64_t us) {
     if (pausa_ || pararpedido_) {
         procesaeventos();
         return;
     }
+    // What the steps showed is painted before a wait that would end past
+    // the repaint period: at a few dozen instructions a second each one
+    // is seen.
     const int64_t ahora = microsegundos();
-    if (ahora - ultimapintura_ >= periodopintura) {
+    if (ahora - ultimapintura_ + us >= periodopintura) {
         ultimapintura_ = ahora;
         vuelca();
     }
