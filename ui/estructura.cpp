@@ -50,6 +50,9 @@ void sinfila(QListWidget* l) {
 constexpr int64_t periodotanda = 1000;  // microseconds
 constexpr int64_t periodoeventos = 4000;
 constexpr int64_t periodopintura = 16000;
+// At full speed the display is a blur of states: half the repaints leave
+// their time to the steps.
+constexpr int64_t periodopinturamaxima = 33000;
 constexpr int tandamaxima = 1 << 22;
 
 int64_t microsegundos() {
@@ -362,7 +365,8 @@ void Estructura::procesaeventos() {
     const bool dormido = sim_.pic().dormido && !sim_.controles().WATCHDOG.marcado;
     if (ahora - ultimoseventos_ < periodoeventos && !dormido) return;
     ultimoseventos_ = ahora;
-    if (ahora - ultimapintura_ >= periodopintura) {
+    const bool maxima = sim_.velocidad() == Velocidad::maxima;
+    if (ahora - ultimapintura_ >= (maxima ? periodopinturamaxima : periodopintura)) {
         ultimapintura_ = ahora;
         vuelca();
     }
