@@ -52,6 +52,8 @@ bool Simulador::avanzado() {
     // Steps that touched nothing the refresh looks at skip it.
     if (m_.pic.tocado || m_.revisa) [[unlikely]]
         refresca();
+    if (conplaca()) [[unlikely]]
+        pasaplaca();
     // The row follows PC, which a step always leaves within the model (the
     // test is seleccionamp's).
     const int16_t pc = m_.pic.pc();
@@ -113,7 +115,8 @@ bool Simulador::tanda(int pasos) {
         if (!avanzado() || m_.pic.dormido) [[unlikely]]
             break;
         ++hechos;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
+        // The board sees every step: the fast run does not stop for it.
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !conplaca()) {
             hechos += rapido(pasos - hechos, true, revisa).pasos;
             revisa = false;
         }
@@ -153,7 +156,8 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
         ++hechos;
         if (!avanzado() || m_.pic.dormido) [[unlikely]]
             break;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
+        // The board sees every step: the fast run does not stop for it.
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !conplaca()) {
             hechos += rapido(pasos - hechos, false, revisa).pasos;
             revisa = false;
         }

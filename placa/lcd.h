@@ -62,6 +62,8 @@ public:
     int columnas() const { return columnas_; }
     int filas() const { return filas_; }
 
+    bool operator==(const Hd44780&) const = default;
+
     // Writes lost because they came while the controller was busy, each
     // described ("orden 01" or "dato 41").
     const std::vector<std::string>& perdidas() const { return perdidas_; }

@@ -27,7 +27,9 @@
 #include <variant>
 
 #include "ui/accesibles.h"
+#include "ui/ajustes.h"
 #include "ui/iconos.h"
+#include "ui/panel.h"
 #include "ui/mapa.h"
 #include "ui/piezas.h"
 
@@ -183,6 +185,10 @@ void Estructura::construye() {
     for (int k = 0; k < 4; ++k) md_[k] = pieza<QListWidget>("MD" + std::to_string(k));
     mapa_ = pieza<Mapa>("mapa");
     pic_ = pieza<QComboBox>("PIC");
+    panel_ = new PanelPlaca(
+        lienzo_, sim_, [this](const std::function<void()>& f) { accion(f); },
+        [this](const Dialogo& d) { return nombrefichero(d, true); });
+    panelabierto_ = ajustes().value(QStringLiteral("placa"), false).toBool();
 }
 
 Estructura::Estructura() : QWidget(nullptr), sim_(*this) {

@@ -27,6 +27,7 @@ class QScrollArea;
 namespace picaro {
 
 class Mapa;
+class PanelPlaca;
 
 // The one window. It builds every control from its row of the table
 // (objectName = the control's name), forwards each user action to the
@@ -61,6 +62,12 @@ public:
     int zoom() const;
     void ponzoom(int porcentaje);
     bool terminado() const { return terminado_; }
+
+    // The board panel at the right, open or closed (Ctrl+L, the "Placa"
+    // button), remembered between runs.
+    bool panelabierto() const { return panelabierto_; }
+    void placa();
+    PanelPlaca* panel() const { return panel_; }
 
     // Ventana
     void regen() override;
@@ -203,6 +210,8 @@ private:
     std::array<QListWidget*, 4> md_{};
     Mapa* mapa_;
     QComboBox* pic_;
+    PanelPlaca* panel_ = nullptr;
+    bool panelabierto_ = false;
 };
 
 }  // namespace picaro

@@ -15,6 +15,7 @@
 
 #include "disasm/formato.h"
 #include "disasm/listado.h"
+#include "ui/panel.h"
 #include "ui/accesibles.h"
 #include "ui/estructura.h"
 #include "ui/mapa.h"
@@ -183,6 +184,7 @@ void Estructura::pinta() {
         habilita(c, puerto == 'A' ? p.PAhabilitado[b] : puerto == 'B' ? p.PBhabilitado[b] : p.PChabilitado[b]);
     }
     copiacontroles();
+    if (panelabierto_) panel_->actualiza();
 }
 void Estructura::colorbancos(int activo) {
     if (activo == bancoactivo_) return;
