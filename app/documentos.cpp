@@ -459,8 +459,8 @@ void Simulador::salvarplaca() {
         std::string texto = escribeplaca(esquema_, m_.pic.modelo);
         for (const Sitio& s : sitios_)
             if (esquema_.busca(s.nombre))
-                texto += std::string(marcasitio) + s.nombre + " " + std::to_string(s.x) + " " + std::to_string(s.y) +
-                         "\n";
+                texto +=
+                    std::string(marcasitio) + s.nombre + " " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
         return salvabytes(r, texto);
     };
     if (guarda(placa_, filtroplaca, "placa", escribe)) placa_.modificado = false;

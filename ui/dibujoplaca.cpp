@@ -12,7 +12,7 @@ namespace picaro {
 
 namespace {
 
-constexpr int cabecera = 16;  // the part's name above it
+constexpr int cabecera = 16;                    // the part's name above it
 constexpr int celdaancho = 12, celdaalto = 20;  // an LCD cell, 2 units a dot
 constexpr int tecla = 26;
 constexpr int lineasserie = 4;
@@ -61,21 +61,22 @@ QFont fija(double z, double puntos) {
 struct Paleta {
     QColor fondo, tinta, pieza, apagado, segmento, lcdfondo, lcdpunto, lcdvacio, aviso;
 };
-const Paleta pantalla{QColor(245, 245, 240), Qt::black,           QColor(225, 225, 215), QColor(90, 90, 90),
-                      QColor(255, 40, 30),   QColor(150, 190, 60), QColor(20, 40, 20),    QColor(140, 178, 56),
-                      QColor(200, 0, 0)};
-const Paleta papel{Qt::white, Qt::black, Qt::white, QColor(200, 200, 200), Qt::black, Qt::white, Qt::black,
-                   QColor(235, 235, 235), Qt::black};
+const Paleta pantalla{
+    QColor(245, 245, 240), Qt::black,          QColor(225, 225, 215), QColor(90, 90, 90), QColor(255, 40, 30),
+    QColor(150, 190, 60),  QColor(20, 40, 20), QColor(140, 178, 56),  QColor(200, 0, 0)};
+const Paleta papel{Qt::white, Qt::black, Qt::white, QColor(200, 200, 200),
+                   Qt::black, Qt::white, Qt::black, QColor(235, 235, 235),
+                   Qt::black};
 
 // Segment shapes of a digit 28 x 48 units, a..g.
 const std::array<std::array<double, 4>, 7> barras{{
-    {4, 0, 20, 4},   // a
-    {24, 4, 4, 20},  // b
-    {24, 28, 4, 20}, // c
-    {4, 48, 20, 4},  // d
-    {0, 28, 4, 20},  // e
-    {0, 4, 4, 20},   // f
-    {4, 24, 20, 4},  // g
+    {4, 0, 20, 4},    // a
+    {24, 4, 4, 20},   // b
+    {24, 28, 4, 20},  // c
+    {4, 48, 20, 4},   // d
+    {0, 28, 4, 20},   // e
+    {0, 4, 4, 20},    // f
+    {4, 24, 20, 4},   // g
 }};
 
 void digito(QPainter& g, double x, double y, double z, const std::array<double, 8>& brillo, const Paleta& c) {
@@ -297,7 +298,8 @@ void dibujaplaca(QPainter& g, const Esquema& e, const Placa* placa, const std::v
                     if (term->errores > 0) {
                         g.setPen(c.aviso);
                         g.setFont(fuente(z, 8));
-                        g.drawText(r(x + 4, y - cabecera, m.width() - 8, cabecera, z), Qt::AlignRight | Qt::AlignVCenter,
+                        g.drawText(r(x + 4, y - cabecera, m.width() - 8, cabecera, z),
+                                   Qt::AlignRight | Qt::AlignVCenter,
                                    QStringLiteral("errores de trama %1").arg(term->errores));
                     }
                 }

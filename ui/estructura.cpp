@@ -29,8 +29,8 @@
 #include "ui/accesibles.h"
 #include "ui/ajustes.h"
 #include "ui/iconos.h"
-#include "ui/panel.h"
 #include "ui/mapa.h"
+#include "ui/panel.h"
 #include "ui/piezas.h"
 
 namespace picaro {

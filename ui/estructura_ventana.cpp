@@ -15,10 +15,10 @@
 
 #include "disasm/formato.h"
 #include "disasm/listado.h"
-#include "ui/panel.h"
 #include "ui/accesibles.h"
 #include "ui/estructura.h"
 #include "ui/mapa.h"
+#include "ui/panel.h"
 #include "ui/piezas.h"
 #include "ui/tabla.h"
 

@@ -20,9 +20,9 @@
 
 #include "ui/ajustes.h"
 #include "ui/dibujoplaca.h"
-#include "ui/panel.h"
 #include "ui/estructura.h"
 #include "ui/mapa.h"
+#include "ui/panel.h"
 #include "ui/piezas.h"
 
 namespace picaro {

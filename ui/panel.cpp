@@ -195,9 +195,9 @@ void PanelPlaca::escala(double z) {
     z_ = z;
     QFont f = font();
     f.setPixelSize(std::max(8, static_cast<int>(std::lround(11 * z))));
-    for (QWidget* w : {static_cast<QWidget*>(anadir_), static_cast<QWidget*>(cargar_), static_cast<QWidget*>(salvar_),
-                       static_cast<QWidget*>(exportar_), static_cast<QWidget*>(fichero_etiqueta_),
-                       static_cast<QWidget*>(cortos_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(anadir_), static_cast<QWidget*>(cargar_), static_cast<QWidget*>(salvar_),
+          static_cast<QWidget*>(exportar_), static_cast<QWidget*>(fichero_etiqueta_), static_cast<QWidget*>(cortos_)})
         w->setFont(f);
     anadir_->setGeometry(zoomado({4, 4, 70, 24}, z));
     cargar_->setGeometry(zoomado({78, 4, 70, 24}, z));
@@ -446,7 +446,8 @@ void PanelPlaca::editapieza(int indice) {
     for (;;) {
         if (d.exec() != QDialog::Accepted) return;
         for (auto& [c, v] : cajas)
-            *v = c->currentIndex() > 0 ? std::optional(lista[static_cast<size_t>(c->currentIndex() - 1)]) : std::nullopt;
+            *v =
+                c->currentIndex() > 0 ? std::optional(lista[static_cast<size_t>(c->currentIndex() - 1)]) : std::nullopt;
         Pieza p;
         p.tipo = static_cast<TipoPieza>(tipo->currentIndex());
         p.nombre = nombre->text().trimmed().toStdString();
