@@ -16,6 +16,11 @@ namespace {
 
 class Panel : public Usuario {
 protected:
+    // The panel's state is remembered: the next window starts closed.
+    void TearDown() override {
+        if (v && v->panelabierto()) v->placa();
+        Usuario::TearDown();
+    }
     QTemporaryDir dir;
     std::string en(const char* nombre) { return (dir.path() + "/" + nombre).toStdString(); }
     void fichero(const char* nombre, const std::string& texto) { std::ofstream(en(nombre), std::ios::binary) << texto; }
@@ -136,9 +141,7 @@ TEST_F(Panel, LoEscritoEnElTerminalLlegaPorRX) {
     EXPECT_NE(sim().pic().regfich[0x10], 0);
 }
 
-TEST_F(Panel, ElLcdSeDibujaConSuFuente) {
-    // 8-bit bus: function set, display on, entry mode, clear, then "HI",
-    // each after a wait longer than the controller's.
+std::string programalcd() {
     std::string s =
         "INICIO: MOVLW 00\n"
         "        TRIS 05\n"
@@ -163,7 +166,11 @@ TEST_F(Panel, ElLcdSeDibujaConSuFuente) {
          "        RETLW 0\n"
          "        ORG 7FF\n"
          "        GOTO INICIO\n";
-    ensambla(s);
+    return s;
+}
+
+TEST_F(Panel, ElLcdSeDibujaConSuFuente) {
+    ensambla(programalcd());
     placa("lcd LCD 16x2 rs=A0 e=A1 d0=B0 d1=B1 d2=B2 d3=B3 d4=B4 d5=B5 d6=B6 d7=B7\n");
     corre(300);
     const Hd44780* l = sim().placa()->lcd(0);
@@ -183,6 +190,23 @@ TEST_F(Panel, ElLcdSeDibujaConSuFuente) {
                 EXPECT_EQ(oscuro, ((g[static_cast<size_t>(fy)] >> (4 - fx)) & 1) != 0)
                     << "cell " << celda << " dot " << fx << "," << fy;
             }
+    }
+}
+
+// The picture of the panel that the README shows. Set PICARO_CAPTURA=1 to
+// write it to docs/.
+TEST_F(Panel, CapturaDelPanel) {
+    ensambla(programalcd());
+    placa(
+        "lcd LCD 16x2 rs=A0 e=A1 d0=B0 d1=B1 d2=B2 d3=B3 d4=B4 d5=B5 d6=B6 d7=B7\n"
+        "boton PULSA C3 cierra 0\n"
+        "teclado TEC filas=C4,C5,C6,C7 columnas=A2,A3,C0,C1\nzumbador ZUM C2\n");
+    corre(300);
+    QCoreApplication::processEvents();
+    const QImage img = v->grab().toImage();
+    EXPECT_EQ(img.width(), (761 + anchopanel) * img.devicePixelRatio());
+    if (!qEnvironmentVariableIsEmpty("PICARO_CAPTURA")) {
+        EXPECT_TRUE(img.save(PICARO_DATOS "/../../docs/placa.png"));
     }
 }
 
