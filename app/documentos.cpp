@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -496,13 +497,18 @@ bool Simulador::cierre() {
 }
 
 // A file named on the command line, opened as if chosen in the load dialog,
-// as program memory or as source as its name or its first bytes tell.
+// as program memory or as source as its name or its first bytes tell; a
+// .placa file is the board's.
 void Simulador::abreinicial(const std::string& ruta) {
     if (ruta.empty()) return;
     std::error_code ec;
     std::string completa = std::filesystem::absolute(ruta, ec).string();
     if (ec) completa = ruta;
-    if (clasefichero(completa, completa) == Clase::hex) abrehex(completa, completa);
+    std::string extension = std::filesystem::path(completa).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (extension == ".placa") abreplaca(completa);
+    else if (clasefichero(completa, completa) == Clase::hex) abrehex(completa, completa);
     else abrefuente(completa);
 }
 

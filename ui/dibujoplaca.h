@@ -15,7 +15,7 @@ namespace picaro {
 // The panel's size in design units beside the window's 761 x 538.
 inline constexpr int anchopanel = 440;
 // The parts' area inside the panel, under its buttons.
-inline constexpr QRect areaplaca{4, 60, anchopanel - 8, 474};
+inline constexpr QRect areaplaca{4, 60, anchopanel - 8, 448};
 
 // The part's frame in the parts' area, design units.
 QRect marcopieza(const Pieza& p, const Simulador::Sitio& s);

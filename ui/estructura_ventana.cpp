@@ -184,7 +184,6 @@ void Estructura::pinta() {
         habilita(c, puerto == 'A' ? p.PAhabilitado[b] : puerto == 'B' ? p.PBhabilitado[b] : p.PChabilitado[b]);
     }
     copiacontroles();
-    if (panelabierto_) panel_->actualiza();
 }
 void Estructura::colorbancos(int activo) {
     if (activo == bancoactivo_) return;
@@ -234,6 +233,8 @@ void Estructura::copiacontroles() {
     pendcontroles_ = false;
     const std::vector<Fila>& filas = Tabla::filas();
     for (size_t i = 0; i < filas.size(); ++i) copiafila(filas[i], piezas_[i]);
+    // The board's state and its file's name come with the controls.
+    if (panelabierto_) panel_->actualiza();
 }
 
 void Estructura::pintamapa() {

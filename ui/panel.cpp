@@ -204,7 +204,7 @@ void PanelPlaca::escala(double z) {
     salvar_->setGeometry(zoomado({152, 4, 70, 24}, z));
     exportar_->setGeometry(zoomado({226, 4, 110, 24}, z));
     fichero_etiqueta_->setGeometry(zoomado({4, 32, anchopanel - 8, 20}, z));
-    cortos_->setGeometry(zoomado({340, 4, anchopanel - 344, 24}, z));
+    cortos_->setGeometry(zoomado({4, 512, anchopanel - 8, 22}, z));
     lienzo_->setGeometry(zoomado(areaplaca, z));
     colocalineas();
     actualiza();
@@ -250,7 +250,7 @@ void PanelPlaca::actualiza() {
     fichero_etiqueta_->setToolTip(qs(sim_.controles().FILPLACA.tooltip));
     QString cortos;
     if (const Placa* p = sim_.placa())
-        for (const std::string& c : p->conflictos()) cortos += (cortos.isEmpty() ? "" : "\n") + qs(c);
+        for (const std::string& c : p->conflictos()) cortos += (cortos.isEmpty() ? "" : "  ·  ") + qs(c);
     cortos_->setText(cortos);
     colocalineas();
     lienzo_->update();

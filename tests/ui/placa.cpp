@@ -210,6 +210,51 @@ TEST_F(Panel, CapturaDelPanel) {
     }
 }
 
+// A part made with the mouse: "Añadir", its name and pin chosen with the
+// keyboard in the dialog, Aceptar. Then a short shows on the panel.
+TEST_F(Panel, UnaPiezaSeAnadeConElDialogoYUnCortoSeVe) {
+    ensambla(
+        "INICIO: MOVLW 00\n"
+        "        TRIS 05\n"
+        "        MOVLW 0F\n"
+        "        MOVWF 05\n"
+        "LAZO:   GOTO LAZO\n"
+        "        ORG 7FF\n"
+        "        GOTO INICIO\n");
+    placa("led ROJO B0\n");
+    pasos(5);
+    bool visto = false;
+    QTimer::singleShot(100, v.get(), [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        auto* tipo = d->findChild<QComboBox*>(QStringLiteral("tipopieza"));
+        tipo->setFocus();
+        QTest::keyClick(tipo, Qt::Key_Down);  // boton
+        auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("nombrepieza"));
+        nombre->setFocus();
+        QTest::keyClicks(nombre, "PULSA");
+        auto* pin = d->findChild<QComboBox*>(QStringLiteral("pinPin"));
+        ASSERT_NE(pin, nullptr);
+        pin->setFocus();
+        QTest::keyClick(pin, Qt::Key_Down);  // A0, the model's first pin
+        visto = true;
+        QTest::keyClick(nombre, Qt::Key_Return);
+    });
+    clicreal(w("anadirpieza"));
+    ASSERT_TRUE(visto);
+    ASSERT_EQ(sim().esquema().piezas.size(), 2u);
+    const Pieza& p = sim().esquema().piezas[1];
+    EXPECT_EQ(p.tipo, TipoPieza::boton);
+    EXPECT_EQ(p.nombre, "PULSA");
+    EXPECT_EQ(p.pin, (PinPlaca{0, 0}));
+    EXPECT_TRUE(sim().modplaca());
+    // The chip drives A0 to 1; the button closed ties it to 0.
+    QTest::mousePress(v->windowHandle(), Qt::LeftButton, {}, enventana(punto(1, {36, 34})));
+    EXPECT_EQ(texto("cortos"), "Cortocircuito en A0");
+    QTest::mouseRelease(v->windowHandle(), Qt::LeftButton, {}, enventana(punto(1, {36, 34})));
+    EXPECT_EQ(texto("cortos"), "");
+}
+
 // Atrás takes the board back with the chip: a switch closed between two
 // steps is open again before them.
 TEST_F(Panel, AtrasDevuelveLaPlaca) {
