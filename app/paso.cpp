@@ -115,8 +115,7 @@ bool Simulador::tanda(int pasos) {
         if (!avanzado() || m_.pic.dormido) [[unlikely]]
             break;
         ++hechos;
-        // The board sees every step: the fast run does not stop for it.
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !conplaca()) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
             hechos += rapido(pasos - hechos, true, revisa).pasos;
             revisa = false;
         }
@@ -156,8 +155,7 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
         ++hechos;
         if (!avanzado() || m_.pic.dormido) [[unlikely]]
             break;
-        // The board sees every step: the fast run does not stop for it.
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !conplaca()) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
             hechos += rapido(pasos - hechos, false, revisa).pasos;
             revisa = false;
         }
@@ -175,8 +173,12 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.watchdog = m_.c.WATCHDOG.marcado;
     l.marcas = marcas;
     l.revisa = revisa;
+    if (conplaca()) [[unlikely]]
+        limitaplaca(l);
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
+    if (conplaca() && r.pasos > 0) [[unlikely]]
+        pasaplaca();
     if (r.pasos > 0) {
         const int16_t pc = m_.pic.pc();
         const int64_t cambios = r.pasos - r.quietos;

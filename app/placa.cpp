@@ -1,5 +1,7 @@
 // The lab board beside the chip: it sees the pins after every step, at the
 // chip's time, and its levels go onto the pins as the pin boxes' do.
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/simulador.h"
@@ -47,6 +49,19 @@ void Simulador::ponsitio(const std::string& nombre, int x, int y) {
     }
     sitios_.push_back({nombre, x, y});
     placa_.modificado = true;
+}
+
+// Between two looks of the board nothing it sees may change: a fast run
+// with a board ends right after a write of a port or a TRIS, and before
+// the board's next change of its own (a bounce edge, a bit on RX).
+void Simulador::limitaplaca(Limites& l) const {
+    for (const int d : {int{PUERTO5}, int{PUERTO6}, int{PUERTO7}, dirtrisa, dirtrisb, dirtrisc})
+        l.escrituras.set(static_cast<size_t>(d));
+    const double proximo = m_.placa->proximo();
+    if (proximo >= nunca) return;
+    const double frec = m_.frec >= 1 ? m_.frec : 4000;
+    const double ciclos = std::ceil((proximo - m_.tplaca) * frec * 1000 / 4);
+    l.ciclos = std::min(l.ciclos, ciclos <= 0 ? int64_t{0} : ciclos >= 1e15 ? l.ciclos : static_cast<int64_t>(ciclos));
 }
 
 // The chip drives the pins whose TRIS bit is 0 at their latch's level; the

@@ -273,6 +273,7 @@ private:
     std::vector<Sitio> sitios_;
     void montaplaca();
     void pasaplaca();
+    void limitaplaca(Limites& l) const;
     void aplicaplaca();
     template <class Accion>
     void actuaplaca(Accion a);
