@@ -34,7 +34,10 @@ struct Estado {
     // cycle count does not take the board's time back).
     std::optional<Placa> placa;
     double tplaca = 0;
-    int64_t cicloplaca = 0;
+    int64_t cicloplaca = 0;  // the chip's cycle count when the board last looked
+    double tbase = 0;        // the board's time when FREC last changed
+    int64_t ciclosbase = 0;  // cycles the board has seen since then
+    double frecbase = 0;
 
     bool operator==(const Estado&) const = default;
 };

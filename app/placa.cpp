@@ -68,11 +68,17 @@ void Simulador::limitaplaca(Limites& l) const {
 // pins' own levels may already be the board's.
 void Simulador::pasaplaca() {
     Pic& p = m_.pic;
-    if (p.contciclos > m_.cicloplaca) {
-        const double frec = m_.frec >= 1 ? m_.frec : 4000;
-        m_.tplaca += static_cast<double>(p.contciclos - m_.cicloplaca) * 4 / (frec * 1000);
+    // The time from a whole count of cycles, so that the same cycle gives
+    // the same time however many looks it took to get there.
+    const double frec = m_.frec >= 1 ? m_.frec : 4000;
+    if (frec != m_.frecbase) {
+        m_.tbase = m_.tplaca;
+        m_.ciclosbase = 0;
+        m_.frecbase = frec;
     }
+    if (p.contciclos > m_.cicloplaca) m_.ciclosbase += p.contciclos - m_.cicloplaca;
     m_.cicloplaca = p.contciclos;
+    m_.tplaca = m_.tbase + static_cast<double>(m_.ciclosbase) * 4 / (frec * 1000);
     Pines s;
     s.salidas = {static_cast<uint8_t>(~p.regesp[RTRISA] & 0x0F),
                  static_cast<uint8_t>(~p.regesp[RTRISB] & salidasb(p.modelo)),
