@@ -53,6 +53,8 @@ TEST(PlacaEnLaVentana, LasTandasDanLoMismoQueLosPasos) {
         b.s.sincroniza();
         ASSERT_EQ(a.p, b.p) << "after part " << k;
         EXPECT_EQ(textoplaca(*a.s.placa()), textoplaca(*b.s.placa())) << "after part " << k;
+        // Each part's record too: the edges it saw, at the times it saw them.
+        EXPECT_TRUE(*a.s.placa() == *b.s.placa()) << "after part " << k;
     }
     // The bytes went out on RX and the chip echoed them on TX.
     EXPECT_EQ(b.s.placa()->terminal(1)->pendiente, "");
