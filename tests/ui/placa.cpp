@@ -2,6 +2,9 @@
 // and drawn, going back, the board's file and its image.
 #include <QFile>
 #include <QImage>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <fstream>
@@ -333,6 +336,34 @@ TEST_F(Panel, ElPanelEnsanchaLaVentanaYSeRecuerda) {
     teclareal(Qt::Key_L, Qt::ControlModifier);
     EXPECT_FALSE(v->panelabierto());
     EXPECT_EQ(w("qt_lienzo")->width(), ancho);
+}
+
+// Open at 200 % on a screen of 1920 x 1080, the window stays on the screen
+// and the panel's far side is reached by scrolling.
+TEST_F(Panel, AbiertoYAmpliadoSigueAlAlcance) {
+    QScreen* hd = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->size() == QSize(1920, 1080)) hd = s;
+    ASSERT_NE(hd, nullptr) << "the tests' screens";
+    v->windowHandle()->setScreen(hd);
+    v->move(hd->availableGeometry().topLeft() + QPoint(40, 40));
+    QCoreApplication::processEvents();
+    v->ponzoom(200);
+    teclareal(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(v->panelabierto());
+    fichero("prueba.placa", "led ROJO B0\n");
+    sim().abreplaca(en("prueba.placa"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w("qt_lienzo")->size(), QSize((761 + anchopanel) * 2, 538 * 2));
+    EXPECT_TRUE(hd->availableGeometry().contains(v->frameGeometry()));
+    QWidget* exportar = w("exportarplaca");
+    EXPECT_TRUE(exportar->visibleRegion().isEmpty()) << "beyond the screen's edge";
+    QScrollBar* barra = v->findChild<QScrollArea*>("qt_area")->horizontalScrollBar();
+    ASSERT_TRUE(barra->isVisible());
+    for (int i = 0; i < 40 && exportar->visibleRegion().isEmpty(); ++i)
+        clicreal(barra, QPoint(barra->width() - 3 * barra->height(), barra->height() / 2));
+    EXPECT_FALSE(exportar->visibleRegion().isEmpty());
+    v->ponzoom(100);
 }
 
 }  // namespace
