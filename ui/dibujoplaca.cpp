@@ -249,7 +249,7 @@ void dibujaplaca(QPainter& g, const Esquema& e, const Placa* placa, const std::v
                         for (int fy = 0; fy < 8; ++fy)
                             for (int fx = 0; fx < 5; ++fx) {
                                 bool on = (gl[static_cast<size_t>(fy)] >> (4 - fx)) & 1;
-                                if (aqui && !bloque && fy == 7 && l && l->encendido()) on = true;
+                                if (aqui && !bloque && fy == 7 && l->subrayado()) on = true;
                                 g.setBrush(on ? c.lcdpunto : c.lcdvacio);
                                 g.drawRect(r(cx + fx * 2, cy + fy * 2, 1.7, 1.7, z));
                             }
