@@ -288,8 +288,7 @@ bool PanelPlaca::exporta(const std::string& ruta) {
 }
 
 void PanelPlaca::exportar() {
-    const std::string ruta =
-        fichero_({"Imagen PNG (*.png)|*.png|Imagen SVG (*.svg)|*.svg", "png", sim_.rutaplaca().empty() ? "" : ""});
+    const std::string ruta = fichero_({"Imagen PNG (*.png)|*.png|Imagen SVG (*.svg)|*.svg", "png", ""});
     if (ruta.empty()) return;
     if (!exporta(ruta)) sim_.ventana().mensaje(ruta + "\r" + std::string(errorescritura), Botones::aceptar, false);
 }
