@@ -52,6 +52,8 @@ bool Simulador::avanzado() {
     // Steps that touched nothing the refresh looks at skip it.
     if (m_.pic.tocado || m_.revisa) [[unlikely]]
         refresca();
+    if (conplaca()) [[unlikely]]
+        pasaplaca();
     // The row follows PC, which a step always leaves within the model (the
     // test is seleccionamp's).
     const int16_t pc = m_.pic.pc();
@@ -174,8 +176,12 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.marcas = marcas;
     l.revisa = revisa;
     if (topeciclos_ != sintope) l.ciclos = topeciclos_ - m_.pic.contciclos;
+    if (conplaca()) [[unlikely]]
+        limitaplaca(l);
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
+    if (conplaca() && r.pasos > 0) [[unlikely]]
+        pasaplaca();
     if (r.pasos > 0) {
         const int16_t pc = m_.pic.pc();
         const int64_t cambios = r.pasos - r.quietos;

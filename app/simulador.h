@@ -186,6 +186,36 @@ public:
     // the watchdog and, on the 12C50x, MCLR and the external clock.
     void aplicaconfiguracion(int palabra);
 
+    // --- The lab board ---
+    // Null while the board has no parts. Its parts are placed at `sitios`
+    // (design units of the panel, by part name), which the file keeps too.
+    const Placa* placa() const { return m_.placa ? &*m_.placa : nullptr; }
+    const Esquema& esquema() const { return esquema_; }
+    struct Sitio {
+        std::string nombre;
+        int x = 0, y = 0;
+        bool operator==(const Sitio&) const = default;
+    };
+    const std::vector<Sitio>& sitios() const { return sitios_; }
+    const std::string& rutaplaca() const { return placa_.ruta; }
+    bool modplaca() const { return placa_.modificado; }
+    // An edit of the board by the user: the parts and where they sit. The
+    // board starts again from power on, in a new history, as the wiring
+    // is not what the recorded steps ran with.
+    void ponesquema(Esquema e, std::vector<Sitio> sitios);
+    void ponsitio(const std::string& nombre, int x, int y);  // a move only
+    void cargarplaca();
+    void salvarplaca();
+    void borrarplaca();
+    void abreplaca(const std::string& ruta);
+    // The user's actions on the board, at the chip's time: the levels the
+    // board then sets go onto the pins as a pin click would.
+    void placapulsa(const std::string& nombre);
+    void placasuelta(const std::string& nombre);
+    void placaconmuta(const std::string& nombre);
+    void placatecla(const std::string& nombre, char tecla, bool pulsada);
+    void placaescribe(const std::string& nombre, const std::string& texto);
+
     // --- Assembler and regeneration ---
     void ensamblar();
     const ResultadoEnsamblado& ultimoensamblado() const { return ensamblado_; }
@@ -246,6 +276,17 @@ private:
 
     Documento hex_{&Controles::FILHEX};
     Documento asm_{&Controles::FILASM};
+    Documento placa_{&Controles::FILPLACA};
+    Esquema esquema_;
+    std::vector<Sitio> sitios_;
+    void montaplaca();
+    void pasaplaca();
+    void limitaplaca(Limites& l) const;
+    void aplicaplaca();
+    template <class Accion>
+    void actuaplaca(Accion a);
+    bool preguntaplaca(Botones botones);
+    void cargaplaca(const std::string& ruta);
 
     // run control, display and editors
     bool sucio_ = false;         // controls changed since the window was told
@@ -272,6 +313,7 @@ private:
     bool ponetexto(Control& c, std::string_view texto);
     void reglasregen();
     bool avanzado();
+    bool conplaca() const { return m_.placa.has_value(); }
     Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
     void prepara() {
         if (!m_.c.INS.texto.empty() || !m_.c.codop.texto.empty() || m_.c.WATCHDOG.habilitado) [[unlikely]]

@@ -30,6 +30,7 @@
 #include "ui/ajustes.h"
 #include "ui/iconos.h"
 #include "ui/mapa.h"
+#include "ui/panel.h"
 #include "ui/piezas.h"
 
 namespace picaro {
@@ -191,6 +192,10 @@ void Estructura::construye() {
     mapa_ = pieza<Mapa>("mapa");
     pic_ = pieza<QComboBox>("PIC");
     velocidad_ = pieza<QComboBox>("velocidad");
+    panel_ = new PanelPlaca(
+        lienzo_, sim_, [this](const std::function<void()>& f) { accion(f); },
+        [this](const Dialogo& d) { return nombrefichero(d, true); });
+    panelabierto_ = ajustes().value(QStringLiteral("placa"), false).toBool();
 }
 
 Estructura::Estructura() : QWidget(nullptr), sim_(*this) {

@@ -28,6 +28,7 @@ class QScrollArea;
 namespace picaro {
 
 class Mapa;
+class PanelPlaca;
 
 // The one window. It builds every control from its row of the table
 // (objectName = the control's name), forwards each user action to the
@@ -62,6 +63,12 @@ public:
     int zoom() const;
     void ponzoom(int porcentaje);
     bool terminado() const { return terminado_; }
+
+    // The board panel at the right, open or closed (Ctrl+L, the "Placa"
+    // button), remembered between runs.
+    bool panelabierto() const { return panelabierto_; }
+    void placa();
+    PanelPlaca* panel() const { return panel_; }
 
     // Ventana
     void regen() override;
@@ -210,6 +217,8 @@ private:
     QComboBox* pic_;
     QComboBox* velocidad_;
     QTimer* despertador_;  // ends a paced run's wait for events
+    PanelPlaca* panel_ = nullptr;
+    bool panelabierto_ = false;
 };
 
 }  // namespace picaro

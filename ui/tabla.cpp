@@ -274,7 +274,8 @@ void Tabla::chip(std::vector<Fila>& t) {
     pon(boton("MCLR", "Frame3", {82, 204, 70, 28}, &C::MCLR, &S::mclr, 12));
     pon(boton("WDT", "Frame3", {156, 204, 70, 28}, &C::WDT, &S::wdt, 13));
 
-    pon(etiqueta("Label34", {}, {4, 518, 753, 18},
+    pon(boton("placa", {}, {701, 517, 56, 20}, "Placa", "Mostrar u ocultar la placa (Ctrl+L)", &E::placa, 69));
+    pon(etiqueta("Label34", {}, {4, 518, 693, 18},
                  QStringLiteral("Picaro %1  ·  Simulador de los PIC de 12 bits  ·  Equipo Picaro")
                      .arg(QStringLiteral(PICARO_VERSION))
                      .toStdString(),
