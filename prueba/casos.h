@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "asm/simbolos.h"
+#include "placa/esquema.h"
 #include "prueba/estimulos.h"
 #include "prueba/pruebas.h"
 
@@ -31,6 +32,7 @@ struct CasoListo {
     std::vector<Evento> eventos;
     std::string estimulo;  // the stimulus file read, or empty
     std::string vcd;       // where its waveform goes, or empty
+    std::optional<Esquema> placa;  // the board around the chip, if any
 };
 
 // A test file read and checked, with its program loaded: ready to run.
