@@ -67,7 +67,9 @@ constexpr AyudaOpcion ayudasopcion[] = {
     {"--traza", "  --traza        muestra una línea de estado tras cada instrucción\n"},
     {"--estimulo",
      "  --estimulo F   aplica los sucesos del fichero F, uno por línea: CICLO ACCION, donde\n"
-     "                 ACCION es PIN=0, PIN=1, T0CKI, MCLR, WDT o POR (por ejemplo 1500 B0=1)\n"},
+     "                 ACCION es PIN=0, PIN=1, T0CKI, MCLR, WDT o POR (por ejemplo 1500 B0=1); con\n"
+     "                 --placa también pulsa NOMBRE [N ms], suelta NOMBRE, tecla NOMBRE 5 y\n"
+     "                 escribe NOMBRE \"texto\"\n"},
     {"--vcd", "  --vcd F        escribe en F la evolución de los pines y registros (Value Change Dump)\n"},
     {"--placa",
      "  --placa F      ejecuta el PIC en la placa del fichero F y muestra tras el estado lo que\n"
@@ -231,8 +233,8 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 if (i + 1 >= args.size()) return mal("Falta el valor de " + a);
                 v = args[++i];
                 // An empty name is no file: nothing would say where the output went.
-                if (v.empty() && (a == "-o" || a == "-l" || a == "--estimulo" || a == "--vcd" || a == "--junit" ||
-                                  a == "--placa"))
+                if (v.empty() &&
+                    (a == "-o" || a == "-l" || a == "--estimulo" || a == "--vcd" || a == "--junit" || a == "--placa"))
                     return mal("Falta el nombre del fichero de " + a);
             }
             if (a == "-m") {

@@ -3,8 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "cli/estandar.h"
@@ -55,8 +55,8 @@ bool MarchaCli::preparaplaca(const Orden& o, const Pic& p) {
                 }
     if (o.terminal) {
         const auto& piezas = l.esquema.piezas;
-        const auto serie = std::find_if(piezas.begin(), piezas.end(),
-                                        [](const Pieza& x) { return x.tipo == TipoPieza::serie; });
+        const auto serie =
+            std::find_if(piezas.begin(), piezas.end(), [](const Pieza& x) { return x.tipo == TipoPieza::serie; });
         if (serie == piezas.end()) {
             std::fprintf(stderr, "picaro-cli: --terminal: la placa %s no tiene terminal serie\n", o.placa.c_str());
             return false;

@@ -70,9 +70,9 @@ ErrorPlacaPrueba leeplacaprueba(const std::string& ruta, const Modelo& m, std::o
     for (const Pieza& p : l.esquema.piezas) {
         const std::string n = mayusculas(p.nombre);
         if (n == "T0CKI" || n == "MCLR" || n == "WDT" || n == "POR") {
-            r.error = ErrorLinea{0, "la pieza " + cita(p.nombre) +
-                                        " de la placa se llama como un botón del PIC (pulsa " + n +
-                                        " es el botón): cámbiele el nombre"};
+            r.error =
+                ErrorLinea{0, "la pieza " + cita(p.nombre) + " de la placa se llama como un botón del PIC (pulsa " + n +
+                                  " es el botón): cámbiele el nombre"};
             return r;
         }
     }
@@ -109,15 +109,13 @@ std::optional<std::string> faltaplaca(const Placa& placa, const EsperaPlaca& e) 
         for (const auto& [nombre, nivel] : e.leds) {
             const int i = pieza(q, TipoPieza::led, nombre, "LED", por);
             const bool es = placa.encendido(static_cast<size_t>(i));
-            if (es != nivel)
-                return "se esperaba " + nombre + '=' + (nivel ? "1" : "0") + " y es " + (es ? "1" : "0");
+            if (es != nivel) return "se esperaba " + nombre + '=' + (nivel ? "1" : "0") + " y es " + (es ? "1" : "0");
         }
         return std::nullopt;
     }
     const size_t i = static_cast<size_t>(pieza(q, tipode(e.que), e.pieza, nombretipo(e.que), por));
-    const std::string cabeza =
-        std::string(nombretipo(e.que)) + (e.pieza.empty() ? "" : " " + e.pieza) +
-        (e.que == EsperaPlaca::Que::lcd ? " " + std::to_string(e.fila) : std::string()) + " ";
+    const std::string cabeza = std::string(nombretipo(e.que)) + (e.pieza.empty() ? "" : " " + e.pieza) +
+                               (e.que == EsperaPlaca::Que::lcd ? " " + std::to_string(e.fila) : std::string()) + " ";
     std::string es;
     bool bien = false;
     switch (e.que) {

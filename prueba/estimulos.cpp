@@ -52,7 +52,8 @@ LineaEstimulo leelineaestimulo(std::string_view linea) {
         e.pin = *pin;
         e.nivel = nivel == "1";
     } else {
-        return mal("acción desconocida: " + cita(p[1].texto) + " (PIN=0, PIN=1, T0CKI, MCLR, WDT, POR, pulsa, suelta, tecla o escribe)");
+        return mal("acción desconocida: " + cita(p[1].texto) +
+                   " (PIN=0, PIN=1, T0CKI, MCLR, WDT, POR, pulsa, suelta, tecla o escribe)");
     }
     r.evento = e;
     return r;
