@@ -114,8 +114,10 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
                          errorfichero(o.vcd, conmotivo(errorescritura, destino.motivo()), true).c_str());
             return entradamala;
         }
-        vcd.emplace(p, valordecimal(s.controles().FREC.texto),
-                    [&destino](std::string_view datos) { return destino.escribe(datos); });
+        vcd.emplace(
+            p, valordecimal(s.controles().FREC.texto),
+            [&destino](std::string_view datos) { return destino.escribe(datos); },
+            esquema_ ? senalesplaca(*esquema_) : std::vector<Vcd::SenalPlaca>{});
         m.vcd(&*vcd);
     }
     std::optional<Placa> placa;

@@ -518,8 +518,10 @@ public:
             if (!salida_.abre(k_.vcd)) {
                 falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
             } else {
-                vcd_.emplace(s_.pic(), valordecimal(s_.controles().FREC.texto),
-                             [this](std::string_view datos) { return salida_.escribe(datos); });
+                vcd_.emplace(
+                    s_.pic(), valordecimal(s_.controles().FREC.texto),
+                    [this](std::string_view datos) { return salida_.escribe(datos); },
+                    k_.placa ? senalesplaca(*k_.placa) : std::vector<Vcd::SenalPlaca>{});
                 m_.vcd(&*vcd_);
             }
         }

@@ -41,6 +41,7 @@ void Marcha::aplica(const Evento& e) {
     }
     if (placa_) sincroplaca();
     if (vcd_) vcd_->muestra(reloj_, p_, e.accion == Accion::wdt && s_.controles().WDT.habilitado);
+    if (vcd_ && placa_) muestraplaca();
 }
 
 void Marcha::tanda(int64_t n, bool unoauno) {
@@ -69,6 +70,7 @@ void Marcha::tanda(int64_t n, bool unoauno) {
     vacios_ = ciclos == 0 ? vacios_ + hechos : 0;
     // A step that ran asleep was the watchdog's wake-up, a reset of its own.
     if (vcd_) vcd_->muestra(reloj_, p_, desborde || (dormia && !p_.dormido));
+    if (vcd_ && placa_) muestraplaca();
 }
 
 Detencion Marcha::avanza(const Meta& meta) {

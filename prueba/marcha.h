@@ -101,6 +101,7 @@ private:
     int64_t cicloplaca() const;
     int64_t ciclosde(double ms) const;
     void leeterminales();
+    void muestraplaca();
 
     Simulador& s_;
     Pic& p_;
@@ -119,7 +120,12 @@ private:
     double periodo_ = 0;             // seconds per cycle
     std::vector<Evento> diferidos_;  // the board's releases still to come, by cycle
     std::vector<size_t> leidos_;     // bytes of each part's terminal already passed to recibe_
+    std::vector<size_t> vistos_;     // and already in the waveform
     std::function<void(size_t, std::string_view)> recibe_;
 };
+
+// The waveform's signals of a board (see Marcha::placa): for each terminal
+// the last byte received and an event at each, for each LCD its E and RS.
+std::vector<Vcd::SenalPlaca> senalesplaca(const Esquema& e);
 
 }  // namespace picaro

@@ -13,6 +13,7 @@ void Marcha::placa(Placa* p) {
     placa_ = p;
     diferidos_.clear();
     leidos_.assign(p ? p->esquema().piezas.size() : 0, 0);
+    vistos_ = leidos_;
     if (!placa_) return;
     const double f = valordecimal(s_.controles().FREC.texto);
     periodo_ = 4 / ((f > 0 ? f : 4000) * 1000);
@@ -40,6 +41,43 @@ void Marcha::sincroplaca() {
         }
     }
     if (recibe_) leeterminales();
+}
+
+std::vector<Vcd::SenalPlaca> senalesplaca(const Esquema& e) {
+    std::vector<Vcd::SenalPlaca> r;
+    for (const Pieza& p : e.piezas) {
+        if (p.tipo == TipoPieza::serie) {
+            r.push_back({p.nombre, 8});
+            r.push_back({p.nombre + "_byte", 0});
+        } else if (p.tipo == TipoPieza::lcd) {
+            r.push_back({p.nombre + "_E", 1});
+            r.push_back({p.nombre + "_RS", 1});
+        }
+    }
+    return r;
+}
+
+// After the waveform's sample at this cycle: the board's signals as they are.
+void Marcha::muestraplaca() {
+    const auto& piezas = placa_->esquema().piezas;
+    size_t k = 0;
+    for (size_t i = 0; i < piezas.size(); ++i) {
+        const Pieza& p = piezas[i];
+        if (p.tipo == TipoPieza::serie) {
+            const Terminal& t = *placa_->terminal(i);
+            const uint64_t total = t.descartados + t.recibido.size();
+            if (total > vistos_[i] && !t.recibido.empty()) {
+                vcd_->ponplaca(k, static_cast<uint8_t>(t.recibido.back()));
+                vcd_->ponplaca(k + 1, 1);
+                vistos_[i] = total;
+            }
+            k += 2;
+        } else if (p.tipo == TipoPieza::lcd) {
+            vcd_->ponplaca(k, placa_->nivel(p.e));
+            vcd_->ponplaca(k + 1, placa_->nivel(p.rs));
+            k += 2;
+        }
+    }
 }
 
 void Marcha::leeterminales() {
@@ -103,7 +141,10 @@ void Marcha::aplicaplaca(const Evento& e) {
         diferidos_.insert(donde, std::move(r));
     }
     sincroplaca();
-    if (vcd_) vcd_->muestra(reloj_, p_);
+    if (vcd_) {
+        vcd_->muestra(reloj_, p_);
+        muestraplaca();
+    }
 }
 
 }  // namespace picaro

@@ -130,5 +130,27 @@ TEST_F(Placa, UnaEntradaSinFinNoLlenaLaMemoria) {
     EXPECT_TRUE(r.out.substr(0, pc) == std::string(pc, 'x'));
 }
 
+// With --vcd, each byte the terminal receives is a named value and an event
+// at its time.
+TEST_F(Placa, ElVcdLlevaLosBytesDelTerminal) {
+    prueba::escribe(ruta("e.asm"), eco);
+    prueba::escribe(ruta("e.placa"), "serie TERM tx=A0 rx=A1 9600\n");
+    prueba::escribe(ruta("e.estimulo"), "100 escribe TERM \"5\"\n");
+    const Proceso r = cli({"run", "e.asm", "-m", "16C54", "--ciclos", "3000", "--placa", "e.placa", "--estimulo",
+                           "e.estimulo", "--vcd", "e.vcd"});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    const std::string v = prueba::lee(ruta("e.vcd"));
+    EXPECT_NE(v.find("$scope module placa $end\n$var wire 1 }( TERM[7] $end\n"), std::string::npos) << v;
+    EXPECT_NE(v.find("$var event 1 }) TERM_byte $end\n"), std::string::npos);
+    // 0x35 in the middle of its stop bit (9.5 bits of 104 us), from cycle 100
+    // and a few of the echo.
+    const size_t byte = v.find("1}!\n1}#\n1}%\n1}&\n1})\n");
+    ASSERT_NE(byte, std::string::npos) << v;
+    const size_t almohadilla = v.rfind('#', byte);
+    const long t = std::stol(v.substr(almohadilla + 1));
+    EXPECT_GT(t, 100 + 989);
+    EXPECT_LT(t, 100 + 989 + 30);
+}
+
 }  // namespace
 }  // namespace picaro
