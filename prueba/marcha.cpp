@@ -75,7 +75,7 @@ void Marcha::tanda(int64_t n, bool unoauno) {
 
 Detencion Marcha::avanza(const Meta& meta) {
     const int64_t pasos0 = pasos_;
-    const bool unoauno = vcd_ != nullptr || static_cast<bool>(traza_) || meta.direccion >= 0 || placa_ != nullptr;
+    const bool unoauno = vcd_ != nullptr || static_cast<bool>(traza_) || meta.direccion >= 0;
     vacios_ = 0;
     if (placa_) {
         const double f = valordecimal(s_.controles().FREC.texto);

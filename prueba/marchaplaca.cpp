@@ -14,6 +14,18 @@ void Marcha::placa(Placa* p) {
     diferidos_.clear();
     leidos_.assign(p ? p->esquema().piezas.size() : 0, 0);
     vistos_ = leidos_;
+    // The batches end right after each write of a port or its TRIS, and at
+    // the board's own next change: the board sees every change of the pins.
+    Escrituras e;
+    if (placa_) {
+        const auto pines = pinesdelmodelo(p_.modelo);
+        for (int q = 0; q < puertosplaca; ++q)
+            if (pines[static_cast<size_t>(q)] != 0) {
+                e.set(static_cast<size_t>(5 + q));
+                e.set(static_cast<size_t>(dirtrisa + q));
+            }
+    }
+    s_.vigila(e);
     if (!placa_) return;
     const double f = valordecimal(s_.controles().FREC.texto);
     periodo_ = 4 / ((f > 0 ? f : 4000) * 1000);
