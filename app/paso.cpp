@@ -155,11 +155,16 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
     int64_t hechos = 0;
     while (hechos < pasos) {
         ++hechos;
-        if (!avanzado() || m_.pic.dormido) [[unlikely]]
+        // A watched write by the step made here ends the batch as the fast run's does.
+        const bool vigilada = vigilando_ && escribepaso();
+        if (!avanzado() || m_.pic.dormido || vigilada) [[unlikely]]
             break;
         if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
-            hechos += rapido(pasos - hechos, false, revisa).pasos;
+            const Recorrido r = rapido(pasos - hechos, false, revisa);
+            hechos += r.pasos;
             revisa = false;
+            if (r.parada == Parada::escritura) [[unlikely]]
+                break;
         }
     }
     return hechos;
@@ -172,6 +177,8 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     if (!corredor_) corredor_ = std::make_unique<Corredor>();
     Limites l;
     l.pasos = pasos;
+    if (vigilando_ && !marcas) [[unlikely]]
+        l.escrituras = vigiladas_;
     l.watchdog = m_.c.WATCHDOG.marcado;
     l.marcas = marcas;
     l.revisa = revisa;
@@ -193,6 +200,13 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
         m_.pendiente = true;
     }
     return r;
+}
+
+// Whether the step about to be made writes a watched address.
+[[gnu::cold, gnu::noinline]] bool Simulador::escribepaso() const {
+    if (m_.pic.dormido) return false;
+    const int d = escribe(m_.pic, m_.pic.memprog[static_cast<size_t>(m_.pic.pc() & 2047)]);
+    return d >= 0 && vigiladas_[static_cast<size_t>(d)];
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset

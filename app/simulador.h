@@ -107,6 +107,12 @@ public:
     // once at the end.
     int64_t avanzavarios(int64_t pasos);
     void sincroniza();
+    // avanzavarios also stops right after a step that writes one of these
+    // (none unless set): a board outside sees each change of the pins.
+    void vigila(const Escrituras& e) {
+        vigiladas_ = e;
+        vigilando_ = e.any();
+    }
     void breakclick();
     void cicloscero();  // double click on `ciclos`
     // The speed of the continuous run (an entry of `velocidades`), which a
@@ -272,6 +278,9 @@ private:
         if (Estado* e = historia_.finabierto()) ponestado(*e);
     }
     std::unique_ptr<Corredor> corredor_;  // the fast run, made at the first run
+    Escrituras vigiladas_;
+    bool vigilando_ = false;
+    bool escribepaso() const;
     Ventana& v_;
 
     Documento hex_{&Controles::FILHEX};
