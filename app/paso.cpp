@@ -163,7 +163,8 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
             const Recorrido r = rapido(pasos - hechos, false, revisa);
             hechos += r.pasos;
             revisa = false;
-            if (r.parada == Parada::escritura) [[unlikely]]
+            // The window's own board takes its writes inside rapido.
+            if (r.parada == Parada::escritura && vigilando_) [[unlikely]]
                 break;
         }
     }
