@@ -52,6 +52,8 @@ bool Simulador::avanzado() {
     // Steps that touched nothing the refresh looks at skip it.
     if (m_.pic.tocado || m_.revisa) [[unlikely]]
         refresca();
+    if (conplaca()) [[unlikely]]
+        pasaplaca();
     // The row follows PC, which a step always leaves within the model (the
     // test is seleccionamp's).
     const int16_t pc = m_.pic.pc();
@@ -105,6 +107,8 @@ bool Simulador::tanda(int pasos) {
     for (int64_t hechos = 0; hechos < pasos;) {
         if (m_.pic.marcasbreak[m_.pic.pc() & 2047] != 0 && !m_.pic.trasbreak) [[unlikely]]
             return true;
+        if (m_.pic.contciclos >= topeciclos_) [[unlikely]]
+            break;
         // A step that may overflow the watchdog (no step counts more than
         // maxciclospaso cycles) starts a batch of its own: its message then
         // finds the window showing the steps before it, as after a single step.
@@ -123,7 +127,7 @@ bool Simulador::tanda(int pasos) {
             const Recorrido r = rapido(pasos - hechos, true, revisa);
             hechos += r.pasos;
             revisa = false;
-            if (r.parada == Parada::escritura) return true;  // the stop fired
+            if (r.parada == Parada::escritura && disparada_ >= 0) return true;  // a data stop fired
         }
     }
     return false;
@@ -161,14 +165,19 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
     while (hechos < pasos) {
         ++hechos;
         const int escrita = escrituraprevia();
+        // A watched write by the step made here ends the batch as the fast run's does.
+        const bool vigilada = vigilando_ && escribepaso();
         const bool sigue = avanzado() && !m_.pic.dormido;
-        if (vigilado(escrita) || !sigue) [[unlikely]]
+        if (vigilado(escrita) || !sigue || vigilada) [[unlikely]]
             break;
         if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !(vigiando() && vigia_.porpaso())) {
             const Recorrido r = rapido(pasos - hechos, false, revisa);
             hechos += r.pasos;
             revisa = false;
-            if (r.parada == Parada::escritura) break;  // the stop fired
+            // A data stop fired, or a write for picaro-cli's board; the
+            // window's own board takes its writes inside rapido.
+            if (r.parada == Parada::escritura && (disparada_ >= 0 || vigilando_)) [[unlikely]]
+                break;
         }
     }
     return hechos;
@@ -181,21 +190,30 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     if (!corredor_) corredor_ = std::make_unique<Corredor>();
     Limites l;
     l.pasos = pasos;
+    if (vigilando_ && !marcas) [[unlikely]]
+        l.escrituras = vigiladas_;
     l.watchdog = m_.c.WATCHDOG.marcado;
     l.marcas = marcas;
     l.revisa = revisa;
+    if (topeciclos_ != sintope) l.ciclos = topeciclos_ - m_.pic.contciclos;
+    if (conplaca()) [[unlikely]]
+        limitaplaca(l);
     if (vigiando()) {
-        l.escrituras = vigia_.escrituras();
-        // A write that fires no stop does not end the run.
+        // The writes the run ends at for the board, and those the data
+        // stops look at: one of these ends it only when a stop fires.
+        ajenas_ = l.escrituras;
+        l.escrituras |= vigia_.escrituras();
         l.vigila = [](const Pic& p, int escrita, void* dato) {
             auto* s = static_cast<Simulador*>(dato);
             s->disparada_ = s->vigia_.comprueba(p, escrita);
-            return s->disparada_ >= 0;
+            return s->disparada_ >= 0 || s->ajenas_[static_cast<size_t>(escrita)];
         };
         l.dato = this;
     }
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
+    if (conplaca() && r.pasos > 0) [[unlikely]]
+        pasaplaca();
     if (r.pasos > 0) {
         const int16_t pc = m_.pic.pc();
         const int64_t cambios = r.pasos - r.quietos;
@@ -221,6 +239,13 @@ void Simulador::arrancavigia() {
     if (vigia_.vacia()) return;
     if (!(vigia_.modelo() == m_.pic.modelo)) vigia_.pon(std::vector<Condicion>(vigia_.condiciones()), m_.pic.modelo);
     vigia_.arranca(m_.pic);
+}
+
+// Whether the step about to be made writes a watched address.
+[[gnu::cold, gnu::noinline]] bool Simulador::escribepaso() const {
+    if (m_.pic.dormido) return false;
+    const int d = escribe(m_.pic, m_.pic.memprog[static_cast<size_t>(m_.pic.pc() & 2047)]);
+    return d >= 0 && vigiladas_[static_cast<size_t>(d)];
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset
