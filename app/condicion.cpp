@@ -258,8 +258,7 @@ int Vigia::comprueba(const Pic& p, int escrita) {
     for (size_t i = 0; i < c_.size(); ++i) {
         const Condicion& c = c_[i];
         if (c.op == Operador::escrito) {
-            if (escrita >= 0 && disparo < 0 && suyas_[i][static_cast<size_t>(escrita)])
-                disparo = static_cast<int>(i);
+            if (escrita >= 0 && disparo < 0 && suyas_[i][static_cast<size_t>(escrita)]) disparo = static_cast<int>(i);
             continue;
         }
         const bool ahora = c.cumple(p);

@@ -38,9 +38,8 @@ int64_t referencia(Pic r, const Condicion& c, int64_t n) {
 }
 
 TEST_F(Paradas, ComoElPasoDeReferenciaEnCadaModelo) {
-    const char* condiciones[] = {"F10=7",      "F12>40",  "B0:10=5", "B1:12=9", "B3:10=2",    "escrito F12",
-                                 "escrito F10", "F06.1=1", "W=21",    "TMR0=80", "STATUS.2=1", "F12≠0",
-                                 "F10<3"};
+    const char* condiciones[] = {"F10=7",   "F12>40", "B0:10=5", "B1:12=9",    "B3:10=2", "escrito F12", "escrito F10",
+                                 "F06.1=1", "W=21",   "TMR0=80", "STATUS.2=1", "F12≠0",   "F10<3"};
     for (const Modelo& m : modelos) {
         for (const char* t : condiciones) {
             SCOPED_TRACE(std::string(m.nombre) + " " + t);
