@@ -144,18 +144,31 @@ int64_t Simulador::avanzavarios(int64_t pasos) {
     return hechos;
 }
 
+int64_t Simulador::avanzavarios(int64_t pasos, int64_t ciclos) {
+    hastaciclo_ = ciclos > sintope - m_.pic.contciclos ? sintope : m_.pic.contciclos + ciclos;
+    const int64_t hechos = avanzavarios(pasos);
+    hastaciclo_ = sintope;
+    return hechos;
+}
+
 int64_t Simulador::avanzatodo(int64_t pasos) {
     m_.pic.tocado = true;  // the caller may have changed anything since the last step
     prepara();
-    bool revisa = true;
+    bool revisa = !(memoriafija_ && memoriavista_);
     int64_t hechos = 0;
     while (hechos < pasos) {
-        ++hechos;
-        if (!avanzado() || m_.pic.dormido) [[unlikely]]
+        if (m_.pic.contciclos >= hastaciclo_) [[unlikely]]
             break;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
+        ++hechos;
+        if (!avanzado() || m_.pic.dormido) [[unlikely]] {
+            // A watchdog reset clears the count: the call ends with it.
+            if (hastaciclo_ != sintope) hastaciclo_ = m_.pic.contciclos;
+            break;
+        }
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && m_.pic.contciclos < hastaciclo_) {
             hechos += rapido(pasos - hechos, false, revisa).pasos;
             revisa = false;
+            memoriavista_ = memoriafija_;
         }
     }
     return hechos;
@@ -171,6 +184,7 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.watchdog = m_.c.WATCHDOG.marcado;
     l.marcas = marcas;
     l.revisa = revisa;
+    if (hastaciclo_ != sintope) l.ciclos = hastaciclo_ - m_.pic.contciclos;
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
     if (r.pasos > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -105,6 +106,14 @@ public:
     // same in batches, calling it before serving events; picaro-cli calls it
     // once at the end.
     int64_t avanzavarios(int64_t pasos);
+    // The same, and no step starts once `ciclos` cycles ran in the call.
+    int64_t avanzavarios(int64_t pasos, int64_t ciclos);
+    // While set, the caller promises that program memory and the marks stay
+    // as they are: the fast run checks them once, not at each restart.
+    void memoriafija(bool si) {
+        memoriafija_ = si;
+        memoriavista_ = false;
+    }
     void sincroniza();
     void breakclick();
     void cicloscero();  // double click on `ciclos`
@@ -234,6 +243,9 @@ private:
         if (Estado* e = historia_.finabierto()) ponestado(*e);
     }
     std::unique_ptr<Corredor> corredor_;  // the fast run, made at the first run
+    bool memoriafija_ = false, memoriavista_ = false;
+    static constexpr int64_t sintope = std::numeric_limits<int64_t>::max();
+    int64_t hastaciclo_ = sintope;  // of CICLOS: no step of avanzavarios starts there
     Ventana& v_;
 
     Documento hex_{&Controles::FILHEX};

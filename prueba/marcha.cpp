@@ -35,7 +35,7 @@ void Marcha::aplica(const Evento& e) {
     if (vcd_) vcd_->muestra(reloj_, p_, e.accion == Accion::wdt && s_.controles().WDT.habilitado);
 }
 
-void Marcha::tanda(int64_t n, bool unoauno) {
+void Marcha::tanda(int64_t n, bool unoauno, int64_t tope) {
     const int64_t antes = p_.contciclos;
     const int64_t d = desbordes();
     const bool dormia = p_.dormido;
@@ -48,7 +48,7 @@ void Marcha::tanda(int64_t n, bool unoauno) {
         hechos = 1;
         traza_(dir, palabra, dormido);
     } else {
-        hechos = s_.avanzavarios(unoauno ? 1 : n);
+        hechos = unoauno ? s_.avanzavarios(1) : s_.avanzavarios(n, tope);
     }
     // A watchdog reset clears the count and ends the batch: add what ran
     // before it.
@@ -63,6 +63,13 @@ void Marcha::tanda(int64_t n, bool unoauno) {
 }
 
 Detencion Marcha::avanza(const Meta& meta) {
+    // Stimuli never touch program memory: the fast run checks it once per
+    // call, not at each restart after an event.
+    struct Fija {
+        Simulador& s;
+        explicit Fija(Simulador& x) : s(x) { s.memoriafija(true); }
+        ~Fija() { s.memoriafija(false); }
+    } fija(s_);
     const int64_t pasos0 = pasos_;
     const bool unoauno = vcd_ != nullptr || static_cast<bool>(traza_) || meta.direccion >= 0;
     vacios_ = 0;
@@ -87,7 +94,7 @@ Detencion Marcha::avanza(const Meta& meta) {
                 reloj_ = hasta;
                 continue;
             }
-            tanda(1, true);
+            tanda(1, true, Meta::sinfin);
             continue;
         }
         if (p_.dormido || enreset_) {
@@ -99,11 +106,12 @@ Detencion Marcha::avanza(const Meta& meta) {
         }
         if (meta.pasos == Meta::sinfin && vacios_ > maxvacios) return Detencion::vacio;
         const int64_t tope = std::min(proximo, meta.ciclo);
-        int64_t n = std::clamp<int64_t>((tope - reloj_) / 4, 1, tandamaxima);
+        // No step of the batch starts at the next stimulus or the goal's cycle.
+        int64_t n = tandamaxima;
         if (meta.pasos != Meta::sinfin) n = std::min(n, meta.pasos - (pasos_ - pasos0));
         // Over empty cells no cycle passes: one by one, to notice a lap.
         if (vacios_ > 0) n = 1;
-        tanda(n, unoauno);
+        tanda(n, unoauno, std::max<int64_t>(tope - reloj_, 1));
     }
 }
 

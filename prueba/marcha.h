@@ -86,7 +86,7 @@ public:
 
 private:
     int64_t desbordes() const { return avisos_.desbordes ? *avisos_.desbordes : 0; }
-    void tanda(int64_t n, bool unoauno);
+    void tanda(int64_t n, bool unoauno, int64_t ciclos);
 
     Simulador& s_;
     Pic& p_;
