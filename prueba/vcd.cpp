@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 #include "core/modelos.h"
 #include "prueba/pines.h"
@@ -26,33 +27,55 @@ int anchura(int mascara) {
 }  // namespace
 
 int64_t Escala::tiempo(int64_t ciclo) const {
-    // Past the range of the file's times (centuries at any frequency) the
-    // time stays at its largest.
+    // Past the range of the file's times (hours in femtoseconds) the time
+    // stays at its largest.
     constexpr int64_t maximo = std::numeric_limits<int64_t>::max();
     int64_t t;
     if (porciclo > 0) return __builtin_mul_overflow(ciclo, porciclo, &t) ? maximo : t;
-    const long double x = static_cast<long double>(ciclo) * periodo;
-    return x >= static_cast<long double>(maximo) ? maximo : static_cast<int64_t>(std::llround(x));
+    // Each time from the cycle count itself, rounded to the nearest unit:
+    // the error never exceeds half a unit and never adds up.
+    const __int128 x = (static_cast<__int128>(ciclo) * numerador + divisor / 2) / divisor;
+    return x >= maximo ? maximo : static_cast<int64_t>(x);
 }
 
 Escala escala(double freckhz) {
     if (!(freckhz > 0)) freckhz = 4000;
-    // One cycle is four oscillator periods: 4e6 / FREC nanoseconds.
-    const long double ns = 4e6L / static_cast<long double>(freckhz);
+    // One cycle is four oscillator periods: 4e15 / FREC femtoseconds, with
+    // FREC in Hz. The frequency is a whole number of Hz (of kHz as typed).
+    const auto hz = static_cast<int64_t>(std::llround(static_cast<long double>(freckhz) * 1000));
+    const __int128 fs = 4'000'000'000'000'000;  // 4 s in fs: over FREC in Hz, one cycle
     struct Unidad {
         const char* nombre;
-        long double ns;
+        int64_t fs;
     };
     static constexpr Unidad unidades[] = {
-        {"100 s", 1e11L}, {"10 s", 1e10L}, {"1 s", 1e9L},  {"100 ms", 1e8L}, {"10 ms", 1e7L}, {"1 ms", 1e6L},
-        {"100 us", 1e5L}, {"10 us", 1e4L}, {"1 us", 1e3L}, {"100 ns", 1e2L}, {"10 ns", 1e1L}, {"1 ns", 1},
+        {"100 s", 100'000'000'000'000'000},
+        {"10 s", 10'000'000'000'000'000},
+        {"1 s", 1'000'000'000'000'000},
+        {"100 ms", 100'000'000'000'000},
+        {"10 ms", 10'000'000'000'000},
+        {"1 ms", 1'000'000'000'000},
+        {"100 us", 100'000'000'000},
+        {"10 us", 10'000'000'000},
+        {"1 us", 1'000'000'000},
+        {"100 ns", 100'000'000},
+        {"10 ns", 10'000'000},
+        {"1 ns", 1'000'000},
+        {"100 ps", 100'000},
+        {"10 ps", 10'000},
+        {"1 ps", 1'000},
+        {"100 fs", 100},
+        {"10 fs", 10},
+        {"1 fs", 1},
     };
+    // The coarsest unit in which one cycle is a whole number of units.
     for (const Unidad& u : unidades) {
-        const long double q = ns / u.ns;
-        const long double r = std::round(q);
-        if (r >= 1 && std::fabs(q - r) <= 1e-9L * q) return {u.nombre, static_cast<int64_t>(r), r};
+        const __int128 d = static_cast<__int128>(hz) * u.fs;
+        if (fs % d == 0) return {u.nombre, static_cast<int64_t>(fs / d), 0, 1};
     }
-    return {"1 ns", 0, ns};
+    // None (3579 kHz): femtoseconds, each time rounded.
+    const int64_t m = std::gcd(static_cast<int64_t>(fs), hz);
+    return {"1 fs", 0, static_cast<int64_t>(fs) / m, hz / m};
 }
 
 namespace {
@@ -85,8 +108,15 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
     anade("$version Picaro $end\n");
     const double f = freckhz > 0 ? freckhz : 4000;
     char texto[160];
-    std::snprintf(texto, sizeof texto, "$comment %s a %.10g kHz: un ciclo de instruccion dura %.10g ns $end\n",
-                  modelo.c_str(), f, 4e6 / f);
+    if (escala_.porciclo > 0)
+        std::snprintf(texto, sizeof texto, "$comment %s a %.10g kHz: un ciclo de instruccion dura %lld x %s $end\n",
+                      modelo.c_str(), f, static_cast<long long>(escala_.porciclo), escala_.unidad.c_str());
+    else
+        std::snprintf(texto, sizeof texto,
+                      "$comment %s a %.10g kHz: un ciclo de instruccion dura %lld/%lld fs; cada tiempo, redondeado "
+                      "al fs $end\n",
+                      modelo.c_str(), f, static_cast<long long>(escala_.numerador),
+                      static_cast<long long>(escala_.divisor));
     anade(texto);
     anade("$timescale " + escala_.unidad + " $end\n");
     anade("$scope module PIC" + modelo + " $end\n");

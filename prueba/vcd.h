@@ -13,12 +13,15 @@
 namespace picaro {
 
 // The time unit of a waveform and the length of one instruction cycle in it.
-// The unit is the coarsest of 1, 10 or 100 s, ms, us or ns in which the cycle
-// (4 / FREC) is a whole number; when none is, 1 ns, and each time is rounded.
+// The unit is the coarsest of 1, 10 or 100 s, ms, us, ns, ps or fs in which
+// the cycle (4 / FREC) is a whole number, and every time is exact; when none
+// is (FREC with a factor other than 2 and 5), 1 fs, and each time is the
+// nearest femtosecond to its cycle count.
 struct Escala {
-    std::string unidad;       // "1 us", "100 ns", ...
-    int64_t porciclo = 0;     // units per cycle when exact, else 0
-    long double periodo = 0;  // units per cycle
+    std::string unidad;     // "1 us", "100 ns", ...
+    int64_t porciclo = 0;   // units per cycle when exact, else 0
+    int64_t numerador = 0;  // else units per cycle as a fraction
+    int64_t divisor = 1;
     int64_t tiempo(int64_t ciclo) const;
 };
 Escala escala(double freckhz);

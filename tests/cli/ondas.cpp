@@ -123,7 +123,9 @@ TEST_F(Ondas, LaEscalaDeTiempoSigueALaFrecuencia) {
         const char* frec;
         const char* escala;
         int64_t porciclo;
-    } casos[] = {{"20000", "100ns", 2}, {"32", "1us", 125}, {"10000", "100ns", 4}, {"1000", "1us", 4}};
+        int64_t divisor = 1;  // the units of a cycle are porciclo / divisor, each time rounded
+    } casos[] = {{"20000", "100ns", 2}, {"32", "1us", 125},       {"10000", "100ns", 4},
+                 {"1000", "1us", 4},    {"2048", "1ps", 1953125}, {"3579", "1fs", 4000000000000, 3579}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.frec);
         const Proceso r =
@@ -136,7 +138,7 @@ TEST_F(Ondas, LaEscalaDeTiempoSigueALaFrecuencia) {
         // The first rising edge is the first BSF.
         for (const LineaTraza& l : t)
             if (l.texto == "BSF 06,0") {
-                EXPECT_EQ(o.flancos("B0")[0], l.ciclos * c.porciclo);
+                EXPECT_EQ(o.flancos("B0")[0], (l.ciclos * c.porciclo + c.divisor / 2) / c.divisor);
                 break;
             }
     }
