@@ -160,11 +160,15 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
         if (m_.pic.contciclos >= hastaciclo_) [[unlikely]]
             break;
         ++hechos;
-        if (!avanzado() || m_.pic.dormido) [[unlikely]] {
+        if (!avanzado()) [[unlikely]] {
             // A watchdog reset clears the count: the call ends with it.
             if (hastaciclo_ != sintope) hastaciclo_ = m_.pic.contciclos;
             break;
         }
+        if (mirada_) [[unlikely]]
+            mirada_->visto(m_.pic);
+        if (m_.pic.dormido) [[unlikely]]
+            break;
         if (hechos < pasos && !m_.pic.tocado && !m_.revisa && m_.pic.contciclos < hastaciclo_) {
             hechos += rapido(pasos - hechos, false, revisa).pasos;
             revisa = false;
@@ -185,6 +189,7 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.marcas = marcas;
     l.revisa = revisa;
     if (hastaciclo_ != sintope) l.ciclos = hastaciclo_ - m_.pic.contciclos;
+    l.mirada = mirada_;
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
     if (r.pasos > 0) {

@@ -110,6 +110,9 @@ public:
     int64_t avanzavarios(int64_t pasos, int64_t ciclos);
     // While set, the caller promises that program memory and the marks stay
     // as they are: the fast run checks them once, not at each restart.
+    // Told of the chip after the steps of avanzavarios (every step, or as
+    // the Mirada asks), but after one that overflowed the watchdog.
+    void mira(Mirada* m) { mirada_ = m; }
     void memoriafija(bool si) {
         memoriafija_ = si;
         memoriavista_ = false;
@@ -244,6 +247,7 @@ private:
     }
     std::unique_ptr<Corredor> corredor_;  // the fast run, made at the first run
     bool memoriafija_ = false, memoriavista_ = false;
+    Mirada* mirada_ = nullptr;
     static constexpr int64_t sintope = std::numeric_limits<int64_t>::max();
     int64_t hastaciclo_ = sintope;  // of CICLOS: no step of avanzavarios starts there
     Ventana& v_;

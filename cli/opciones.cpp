@@ -28,7 +28,7 @@ constexpr AyudaOrden ayudas[] = {
     {Sub::run, "run",
      "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
      "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
-     "             [--vcd FICHERO.vcd]\n",
+     "             [--vcd FICHERO.vcd [--senales B0,W,...] [--vcd-paso]]\n",
      "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
      "         encendido, ejecuta y muestra el estado final\n"},
     {Sub::prueba, "prueba",
@@ -69,6 +69,12 @@ constexpr AyudaOpcion ayudasopcion[] = {
      "  --estimulo F   aplica los sucesos del fichero F, uno por línea: CICLO ACCION, donde\n"
      "                 ACCION es PIN=0, PIN=1, T0CKI, MCLR, WDT o POR (por ejemplo 1500 B0=1)\n"},
     {"--vcd", "  --vcd F        escribe en F la evolución de los pines y registros (Value Change Dump)\n"},
+    {"--senales",
+     "  --senales L    el VCD solo lleva las señales de la lista L, separadas por comas: pines\n"
+     "                 (B0, GP2...), W, PC, STATUS, TMR0, OPTION, SLEEP o WDT\n"},
+    {"--vcd-paso",
+     "  --vcd-paso     escribe el VCD ejecutando instrucción a instrucción, sin la ejecución\n"
+     "                 rápida (el mismo fichero, más despacio: para comprobarlo)\n"},
     {"--junit", "  --junit F      escribe en F el resultado de las pruebas en formato JUnit XML\n"},
     {"--rutas-libres",
      "  --rutas-libres admite ficheros fuera de la carpeta del fichero que los nombra\n"
@@ -141,7 +147,8 @@ bool admite(Sub s, const std::string& op) {
         case Sub::importa: return op == "-o";
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" || op == "--pin" ||
-                   op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras";
+                   op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras" || op == "--senales" ||
+                   op == "--vcd-paso";
         case Sub::prueba: return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte";
         default: return false;
     }
@@ -150,7 +157,7 @@ bool admite(Sub s, const std::string& op) {
 bool convalor(const std::string& op) {
     return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" ||
            op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit" ||
-           op == "--filtro" || op == "--parte";
+           op == "--filtro" || op == "--parte" || op == "--senales";
 }
 
 const AyudaOrden* ayudade(Sub s) {
@@ -270,6 +277,19 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 o.estimulo = v;
             } else if (a == "--vcd") {
                 o.vcd = v;
+            } else if (a == "--senales") {
+                std::vector<std::string> l;
+                size_t i0 = 0;
+                for (;;) {
+                    const size_t coma = v.find(',', i0);
+                    l.push_back(v.substr(i0, coma == std::string::npos ? std::string::npos : coma - i0));
+                    if (l.back().empty()) return mal("Lista de señales no válida: " + v + " (por ejemplo B0,B1,W)");
+                    if (coma == std::string::npos) break;
+                    i0 = coma + 1;
+                }
+                o.senales = std::move(l);
+            } else if (a == "--vcd-paso") {
+                o.vcdpaso = true;
             } else if (a == "--junit") {
                 o.junit = v;
             } else if (a == "--rutas-libres") {
@@ -298,6 +318,8 @@ Lectura leeorden(const std::vector<std::string>& args) {
         if (!o.estimulo.empty() || !o.vcd.empty()) return mal("--atras no puede ir con --estimulo ni con --vcd.");
         if (*o.atras > o.pasos) return mal("--atras no puede pasar de -n: " + std::to_string(*o.atras));
     }
+    if ((o.senales || o.vcdpaso) && o.vcd.empty())
+        return mal(std::string(o.senales ? "--senales" : "--vcd-paso") + " necesita --vcd.");
     if (o.sub == Sub::hex84 && o.salida.empty()) return mal("hex84 necesita -o SALIDA.hex");
     return {o, "", o.sub};
 }

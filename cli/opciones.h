@@ -32,13 +32,15 @@ struct Orden {
     bool wdt = false;
     std::vector<Pin> pines;
     bool traza = false;
-    std::string estimulo;               // run --estimulo
-    std::string vcd;                    // run --vcd
-    std::vector<std::string> ficheros;  // prueba: every file, the first is `fichero`
-    std::string junit;                  // prueba --junit
-    bool rutaslibres = false;           // prueba --rutas-libres: files named anywhere
-    std::optional<std::string> filtro;  // prueba --filtro: the cases whose names contain it
-    int64_t parte = 1, partes = 1;      // prueba --parte K/N
+    std::string estimulo;                             // run --estimulo
+    std::string vcd;                                  // run --vcd
+    std::optional<std::vector<std::string>> senales;  // run --senales: the only signals of the VCD
+    bool vcdpaso = false;                             // run --vcd-paso: the VCD from single steps
+    std::vector<std::string> ficheros;                // prueba: every file, the first is `fichero`
+    std::string junit;                                // prueba --junit
+    bool rutaslibres = false;                         // prueba --rutas-libres: files named anywhere
+    std::optional<std::string> filtro;                // prueba --filtro: the cases whose names contain it
+    int64_t parte = 1, partes = 1;                    // prueba --parte K/N
 };
 
 // The parsed line, or the reason it is bad usage.

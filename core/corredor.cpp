@@ -146,6 +146,9 @@ struct Local {
     int bitsb = 0;
     // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
     int stpone = 0, stdeja = 0;
+    // 0 when a Mirada watches the pins: a write to a port or TRIS ends the
+    // round after its step (limite &= this), else all ones.
+    int64_t trasPines = -1;
 
     // From a chip as the refresh leaves it.
     [[gnu::always_inline]] Local(Pic& p, const Entrada* t, const Limites& lim, int64_t maxpasos)
@@ -287,12 +290,15 @@ struct Vista {
         } else if constexpr (M == mA) {
             rf[PUERTO5] = static_cast<int16_t>(v & m.masc5);
             p.pinesa = sigue(p.pinesa, rf[PUERTO5], p.regesp[RTRISA], 0x0F);
+            s.limite &= s.trasPines;
         } else if constexpr (M == mG) {
             rf[PUERTO6] = static_cast<int16_t>(v & m.masc6);
             p.pinesb = sigue(p.pinesb, rf[PUERTO6], p.regesp[RTRISB], s.bitsb);
+            s.limite &= s.trasPines;
         } else {
             rf[PUERTO7] = static_cast<int16_t>(v);
             p.pinesc = sigue(p.pinesc, rf[PUERTO7], p.regesp[RTRISC], 0xFF);
+            s.limite &= s.trasPines;
         }
     }
     [[gnu::always_inline]] int c() const { return s.st & 1; }
@@ -333,6 +339,7 @@ struct Vista {
             p.regesp[RTRISC] = static_cast<int16_t>(v);
             p.pinesc = sigue(p.pinesc, s.rf[PUERTO7], p.regesp[RTRISC], 0xFF);
         }
+        s.limite &= s.trasPines;
     }
     // STATUS shows /TO and /PD at once.
     [[gnu::always_inline]] void potencia(int to, int pd) {
@@ -598,7 +605,8 @@ void Corredor::rectas() {
         const auto i = static_cast<size_t>(a);
         const int t = a <= ud ? tipos_[i] : static_cast<int>(sinpaso);
         n = t == continua ? n + 1 : (t == corta ? 1 : 0);
-        tabla_[i].margen = (n > 0 ? n - 1 : 0) * (unciclo + 1);
+        // Watching the pins, a step that goes on always takes its checking code.
+        tabla_[i].margen = conpines_ && t == continua ? int64_t{1} << 61 : (n > 0 ? n - 1 : 0) * (unciclo + 1);
     }
 }
 
@@ -672,12 +680,24 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     // left to the step.
     if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0)
         return hecho;
+    if (const bool pines = lim.mirada && !lim.mirada->porpaso; pines != conpines_) [[unlikely]] {
+        conpines_ = pines;
+        if (hecha_) rectas();
+    }
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
 
     const int64_t maxpasos = std::min<int64_t>(lim.pasos, maxpasostotal);
     const int64_t inicio = p.contciclos;
     int64_t pasos = 0;
     Local s(p, tabla_.data(), lim, maxpasos);
+    if (lim.mirada) [[unlikely]] {
+        if (lim.mirada->porpaso) {
+            s.porpasos = 1;
+            s.limites(p);
+        } else {
+            s.trasPines = 0;
+        }
+    }
     // The entry of PC stands for PC.
     const Entrada* e = s.tabla + p.pc();
 
@@ -707,6 +727,7 @@ generico : {
     s.t0 = s.ciclos();
     s.wbase = s.t0 - p.contwdt;
     s.limites(p);
+    s.limite &= s.trasPines;  // the word may have written a port
     s.recoge(p);
     const int destino = p.regesp[RPC];
     s.quietos += destino == e->dir;
@@ -719,8 +740,14 @@ fuera:
     // gets one cycle for each.
     pasos += s.x & (unciclo - 1);
     s.x &= ~(unciclo - 1);
+    if (lim.mirada) [[unlikely]] {
+        s.devuelve(p, e->dir);
+        p.contciclos = inicio + s.ciclos();
+        lim.mirada->visto(p);
+    }
     if (s.ciclos() < s.duro && pasos < maxpasos) {
-        s.porpasos = s.ciclos() + std::min(maxpasos - pasos, maxronda);
+        // Watching every step, a round is one step.
+        s.porpasos = s.ciclos() + (lim.mirada && lim.mirada->porpaso ? 1 : std::min(maxpasos - pasos, maxronda));
         s.limites(p);
         SIGUE();
     }

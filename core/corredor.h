@@ -21,6 +21,18 @@
 
 namespace picaro {
 
+// Told of the chip in the middle of a fast run, written back as at its end
+// (CICLOS counting the run's cycles so far): after every step, or with
+// `porpaso` false only after the steps that wrote a port or TRIS (the pins
+// change nowhere else in a fast run).
+struct Mirada {
+    virtual void visto(Pic& p) = 0;
+    bool porpaso = true;
+
+protected:
+    ~Mirada() = default;
+};
+
 // Where a fast run may go.
 struct Limites {
     int64_t pasos = 0;                                     // at most this many steps
@@ -29,6 +41,7 @@ struct Limites {
     bool marcas = false;    // no step starts at a marked address
     // Program memory or the marks may have changed since the last run.
     bool revisa = true;
+    Mirada* mirada = nullptr;
 };
 
 enum class Parada : uint8_t {
@@ -87,6 +100,8 @@ private:
     Modelo modelo_{};
     bool conmarcas_ = false;
     bool hecha_ = false;
+    // The pins watched: no chain of steps, every step checks the limits.
+    bool conpines_ = false;
 };
 
 }  // namespace picaro

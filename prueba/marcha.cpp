@@ -47,8 +47,18 @@ void Marcha::tanda(int64_t n, bool unoauno, int64_t tope) {
         s_.eje1();
         hechos = 1;
         traza_(dir, palabra, dormido);
+    } else if (unoauno) {
+        hechos = s_.avanzavarios(1);
+    } else if (vcd_) {
+        ojo_.vcd = vcd_;
+        ojo_.porpaso = vcd_->porpaso();
+        ojo_.reloj = reloj_;
+        ojo_.antes = antes;
+        s_.mira(&ojo_);
+        hechos = s_.avanzavarios(n, tope);
+        s_.mira(nullptr);
     } else {
-        hechos = unoauno ? s_.avanzavarios(1) : s_.avanzavarios(n, tope);
+        hechos = s_.avanzavarios(n, tope);
     }
     // A watchdog reset clears the count and ends the batch: add what ran
     // before it.
@@ -71,7 +81,10 @@ Detencion Marcha::avanza(const Meta& meta) {
         ~Fija() { s.memoriafija(false); }
     } fija(s_);
     const int64_t pasos0 = pasos_;
-    const bool unoauno = vcd_ != nullptr || static_cast<bool>(traza_) || meta.direccion >= 0;
+    // The waveform sees every step of a batch; a trace and an address to
+    // reach go one by one, and so does a waveform with them, or with the
+    // slow path asked for.
+    const bool unoauno = (vcd_ != nullptr && pasoapaso_) || static_cast<bool>(traza_) || meta.direccion >= 0;
     vacios_ = 0;
     for (;;) {
         while (siguiente_ < eventos_.size() && eventos_[siguiente_].ciclo <= reloj_) aplica(eventos_[siguiente_++]);

@@ -66,6 +66,9 @@ public:
     // word it executed and whether the chip slept.
     void traza(std::function<void(int dir, int16_t palabra, bool dormido)> f) { traza_ = std::move(f); }
     void interrupcion(const volatile std::sig_atomic_t* bandera) { interrupcion_ = bandera; }
+    // The waveform from single steps, not from inside the fast run (what
+    // the fast one is checked against).
+    void pasoapaso(bool si) { pasoapaso_ = si; }
 
     Detencion avanza(const Meta& meta);
     // An action now, as from a stimulus due at this cycle.
@@ -86,6 +89,14 @@ public:
 
 private:
     int64_t desbordes() const { return avisos_.desbordes ? *avisos_.desbordes : 0; }
+    // The waveform sees the steps inside a batch: at the run's clock, from
+    // the cycles the batch ran so far.
+    struct Ojo final : Mirada {
+        Vcd* vcd = nullptr;
+        int64_t reloj = 0, antes = 0;
+        void visto(Pic& p) override { vcd->muestra(reloj + p.contciclos - antes, p); }
+    };
+    Ojo ojo_;
     void tanda(int64_t n, bool unoauno, int64_t ciclos);
 
     Simulador& s_;
@@ -101,6 +112,7 @@ private:
     int64_t vacios_ = 0;     // steps in a row that counted no cycle
     bool trasmeta_ = false;  // stopped at the goal's address, nothing done since
     bool enreset_ = false;   // /MCLR held low
+    bool pasoapaso_ = false;
 };
 
 }  // namespace picaro

@@ -97,17 +97,54 @@ void Vcd::anade(std::string_view t) {
     lleno_ += t.size();
 }
 
-Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
+namespace {
+
+struct Registro {
+    size_t indice;
+    const char* nombre;
+    int bits;
+};
+
+std::array<Registro, 5> registrosvcd(const Pic& p) {
+    return {{
+        {3, "W", 8},
+        {4, "PC", anchura(p.modelo.ultdir)},
+        {5, "STATUS", 8},
+        {6, "TMR0", 8},
+        {7, "OPTION", anchura(p.modelo.mascopt)},
+    }};
+}
+
+int bitspuerto(const Pic& p, int i) {
+    return std::bit_width(static_cast<unsigned>(p.modelo.puertos[static_cast<size_t>(i)].pines));
+}
+
+}  // namespace
+
+std::vector<std::string> Vcd::nombres(const Pic& p) {
+    std::vector<std::string> n;
+    for (int i = 0; i < 3; ++i)
+        for (int b = 0; b < bitspuerto(p, i); ++b) n.push_back(nombrepin(p, NombrePin{static_cast<char>('A' + i), b}));
+    for (const Registro& r : registrosvcd(p)) n.emplace_back(r.nombre);
+    n.emplace_back("SLEEP");
+    n.emplace_back("WDT");
+    return n;
+}
+
+Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero, const std::vector<std::string>* senales)
     : escala_(picaro::escala(freckhz)),
       sumidero_(std::move(sumidero)),
       buf_(new char[tambuf]),
       vaciado_(std::chrono::steady_clock::now()) {
+    auto elegida = [&](const std::string& n) {
+        return senales == nullptr || std::find(senales->begin(), senales->end(), n) != senales->end();
+    };
     // Identifiers are the printable characters from "!" on.
     char siguiente = '!';
     const std::string modelo(p.modelo.nombre);
     anade("$version Picaro $end\n");
     const double f = freckhz > 0 ? freckhz : 4000;
-    char texto[160];
+    char texto[200];
     if (escala_.porciclo > 0)
         std::snprintf(texto, sizeof texto, "$comment %s a %.10g kHz: un ciclo de instruccion dura %lld x %s $end\n",
                       modelo.c_str(), f, static_cast<long long>(escala_.porciclo), escala_.unidad.c_str());
@@ -123,40 +160,39 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
     // Pins, by port: their names as --pin writes them.
     for (int i = 0; i < 3; ++i) {
         Senal& s = senales_[static_cast<size_t>(i)];
-        s.bits = std::bit_width(static_cast<unsigned>(p.modelo.puertos[static_cast<size_t>(i)].pines));
-        s.mascara = static_cast<int16_t>((1 << s.bits) - 1);
+        s.bits = bitspuerto(p, i);
         for (int b = 0; b < s.bits; ++b) {
-            s.id[static_cast<size_t>(b)] = siguiente++;
             const std::string nombre = nombrepin(p, NombrePin{static_cast<char>('A' + i), b});
+            if (!elegida(nombre)) continue;
+            s.mascara = static_cast<int16_t>(s.mascara | 1 << b);
+            s.id[static_cast<size_t>(b)] = siguiente++;
             anade("$var wire 1 " + std::string(1, s.id[static_cast<size_t>(b)]) + ' ' + nombre + " $end\n");
         }
     }
-    struct Registro {
-        size_t indice;
-        const char* nombre;
-        int bits;
-    };
-    const Registro registros[] = {
-        {3, "W", 8},    {4, "PC", anchura(p.modelo.ultdir)},      {5, "STATUS", 8},
-        {6, "TMR0", 8}, {7, "OPTION", anchura(p.modelo.mascopt)},
-    };
-    for (const Registro& r : registros) {
+    porpaso_ = false;
+    for (const Registro& r : registrosvcd(p)) {
+        if (!elegida(r.nombre)) continue;
         Senal& s = senales_[r.indice];
         s.bits = r.bits;
         s.mascara = static_cast<int16_t>((1 << s.bits) - 1);
+        porpaso_ = porpaso_ || r.indice != 7;  // OPTION changes only where the run leaves it to the step
         for (int b = s.bits - 1; b >= 0; --b) {
             s.id[static_cast<size_t>(b)] = siguiente++;
             anade("$var wire 1 " + std::string(1, s.id[static_cast<size_t>(b)]) + ' ' + r.nombre + '[' +
                   std::to_string(b) + "] $end\n");
         }
     }
-    Senal& sl = senales_[8];
-    sl.bits = 1;
-    sl.mascara = 1;
-    sl.id[0] = siguiente++;
-    anade("$var wire 1 " + std::string(1, sl.id[0]) + " SLEEP $end\n");
-    iddesborde_ = siguiente++;
-    anade("$var event 1 " + std::string(1, iddesborde_) + " WDT $end\n");
+    if (elegida("SLEEP")) {
+        Senal& sl = senales_[8];
+        sl.bits = 1;
+        sl.mascara = 1;
+        sl.id[0] = siguiente++;
+        anade("$var wire 1 " + std::string(1, sl.id[0]) + " SLEEP $end\n");
+    }
+    if (elegida("WDT")) {
+        iddesborde_ = siguiente++;
+        anade("$var event 1 " + std::string(1, iddesborde_) + " WDT $end\n");
+    }
     anade("$upscope $end\n$enddefinitions $end\n");
 }
 
@@ -198,7 +234,7 @@ void Vcd::escribecambios(bool todos) {
         std::memcpy(q, "$end\n", 5);
         q += 5;
     }
-    if (desborde_) {
+    if (desborde_ && iddesborde_ != 0) {
         q[0] = '1';
         q[1] = iddesborde_;
         q[2] = '\n';

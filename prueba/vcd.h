@@ -39,14 +39,21 @@ public:
     // Takes the text written; false when it could not be written.
     using Sumidero = std::function<bool(std::string_view)>;
 
-    Vcd(const Pic& p, double freckhz, Sumidero sumidero);
+    // `senales`, when given, names the only signals kept (as `nombres`
+    // gives them; a register by its name, all of its bits).
+    Vcd(const Pic& p, double freckhz, Sumidero sumidero, const std::vector<std::string>* senales = nullptr);
+    // The signals of a waveform of the model, in the file's order.
+    static std::vector<std::string> nombres(const Pic& p);
+    // Whether a signal kept may change at any step (W, PC, STATUS, TMR0), not
+    // only where the pins are written, the chip sleeps or OPTION runs.
+    bool porpaso() const { return porpaso_; }
 
     // The state after a step or an action, at the run's cycle `ciclo` (never
     // less than the last); `desborde` when it comes from a watchdog reset.
     void muestra(int64_t ciclo, const Pic& p, bool desborde = false) {
         if (ciclo != cicloactual_) [[unlikely]]
             avanza(ciclo);
-        for (size_t i = 0; i < nvalores; ++i) actual_[i] = valor(p, i);
+        for (size_t i = 0; i < nvalores; ++i) actual_[i] = static_cast<int16_t>(valor(p, i) & senales_[i].mascara);
         desborde_ = desborde_ || desborde;
     }
     // The end of the run at `ciclo`: what is pending, the final time, and
@@ -100,6 +107,7 @@ private:
     size_t lleno_ = 0;
     void anade(std::string_view t);
     bool fallo_ = false;
+    bool porpaso_ = true;
     unsigned muestras_ = 0;
     std::chrono::steady_clock::time_point vaciado_;
 };
