@@ -33,7 +33,7 @@ constexpr AyudaOrden ayudas[] = {
      "         encendido, ejecuta y muestra el estado final\n"},
     {Sub::prueba, "prueba",
      "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml] [--rutas-libres] [--filtro TEXTO]\n"
-     "             [--parte K/N]\n",
+     "             [--parte K/N] [-j N]\n",
      "  prueba ejecuta los casos de prueba de cada fichero y dice cuáles fallan\n"},
     {Sub::importa, "importa", "  picaro-cli importa FUENTE.asm [-m MODELO] [-o SALIDA.asm]\n",
      "  importa convierte una fuente escrita para gpasm al lenguaje de Picaro (por\n"
@@ -80,6 +80,9 @@ constexpr AyudaOpcion ayudasopcion[] = {
      "  --rutas-libres admite ficheros fuera de la carpeta del fichero que los nombra\n"
      "                 (el programa, los estímulos y los VCD de un fichero de pruebas)\n"},
     {"--filtro", "  --filtro TEXTO ejecuta solo los casos cuyo nombre contiene TEXTO\n"},
+    {"-j",
+     "  -j N           ejecuta N casos a la vez (en N núcleos); la salida y el informe JUnit\n"
+     "                 salen en el mismo orden que con -j 1\n"},
     {"--parte",
      "  --parte K/N    ejecuta la parte K de N de los casos: N trabajos, con K de 1 a N, ejecutan\n"
      "                 entre todos cada caso una vez\n"},
@@ -149,7 +152,8 @@ bool admite(Sub s, const std::string& op) {
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" || op == "--pin" ||
                    op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras" || op == "--senales" ||
                    op == "--vcd-paso";
-        case Sub::prueba: return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte";
+        case Sub::prueba:
+            return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte" || op == "-j";
         default: return false;
     }
 }
@@ -157,7 +161,7 @@ bool admite(Sub s, const std::string& op) {
 bool convalor(const std::string& op) {
     return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" ||
            op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit" ||
-           op == "--filtro" || op == "--parte" || op == "--senales";
+           op == "--filtro" || op == "--parte" || op == "--senales" || op == "-j";
 }
 
 const AyudaOrden* ayudade(Sub s) {
@@ -277,6 +281,9 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 o.estimulo = v;
             } else if (a == "--vcd") {
                 o.vcd = v;
+            } else if (a == "-j") {
+                if (!entero(v, o.trabajos) || o.trabajos < 1 || o.trabajos > 256)
+                    return mal("Número de trabajos no válido: " + v + " (de 1 a 256)");
             } else if (a == "--senales") {
                 std::vector<std::string> l;
                 size_t i0 = 0;

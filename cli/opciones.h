@@ -41,6 +41,7 @@ struct Orden {
     bool rutaslibres = false;                         // prueba --rutas-libres: files named anywhere
     std::optional<std::string> filtro;                // prueba --filtro: the cases whose names contain it
     int64_t parte = 1, partes = 1;                    // prueba --parte K/N
+    int64_t trabajos = 1;                             // prueba -j N: cases run at once
 };
 
 // The parsed line, or the reason it is bad usage.
