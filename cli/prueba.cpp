@@ -252,9 +252,11 @@ int ordenprueba(const Orden& o) {
             if (r.bien) {
                 ++bien;
                 linea("ok " + visible(r.nombre));
+                for (const std::string& m : r.medidas) linea("    " + visible(m));
             } else {
                 ++mal;
                 linea("FALLA " + visible(r.nombre) + ": " + r.mensaje);
+                for (const std::string& m : r.medidas) linea("    " + visible(m));
                 // Under it, where the chip was and how it got there.
                 for (size_t i = 0, fin; (fin = r.detalle.find('\n', i)) != std::string::npos; i = fin + 1)
                     linea("    " + r.detalle.substr(i, fin - i));

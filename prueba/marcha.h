@@ -71,6 +71,10 @@ public:
     void pasoapaso(bool si) { pasoapaso_ = si; }
 
     Detencion avanza(const Meta& meta);
+    // The waveform sees the state now (after a change made from outside).
+    void muestra() {
+        if (vcd_) vcd_->muestra(reloj_, p_);
+    }
     // An action now, as from a stimulus due at this cycle.
     void aplica(const Evento& e);
 

@@ -29,6 +29,9 @@ namespace picaro {
 //   espera GP2=1 [W=3C ...] each value must be as given
 //   estimulo FICHERO        timed actions, counted from the start of the case
 //   vcd FICHERO             the case's waveform
+//   pon F10=5 W=3 CUENTA=0  registers and RAM set there, as the register editor sets them
+//   espera ciclos<1200      also ciclos>N: the cycle count compared
+//   mide INICIO FIN         runs to INICIO, then to FIN, and tells the cycles between
 //
 // A case may also change frecuencia, fr, watchdog and limite, and name its
 // estimulo and vcd, before its first ejecuta.
@@ -66,18 +69,19 @@ enum class Dato : unsigned char {
 
 struct Espera {
     Dato dato = Dato::w;
-    NombrePin pin;         // Dato::pin
-    int direccion = 0;     // Dato::fichero, Dato::banco
-    int banco = 0;         // Dato::banco
-    std::string nombre;    // as written, for messages
-    int64_t valor = 0;     // expected; for PC, unless a label
-    std::string etiqueta;  // PC=ETIQUETA (upper case)
+    NombrePin pin;           // Dato::pin
+    int direccion = 0;       // Dato::fichero, Dato::banco
+    int banco = 0;           // Dato::banco
+    std::string nombre;      // as written, for messages
+    int64_t valor = 0;       // expected; for PC, unless a label
+    std::string etiqueta;    // PC=ETIQUETA (upper case); for pon, a symbol naming a file
+    char comparacion = '=';  // or '<', '>' (ciclos only)
 };
 
 enum class Hasta : unsigned char { ciclos, pasos, direccion, etiqueta, dormido };
 
 struct PasoCaso {
-    enum class Tipo : unsigned char { pin, pulsa, ejecuta, espera } tipo = Tipo::pin;
+    enum class Tipo : unsigned char { pin, pulsa, ejecuta, espera, pon, mide } tipo = Tipo::pin;
     int64_t linea = 0;
     // pin: the clicks, with the names as written; pulsa: the button.
     std::vector<std::pair<NombrePin, bool>> pines;
@@ -87,8 +91,12 @@ struct PasoCaso {
     Hasta hasta = Hasta::ciclos;
     int64_t cuanto = 0;  // cycles, steps or the address
     std::string etiqueta;
-    // espera
+    // espera; pon: the registers and their values
     std::vector<Espera> esperas;
+    // mide: from `cuanto`/`etiqueta` to these, each an address or a label
+    int64_t cuantofin = 0;
+    std::string etiquetafin;
+    std::string escrito;  // "INICIO FIN", as written
 };
 
 struct Caso {
