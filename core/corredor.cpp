@@ -741,6 +741,8 @@ fuera:
     pasos += s.x & (unciclo - 1);
     s.x &= ~(unciclo - 1);
     if (lim.mirada) [[unlikely]] {
+        // A stopped Timer 0 has nothing to catch up (the call would cost more than the step).
+        if (s.rel.modo == Reloj::parado) s.t0 = s.ciclos();
         s.devuelve(p, e->dir);
         p.contciclos = inicio + s.ciclos();
         lim.mirada->visto(p);

@@ -272,9 +272,9 @@ char* Vcd::escribetiempo(char* q, int64_t t) {
     }
     tiempoescrito_ = t;
     *q++ = '#';
-    // All of the array at once (a copy of fixed size, inlined); the margin
-    // of the buffer takes what lies past the digits.
-    std::memcpy(q, cifras_.data(), cifras_.size());
+    // Byte by byte: the digits were just written so, and a wider read of
+    // them would wait for those writes to land.
+    for (int i = 0; i < ncifras_; ++i) q[i] = cifras_[static_cast<size_t>(i)];
     q += ncifras_;
     *q++ = '\n';
     return q;
