@@ -90,6 +90,7 @@ constexpr AyudaOpcion ayudasopcion[] = {
 
 constexpr const char* ayudafinal =
     "  --help         muestra esta ayuda\n"
+    "  --version      muestra la versión (picaro-cli --version)\n"
     "\n"
     "Un fichero llamado - es la entrada estándar (o la salida estándar en -o, -l, --vcd\n"
     "y --junit).\n"

@@ -439,7 +439,9 @@ enum Tipo : uint8_t { sinpaso, continua, corta };
 // Y(op, mode, d, variant, name) for each.
 // clang-format off
 #define FORMA_ninguno(Y, op) Y(op, R, 0, 0, op)
-#define FORMA_literal(Y, op) Y(op, R, 0, conpagina | quieto, op)
+#define FORMA_literal(Y, op) \
+    Y(op, R, 0, 0, op) Y(op, R, 0, quieto, op##_q) \
+    Y(op, R, 0, conpagina, op##_pag) Y(op, R, 0, conpagina | quieto, op##_pag_q)
 #define FORMA_puerto(Y, op) Y(op, R, 0, 5, op##_5) Y(op, R, 0, 6, op##_6) Y(op, R, 0, 7, op##_7)
 #define FORMA_direccion(Y, op) \
     Y(op, R, 0, 0, op##_fijo) Y(op, R, 0, quieto, op##_fijo_q) \
@@ -533,7 +535,10 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     const Operando operando = operandode(x.op);
     switch (operando) {
         case Operando::puerto: return es(codigo + (x.f - 5));
-        // A jump onto itself leaves PC where it was: that is counted.
+        // A jump onto itself leaves PC where it was: that is counted. Only
+        // GOTO and CALL jump by their operand; for the other literals the
+        // four codes do the same.
+        case Operando::literal:
         case Operando::direccion: {
             const bool paginas = p.modelo.mascpagina != 0;
             const bool sobresi = paginas ? x.k == (dir & 0x1FF) : x.k == dir;
