@@ -42,7 +42,7 @@ for c in gpio:gpio.asm:12C509:0x3FF decfsz:decfsz.asm:16C54:0x1FF tabla:tabla.as
   proc=p$(tr '[:upper:]' '[:lower:]' <<<"$modelo")
   gpasm -q -a inhx8m -p "$proc" -D VECTOR="$vector" -o "$tmp/b.hex" "$raiz/bench/cargas/$fuente"
   grep -v '^:021FFE00' "$tmp/b.hex" >"$tmp/$nombre.hex"
-  pines=$("$cli" run "$tmp/$nombre.hex" -m "$modelo" -n 0 --vcd /dev/null --senales ZZ 2>&1 | sed -n 's/.*(hay \(.*\), W,.*/\1/p' | tr -d ' ')
+  pines=$("$cli" run "$tmp/$nombre.hex" -m "$modelo" -n 0 --vcd /dev/null --senales ZZ 2>&1 | sed -n 's/.*(hay \(.*\), W,.*/\1/p' | tr -d ' ' || true)
   [ -n "$pines" ] || pines=$(printf 'B%d,' 0 1 2 3 4 5 6 7 | sed 's/,$//')
   a=(run "$tmp/$nombre.hex" -m "$modelo" --ciclos "$ciclos")
   e=B0
