@@ -306,10 +306,10 @@ TEST_F(Ondas, LaOndaDeLaEjecucionRapidaEsLaDelPasoAPaso) {
         const char* programa;
         const char* pines;  // the pins alone
         bool wdt;
+        const char* fr = nullptr;  // a T0CKI signal, which Timer 0 counts
     } casos[] = {
-        {"16C54", pulsos, "B0,B1,B2,B3,B4,B5,B6,B7", false},
-        {"16C57", indirecto, "A0,B0,B1,B7,C0", false},
-        {"16C55", dormir, "B0,B1,B2,B3,B4,B5,B6,B7", true},
+        {"16C54", pulsos, "B0,B1,B2,B3,B4,B5,B6,B7", false}, {"16C54", pulsos, "B0,B3", false, "300000"},
+        {"16C57", indirecto, "A0,B0,B1,B7,C0", false},       {"16C55", dormir, "B0,B1,B2,B3,B4,B5,B6,B7", true},
         {"12C509", gpio, "GP0,GP1,GP2,GP3,GP4,GP5", false},
     };
     for (const Caso& c : casos) {
@@ -330,6 +330,7 @@ TEST_F(Ondas, LaOndaDeLaEjecucionRapidaEsLaDelPasoAPaso) {
                     "run",   "p.asm",      "-m",    c.modelo, "--ciclos",
                     "60000", "--estimulo", "e.txt", "--vcd",  paso ? "lento.vcd" : "rapido.vcd"};
                 if (c.wdt) a.push_back("--wdt");
+                if (c.fr) a.insert(a.end(), {"--fr", c.fr});
                 if (paso) a.push_back("--vcd-paso");
                 a.insert(a.end(), elegidas.begin(), elegidas.end());
                 const Proceso r = cli(a);
