@@ -39,7 +39,8 @@ void Simulador::ejecutar() {
             quedan -= n;
         } while (quedan > 0 && !parada);
         if (parada) {
-            m_.pic.trasbreak = true;
+            // A data stop leaves PC wherever it was: a breakpoint there still stops.
+            m_.pic.trasbreak = disparada_ < 0;
             sincroniza();
             para();
             return;

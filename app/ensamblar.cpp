@@ -26,6 +26,7 @@ void Simulador::ensamblar() {
         return;
     }
     ensamblado_ = r.correcto() ? ResultadoEnsamblado{} : ResultadoEnsamblado{false, r.error->mensaje, r.error->linea};
+    if (r.correcto()) simbolos_ = r.simbolos;
     if (!r.correcto()) {
         const ErrorEnsamblado& e = *r.error;
         if (e.borralistado) v_.ponlistado("");

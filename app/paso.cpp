@@ -100,6 +100,7 @@ void Simulador::sincroniza() {
 bool Simulador::tanda(int pasos) {
     m_.pic.tocado = true;  // events served before this batch may have changed anything
     prepara();
+    arrancavigia();
     bool revisa = true;  // only events change program memory and the marks
     for (int64_t hechos = 0; hechos < pasos;) {
         if (m_.pic.marcasbreak[m_.pic.pc() & 2047] != 0 && !m_.pic.trasbreak) [[unlikely]]
@@ -110,12 +111,19 @@ bool Simulador::tanda(int pasos) {
         if (hechos > 0 && m_.c.WATCHDOG.marcado && m_.pic.contwdt + maxciclospaso >= m_.pic.periodowdt) [[unlikely]]
             break;
         // Asleep, the steps change nothing until an event wakes the chip.
-        if (!avanzado() || m_.pic.dormido) [[unlikely]]
+        const int escrita = escrituraprevia();
+        if (!avanzado() || m_.pic.dormido) [[unlikely]] {
+            if (vigilado(escrita)) return true;
             break;
+        }
         ++hechos;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
-            hechos += rapido(pasos - hechos, true, revisa).pasos;
+        if (vigilado(escrita)) [[unlikely]]
+            return true;
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !vigia_.porpaso()) {
+            const Recorrido r = rapido(pasos - hechos, true, revisa);
+            hechos += r.pasos;
             revisa = false;
+            if (r.parada == Parada::escritura) return true;  // the stop fired
         }
     }
     return false;
@@ -154,25 +162,29 @@ int64_t Simulador::avanzavarios(int64_t pasos, int64_t ciclos) {
 int64_t Simulador::avanzatodo(int64_t pasos) {
     m_.pic.tocado = true;  // the caller may have changed anything since the last step
     prepara();
+    arrancavigia();
     bool revisa = !(memoriafija_ && memoriavista_);
     int64_t hechos = 0;
     while (hechos < pasos) {
         if (m_.pic.contciclos >= hastaciclo_) [[unlikely]]
             break;
         ++hechos;
-        if (!avanzado()) [[unlikely]] {
+        const int escrita = escrituraprevia();
+        const bool desbordado = !avanzado();
+        if (desbordado) [[unlikely]] {
             // A watchdog reset clears the count: the call ends with it.
             if (hastaciclo_ != sintope) hastaciclo_ = m_.pic.contciclos;
-            break;
-        }
-        if (mirada_) [[unlikely]]
+        } else if (mirada_) [[unlikely]] {
             mirada_->visto(m_.pic);
-        if (m_.pic.dormido) [[unlikely]]
+        }
+        if (vigilado(escrita) || desbordado || m_.pic.dormido) [[unlikely]]
             break;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && m_.pic.contciclos < hastaciclo_) {
-            hechos += rapido(pasos - hechos, false, revisa).pasos;
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !vigia_.porpaso() && m_.pic.contciclos < hastaciclo_) {
+            const Recorrido r = rapido(pasos - hechos, false, revisa);
+            hechos += r.pasos;
             revisa = false;
             memoriavista_ = memoriafija_;
+            if (r.parada == Parada::escritura) break;  // the stop fired
         }
     }
     return hechos;
@@ -190,6 +202,16 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.revisa = revisa;
     if (hastaciclo_ != sintope) l.ciclos = hastaciclo_ - m_.pic.contciclos;
     l.mirada = mirada_;
+    l.escrituras = vigia_.escrituras();
+    if (!vigia_.vacia()) {
+        // A write that fires no stop does not end the run.
+        l.vigila = [](const Pic& p, int escrita, void* dato) {
+            auto* s = static_cast<Simulador*>(dato);
+            s->disparada_ = s->vigia_.comprueba(p, escrita);
+            return s->disparada_ >= 0;
+        };
+        l.dato = this;
+    }
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
     if (r.pasos > 0) {
@@ -203,6 +225,19 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
         m_.pendiente = true;
     }
     return r;
+}
+
+void Simulador::ponparadas(std::vector<Condicion> c) {
+    vigia_.pon(std::move(c), m_.pic.modelo);
+    disparada_ = -1;
+}
+
+// The stops' registers follow the model chosen since they were set.
+void Simulador::arrancavigia() {
+    disparada_ = -1;
+    if (vigia_.vacia()) return;
+    if (!(vigia_.modelo() == m_.pic.modelo)) vigia_.pon(std::vector<Condicion>(vigia_.condiciones()), m_.pic.modelo);
+    vigia_.arranca(m_.pic);
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/condicion.h"
 #include "app/controles.h"
 #include "app/documento.h"
 #include "app/historia.h"
@@ -217,6 +218,15 @@ public:
     void datintro();
     void entrardatclick();
 
+    // --- Data stops --- the runs and steps stop after a step that makes one
+    // of these true or writes its register (app/condicion.h); `disparada` is
+    // the one that stopped the last of them, or -1.
+    void ponparadas(std::vector<Condicion> c);
+    const Vigia& vigia() const { return vigia_; }
+    int disparada() const { return disparada_; }
+    // The symbols of the last assembly that succeeded.
+    const std::vector<Simbolo>& simbolos() const { return simbolos_; }
+
 private:
     void sinmemoria();
 
@@ -250,6 +260,21 @@ private:
     Mirada* mirada_ = nullptr;
     static constexpr int64_t sintope = std::numeric_limits<int64_t>::max();
     int64_t hastaciclo_ = sintope;  // of CICLOS: no step of avanzavarios starts there
+    Vigia vigia_;
+    int disparada_ = -1;
+    std::vector<Simbolo> simbolos_;
+    // The address the next step writes, when a data stop is set.
+    int escrituraprevia() const {
+        if (vigia_.vacia() || m_.pic.dormido) return -1;
+        return escribe(m_.pic, m_.pic.memprog[static_cast<size_t>(m_.pic.pc() & 2047)]);
+    }
+    // After a step that wrote `escrita`: true when a data stop fired.
+    bool vigilado(int escrita) {
+        if (vigia_.vacia()) return false;
+        disparada_ = vigia_.comprueba(m_.pic, escrita);
+        return disparada_ >= 0;
+    }
+    void arrancavigia();
     Ventana& v_;
 
     Documento hex_{&Controles::FILHEX};

@@ -54,4 +54,10 @@ std::string lineasestado(const Pic& p) {
     return s;
 }
 
+std::string lineaparada(const Simulador& s) {
+    const int i = s.disparada();
+    if (i < 0) return {};
+    return "PARADA " + std::to_string(i + 1) + ": " + s.vigia().condiciones()[static_cast<size_t>(i)].texto + '\n';
+}
+
 }  // namespace picaro::cli

@@ -180,8 +180,8 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     }
     s.sincroniza();
     // With the waveform on standard output, the state goes to standard error.
-    if (esestandar(o.vcd)) escribefd(STDERR_FILENO, lineasestado(p));
-    else sale(lineasestado(p));
+    if (esestandar(o.vcd)) escribefd(STDERR_FILENO, lineasestado(p) + lineaparada(s));
+    else sale(lineasestado(p) + lineaparada(s));
     return estado;
 }
 

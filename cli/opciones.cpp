@@ -28,7 +28,7 @@ constexpr AyudaOrden ayudas[] = {
     {Sub::run, "run",
      "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
      "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
-     "             [--vcd FICHERO.vcd [--senales B0,W,...] [--vcd-paso]]\n",
+     "             [--vcd FICHERO.vcd [--senales B0,W,...] [--vcd-paso]] [--parar-si CONDICIÓN ...]\n",
      "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
      "         encendido, ejecuta y muestra el estado final\n"},
     {Sub::prueba, "prueba",
@@ -65,6 +65,10 @@ constexpr AyudaOpcion ayudasopcion[] = {
      "  --pin P=N      nivel de un pin de entrada: puerto A, B (o GPIO, GP) o C, número de bit\n"
      "                 y nivel 0 o 1 (por ejemplo --pin B0=1); se puede repetir\n"},
     {"--traza", "  --traza        muestra una línea de estado tras cada instrucción\n"},
+    {"--parar-si",
+     "  --parar-si C   para tras la instrucción que hace cierta la condición C (F10=5, CUENTA>80,\n"
+     "                 PB.3=1, W=0, TMR0=FF; =, != o ≠, <, >; valores en hexadecimal) o que escribe\n"
+     "                 un registro (escrito F10); se puede repetir\n"},
     {"--estimulo",
      "  --estimulo F   aplica los sucesos del fichero F, uno por línea: CICLO ACCION, donde\n"
      "                 ACCION es PIN=0, PIN=1, T0CKI, MCLR, WDT o POR (por ejemplo 1500 B0=1)\n"},
@@ -152,7 +156,7 @@ bool admite(Sub s, const std::string& op) {
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" || op == "--pin" ||
                    op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras" || op == "--senales" ||
-                   op == "--vcd-paso";
+                   op == "--vcd-paso" || op == "--parar-si";
         case Sub::prueba:
             return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte" || op == "-j";
         default: return false;
@@ -162,7 +166,7 @@ bool admite(Sub s, const std::string& op) {
 bool convalor(const std::string& op) {
     return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" ||
            op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit" ||
-           op == "--filtro" || op == "--parte" || op == "--senales" || op == "-j";
+           op == "--filtro" || op == "--parte" || op == "--senales" || op == "-j" || op == "--parar-si";
 }
 
 const AyudaOrden* ayudade(Sub s) {
@@ -229,7 +233,7 @@ Lectura leeorden(const std::vector<std::string>& args) {
             if (!admite(o.sub, a)) return mal("Opción desconocida para " + args[0] + ": " + a);
             std::string v;
             // A second value would silently replace the first.
-            if (a != "--pin" && std::find(vistas.begin(), vistas.end(), a) != vistas.end())
+            if (a != "--pin" && a != "--parar-si" && std::find(vistas.begin(), vistas.end(), a) != vistas.end())
                 return mal("La opción " + a + " se ha dado más de una vez.");
             vistas.push_back(a);
             if (convalor(a)) {
@@ -276,6 +280,9 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 auto p = leepin(v);
                 if (!p) return mal("Pin no válido: " + v + " (por ejemplo A0=1, B7=0, GPIO3=1)");
                 o.pines.push_back(*p);
+            } else if (a == "--parar-si") {
+                if (v.empty()) return mal("Falta la condición de --parar-si (por ejemplo --parar-si F10=5)");
+                o.pararsi.push_back(v);
             } else if (a == "--traza") {
                 o.traza = true;
             } else if (a == "--estimulo") {

@@ -31,6 +31,7 @@ struct Orden {
     std::optional<std::string> frec, fr;
     bool wdt = false;
     std::vector<Pin> pines;
+    std::vector<std::string> pararsi;  // run --parar-si, as given
     bool traza = false;
     std::string estimulo;                             // run --estimulo
     std::string vcd;                                  // run --vcd

@@ -375,6 +375,7 @@ public:
             const int64_t hecho = avanza(n);
             total += hecho;
             pasos += hechos_;
+            if (x_.s.disparada() >= 0) break;
             // A whole lap of empty cells counts nothing either.
             if (porciclos && (vacios = hecho == 0 ? vacios + 1 : 0) > 2048) {
                 std::fprintf(stderr, "picaro-cli: no hay instrucciones que ejecutar tras %s\n", ciclos(total).c_str());
@@ -502,6 +503,17 @@ int ordenrun(const Orden& o) {
             }
 
     if (!marcha.revisa(o, x.s)) return usomalo;
+    // The conditions name the symbols of the program and the registers of its model.
+    std::vector<Condicion> paradas;
+    for (const std::string& t : o.pararsi) {
+        auto c = leecondicion(t, p.modelo, x.s.simbolos());
+        if (const auto* e = std::get_if<std::string>(&c)) {
+            std::fprintf(stderr, "picaro-cli: --parar-si %s: %s\n", t.c_str(), e->c_str());
+            return usomalo;
+        }
+        paradas.push_back(std::get<Condicion>(std::move(c)));
+    }
+    x.s.ponparadas(std::move(paradas));
     x.s.por();
     if (relojexterno) x.s.fextclick(true);
     if (o.frec) x.s.ponfrec(*o.frec);
@@ -514,7 +526,7 @@ int ordenrun(const Orden& o) {
     const int64_t pasos = run.corre();
     if (o.atras && *o.atras > 0 && !run.atras(pasos)) return entradamala;
     x.s.sincroniza();
-    sale(lineasestado(p));
+    sale(lineasestado(p) + lineaparada(x.s));
     return correcto;
 }
 

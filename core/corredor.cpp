@@ -470,12 +470,12 @@ enum Tipo : uint8_t { sinpaso, continua, corta };
 #define CODIGO_(op, M, d, V, nombre) c_##nombre,
 #define CODIGOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(CODIGO_, op)
 #define CODIGO_PAR(op, M, d, nombre, solo) c_##nombre,
-enum Codigo : int { c_vuelta, c_marca, c_lento, PICARO_INSTRUCCIONES(CODIGOS_OP) PARES(CODIGO_PAR) ncodigos };
+enum Codigo : int { c_vuelta, c_marca, c_lento, c_vigia, PICARO_INSTRUCCIONES(CODIGOS_OP) PARES(CODIGO_PAR) ncodigos };
 
 #define TIPO_(op, M, d, V, nombre) salta<Op::op, m##M, d>() ? corta : continua,
 #define TIPOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(TIPO_, op)
 #define TIPO_PAR(op, M, d, nombre, solo) corta,
-constexpr Tipo tipos[] = {sinpaso, sinpaso, sinpaso, PICARO_INSTRUCCIONES(TIPOS_OP) PARES(TIPO_PAR)};
+constexpr Tipo tipos[] = {sinpaso, sinpaso, sinpaso, sinpaso, PICARO_INSTRUCCIONES(TIPOS_OP) PARES(TIPO_PAR)};
 static_assert(std::size(tipos) == ncodigos);
 
 // The first code of each operation.
@@ -506,7 +506,40 @@ constexpr int codigopar(Op op, Modo m, int d) {
     return -1;
 }
 
+// Whether the operation writes the register it names (d from the word).
+constexpr bool escribef(Op op, int d) {
+    switch (operandode(op)) {
+        case Operando::fichero: return true;
+        case Operando::ficherod: return d != 0;
+        case Operando::ficherob: return op == Op::BCF || op == Op::BSF;
+        default: return false;
+    }
+}
+
+// Whether a step of the word may write one of `v`, whatever FSR holds.
+bool puedeescribir(const Modelo& m, const Decodificada& x, const Escrituras& v) {
+    if (x.op == Op::TRIS) return v[static_cast<size_t>(dirtrisa + x.f - 5)];
+    if (!nombraregistro(x.op) || !escribef(x.op, x.d)) return false;
+    if (x.f == INDF) {
+        for (int a = 0; a < m.bancos * 32; ++a)
+            if (v[static_cast<size_t>(a)]) return true;
+        return false;
+    }
+    for (int b = 0; b < m.bancos; ++b)
+        if (v[static_cast<size_t>(dirdato(x.f, b))]) return true;
+    return false;
+}
+
 }  // namespace
+
+int escribe(const Pic& p, int16_t palabra) {
+    const Decodificada& x = decodifica(palabra);
+    if (x.op == Op::TRIS) return dirtrisa + x.f - 5;
+    if (x.op == Op::OPTION) return diroption;
+    if (!nombraregistro(x.op) || !escribef(x.op, x.d)) return -1;
+    const int f = x.f == INDF ? p.regfich[FSR] & 31 : x.f;
+    return dirdato(f, p.banco());
+}
 
 Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) {
     Entrada e;
@@ -533,8 +566,15 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     e.destino = &tabla_[x.k];
     const int codigo = primero(x.op);
     const Operando operando = operandode(x.op);
+    // A step that may write a watched address checks first.
+    const bool vigila = vigiladas_.any() && puedeescribir(p.modelo, x, vigiladas_);
+    auto vigilada = [&](int c) {
+        es(c_vigia);
+        e.cuidado = codigos[ncodigos + c];
+        return e;
+    };
     switch (operando) {
-        case Operando::puerto: return es(codigo + (x.f - 5));
+        case Operando::puerto: return vigila ? vigilada(codigo + (x.f - 5)) : es(codigo + (x.f - 5));
         // A jump onto itself leaves PC where it was: that is counted. Only
         // GOTO and CALL jump by their operand; for the other literals the
         // four codes do the same.
@@ -563,19 +603,21 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     const int16_t siguiente = p.memprog[static_cast<size_t>(sig)];
     const bool par = (siguiente & 0xE00) == 0xA00 && siguiente <= 0xBFF && (siguiente & 0x1FF) != (sig & 0x1FF) &&
                      !(marcas && p.marcasbreak[static_cast<size_t>(sig)] != 0);
-    if (const int c = codigopar(x.op, m, d); par && c >= 0) {
+    if (const int c = codigopar(x.op, m, d); par && c >= 0 && !vigila) {
         e.destino = &tabla_[static_cast<size_t>(siguiente & 0x1FF)];
         return es(c);
     }
-    return es(codigo + (operando == Operando::ficherod ? 2 * m + d : m));
+    const int c = codigo + (operando == Operando::ficherod ? 2 * m + d : m);
+    return vigila ? vigilada(c) : es(c);
 }
 
-void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
+void Corredor::prepara(const Pic& p, bool marcas, const Escrituras& vigiladas, const void* const* codigos) {
     const int ultima = static_cast<int>(tabla_.size()) - 1;
-    if (!hecha_ || !(modelo_ == p.modelo) || marcas != conmarcas_) {
+    if (!hecha_ || !(modelo_ == p.modelo) || marcas != conmarcas_ || vigiladas != vigiladas_) {
         hecha_ = true;
         modelo_ = p.modelo;
         conmarcas_ = marcas;
+        vigiladas_ = vigiladas;
         palabras_ = p.memprog;
         marcas_ = p.marcasbreak;
         for (int a = 0; a <= ultima; ++a) tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos);
@@ -664,13 +706,38 @@ void Corredor::rectas() {
     e = s.sig;                                                                  \
     SIGUE();
 
+// The core's own routine of the word, on the chip written back, its extra
+// ticks made at once, then the normalisation; `e` left at the next entry.
+#define PASO_GENERICO()                                          \
+    do {                                                         \
+        s.devuelve(p, (e->dir + 1) & ud);                        \
+        p.contciclos = 0;                                        \
+        p.ejecutarins(p.memprog[static_cast<size_t>(e->dir)]);   \
+        p.cuentatmr0();                                          \
+        if (p.tocado) {                                          \
+            p.ponmascaras();                                     \
+            p.siguelatches(); /* awake: no pin wakes the chip */ \
+            p.tocado = false;                                    \
+        }                                                        \
+        s.cuenta(p.contciclos);                                  \
+        s.t0 = s.ciclos();                                       \
+        s.wbase = s.t0 - p.contwdt;                              \
+        s.limites(p);                                            \
+        s.recoge(p);                                             \
+        const int destino = p.regesp[RPC];                       \
+        s.quietos += destino == e->dir;                          \
+        e = s.tabla + destino;                                   \
+    } while (0)
+
 Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     static const void* const codigos[] = {&&l_vuelta,
                                           &&l_marca,
                                           &&l_lento,
+                                          &&l_vigia,
                                           PICARO_INSTRUCCIONES(DIRECCIONES_OP) PARES(DIRECCION_PAR) && l_vuelta,
                                           &&l_marca,
                                           &&l_lento,
+                                          &&l_vigia,
                                           PICARO_INSTRUCCIONES(CUIDADOS_OP) PARES(DIRECCION_PAR)};
     static_assert(std::size(codigos) == 2 * ncodigos);
 
@@ -689,7 +756,8 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
         conpines_ = pines;
         if (hecha_) rectas();
     }
-    if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
+    if (lim.revisa || !hecha_ || lim.marcas != conmarcas_ || lim.escrituras != vigiladas_)
+        prepara(p, lim.marcas, lim.escrituras, codigos);
 
     const int64_t maxpasos = std::min<int64_t>(lim.pasos, maxpasostotal);
     const int64_t inicio = p.contciclos;
@@ -708,6 +776,35 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 
     SIGUE();
 
+// A step that may write a watched address: when it does, it is the last
+// one, made by the generic step; else its own code makes it. Its chain of
+// steps ends before it, so the limits are checked here.
+l_vigia : {
+    if (s.x >= s.limite) goto fuera;
+    const int16_t palabra = p.memprog[static_cast<size_t>(e->dir)];
+    const int a = escribe(p, palabra);
+    if (a < 0 || !vigiladas_[static_cast<size_t>(a)]) goto * e->cuidado;
+    hecho.escritura = a;
+    // INDF reaching files 0..7 is the generic step's, which sets the limits.
+    if ((palabra & 0x1F) == INDF && s.pind == nullptr) {
+        PASO_GENERICO();
+        goto escrita;
+    }
+    // Its own code, with no room left: the check after it goes to `escrita`.
+    s.limite = 0;
+    goto * e->cuidado;
+}
+escrita:
+    // The registers of data memory are the chip's own during the run.
+    s.limites(p);
+    s.limite &= s.trasPines;  // the write may have been a port's
+    if (lim.vigila == nullptr || lim.vigila(p, hecho.escritura, lim.dato)) {
+        hecho.parada = Parada::escritura;
+        goto salida;
+    }
+    hecho.escritura = -1;
+    SIGUE();
+
 l_vuelta : {
     e = e->destino;
     SIGUE();
@@ -716,31 +813,16 @@ l_vuelta : {
     PICARO_INSTRUCCIONES(ROTULOS_OP)
     PARES(ROTULO_PAR)
 
-// INDF reaching files 0..7: the core's own routine of the word, on the chip
-// written back, its extra ticks made at once, then the normalisation.
+// INDF reaching files 0..7: the generic step.
 generico : {
-    s.devuelve(p, (e->dir + 1) & ud);
-    p.contciclos = 0;
-    p.ejecutarins(p.memprog[static_cast<size_t>(e->dir)]);
-    p.cuentatmr0();
-    if (p.tocado) {
-        p.ponmascaras();
-        p.siguelatches();  // awake: no pin wakes the chip
-        p.tocado = false;
-    }
-    s.cuenta(p.contciclos);
-    s.t0 = s.ciclos();
-    s.wbase = s.t0 - p.contwdt;
-    s.limites(p);
+    PASO_GENERICO();
     s.limite &= s.trasPines;  // the word may have written a port
-    s.recoge(p);
-    const int destino = p.regesp[RPC];
-    s.quietos += destino == e->dir;
-    e = s.tabla + destino;
     SIGUE();
 }
 
 fuera:
+    if (hecho.escritura >= 0) [[unlikely]]
+        goto escrita;
     // The step budget is spent as cycles: while steps remain, the next round
     // gets one cycle for each.
     pasos += s.x & (unciclo - 1);

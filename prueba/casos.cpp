@@ -231,6 +231,14 @@ private:
     }
 
     // A label's address, or a message.
+    std::optional<Condicion> condicion(const PasoCaso& p) {
+        auto c = leecondicion(p.condicion, pic_.modelo, l_.simbolos);
+        if (auto* m = std::get_if<std::string>(&c)) {
+            problema(nombre_, p.linea, std::move(*m));
+            return std::nullopt;
+        }
+        return std::get<Condicion>(std::move(c));
+    }
     std::optional<int> etiqueta(const std::string& nombre, int64_t linea) {
         if (!l_.fuente) {
             problema(nombre_, linea, "el programa es un fichero HEX, que no tiene etiquetas: " + cita(nombre));
@@ -339,6 +347,7 @@ private:
             case PasoCaso::Tipo::ejecuta:
                 if (p.hasta == Hasta::direccion)
                     return direccion(static_cast<int>(p.cuanto), textovalor(Dato::pc, p.cuanto), p.linea).has_value();
+                if (p.hasta == Hasta::condicion) return condicion(p).has_value();
                 if (p.hasta == Hasta::etiqueta) {
                     const auto d = etiqueta(p.etiqueta, p.linea);
                     if (!d) return false;
@@ -596,7 +605,48 @@ private:
         return m_.avanza(meta);
     }
 
+    // `ejecuta hasta CONDICIÓN`: the run with the condition as the
+    // simulator's only data stop (the file was checked with the same reading).
+    void ejecutacondicion(const PasoCaso& paso) {
+        auto leida = leecondicion(paso.condicion, s_.pic().modelo, l_.simbolos);
+        if (!std::holds_alternative<Condicion>(leida)) return;
+        const Condicion c = std::get<Condicion>(std::move(leida));
+        s_.ponparadas({c});
+        Meta meta;
+        meta.ciclo = mas(m_.reloj(), limite_);
+        const Detencion parada = avanza(meta);
+        s_.ponparadas({});
+        const std::string falta = c.op == Condicion::Operador::escrito
+                                      ? "no se escribió " + c.texto.substr(std::string_view("escrito ").size())
+                                      : "no se cumplió " + c.texto;
+        switch (parada) {
+            case Detencion::meta: break;
+            case Detencion::limite: falla(paso.linea, "ejecuta", falta + " en " + ciclos(limite_)); break;
+            case Detencion::dormido:
+                falla(paso.linea, "ejecuta", "el PIC está en modo SLEEP sin estímulo que lo despierte y " + falta);
+                break;
+            case Detencion::enreset:
+                falla(paso.linea, "ejecuta", "el PIC sigue en reset (MCLR=0) sin estímulo que lo suelte y " + falta);
+                break;
+            case Detencion::vacio:
+                falla(paso.linea, "ejecuta",
+                      "no hay instrucciones que ejecutar tras " + ciclos(m_.reloj()) + " del caso");
+                break;
+            case Detencion::interrumpida:
+                falla(paso.linea, "interrumpido", "interrumpido");
+                r_.interrumpido = true;
+                break;
+            case Detencion::fallo:
+                falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
+                break;
+        }
+    }
+
     void ejecuta(const PasoCaso& paso) {
+        if (paso.hasta == Hasta::condicion) {
+            ejecutacondicion(paso);
+            return;
+        }
         Meta meta;
         const std::string destino = paso.hasta == Hasta::etiqueta ? paso.etiqueta : textovalor(Dato::pc, paso.cuanto);
         switch (paso.hasta) {
@@ -611,6 +661,7 @@ private:
                 meta.dormido = true;
                 meta.ciclo = mas(m_.reloj(), limite_);
                 break;
+            case Hasta::condicion: break;
         }
         const Detencion parada = avanza(meta);
         const bool sinmeta = paso.hasta == Hasta::ciclos || paso.hasta == Hasta::pasos;

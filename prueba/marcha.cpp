@@ -125,6 +125,8 @@ Detencion Marcha::avanza(const Meta& meta) {
         // Over empty cells no cycle passes: one by one, to notice a lap.
         if (vacios_ > 0) n = 1;
         tanda(n, unoauno, std::max<int64_t>(tope - reloj_, 1));
+        // A data stop of the simulator ends the run after its step.
+        if (s_.disparada() >= 0) return Detencion::meta;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/condicion.h"
 #include "app/texto.h"
 #include "asm/texto.h"
 #include "core/modelos.h"
@@ -122,6 +123,19 @@ std::optional<std::string> leeespera(const std::string& escrito, Espera& e) {
 
 // The words are compared in upper case of ASCII letters only: "límite" is
 // "LíMITE".
+// `ejecuta hasta CONDICIÓN`: a condition has an operator (or is `escrito
+// X`), which an address or a label has not. Its names are read against the
+// program's model and symbols once the program is loaded.
+bool hastacondicion(const std::vector<Palabra>& w, PasoCaso& paso) {
+    if (w.size() < 3 || mayusculas(w[1].texto) != "HASTA") return false;
+    std::string t = w[2].texto;
+    for (size_t i = 3; i < w.size(); ++i) t += ' ' + w[i].texto;
+    if (!escondicion(t)) return false;
+    paso.hasta = Hasta::condicion;
+    paso.condicion = std::move(t);
+    return true;
+}
+
 bool pidecaso(const std::string& palabra) {
     return palabra == "PIN" || palabra == "PULSA" || palabra == "EJECUTA" || palabra == "ESPERA" ||
            palabra == "ESTIMULO" || palabra == "ESTíMULO" || palabra == "VCD" || palabra == "PON" || palabra == "MIDE";
@@ -292,7 +306,14 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
         if (w.size() > 2) return mal("sobra " + cita(w[2].texto));
     } else if (palabra == "EJECUTA") {
         paso.tipo = PasoCaso::Tipo::ejecuta;
-        const char* forma = "ejecuta va seguido de N ciclos, N pasos, hasta DIRECCIÓN, hasta ETIQUETA o hasta dormido";
+        const char* forma =
+            "ejecuta va seguido de N ciclos, N pasos, hasta DIRECCIÓN, hasta ETIQUETA, hasta CONDICIÓN o hasta "
+            "dormido";
+        if (hastacondicion(w, paso)) {
+            ejecutado_ = true;
+            c.pasos.push_back(std::move(paso));
+            return true;
+        }
         if (w.size() != 3) return mal(w.size() > 3 ? "sobra " + cita(w[3].texto) : forma);
         const std::string a = mayusculas(w[1].texto), b = mayusculas(w[2].texto);
         if (a == "HASTA") {

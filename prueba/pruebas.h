@@ -25,7 +25,8 @@ namespace picaro {
 //
 //   pin GP3=0 [GP1=1 ...]   clicks on the pin boxes
 //   pulsa MCLR              the button T0CKI, MCLR, WDT or POR
-//   ejecuta 2000 ciclos     also: N pasos, hasta 01A, hasta ETIQUETA, hasta dormido
+//   ejecuta 2000 ciclos     also: N pasos, hasta 01A, hasta ETIQUETA, hasta dormido,
+//                           hasta CONDICIÓN (F10=5, CUENTA>80, escrito F10: app/condicion.h)
 //   espera GP2=1 [W=3C ...] each value must be as given
 //   estimulo FICHERO        timed actions, counted from the start of the case
 //   vcd FICHERO             the case's waveform
@@ -78,7 +79,7 @@ struct Espera {
     char comparacion = '=';  // or '<', '>' (ciclos only)
 };
 
-enum class Hasta : unsigned char { ciclos, pasos, direccion, etiqueta, dormido };
+enum class Hasta : unsigned char { ciclos, pasos, direccion, etiqueta, dormido, condicion };
 
 struct PasoCaso {
     enum class Tipo : unsigned char { pin, pulsa, ejecuta, espera, pon, mide } tipo = Tipo::pin;
@@ -91,6 +92,7 @@ struct PasoCaso {
     Hasta hasta = Hasta::ciclos;
     int64_t cuanto = 0;  // cycles, steps or the address
     std::string etiqueta;
+    std::string condicion;  // Hasta::condicion, as written
     // espera; pon: the registers and their values
     std::vector<Espera> esperas;
     // mide: from `cuanto`/`etiqueta` to these, each an address or a label
