@@ -212,6 +212,8 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
         };
         l.dato = this;
     }
+    if (mirada_ && !mirada_->porpaso) [[unlikely]]
+        miraescrituras(l);
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
     if (r.pasos > 0) {
@@ -238,6 +240,20 @@ void Simulador::arrancavigia() {
     if (vigia_.vacia()) return;
     if (!(vigia_.modelo() == m_.pic.modelo)) vigia_.pon(std::vector<Condicion>(vigia_.condiciones()), m_.pic.modelo);
     vigia_.arranca(m_.pic);
+}
+
+// What watches the pins sees each write of a port or TRIS, the only steps
+// of the fast run that move them; those that are no data stop's end nothing.
+[[gnu::cold, gnu::noinline]] void Simulador::miraescrituras(Limites& l) {
+    for (const int a : {int{PUERTO5}, int{PUERTO6}, int{PUERTO7}, dirtrisa, dirtrisb, dirtrisc})
+        l.escrituras.set(static_cast<size_t>(a));
+    l.vigila = [](const Pic& p, int escrita, void* dato) {
+        auto* s = static_cast<Simulador*>(dato);
+        if (s->vigia_.vacia() || !s->vigia_.escrituras()[static_cast<size_t>(escrita)]) return false;
+        s->disparada_ = s->vigia_.comprueba(p, escrita);
+        return s->disparada_ >= 0;
+    };
+    l.dato = this;
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset

@@ -306,6 +306,7 @@ private:
     void reglasregen();
     bool avanzado();
     Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
+    void miraescrituras(Limites& l);
     void prepara() {
         if (!m_.c.INS.texto.empty() || !m_.c.codop.texto.empty() || m_.c.WATCHDOG.habilitado) [[unlikely]]
             preparapaso();

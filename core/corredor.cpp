@@ -146,9 +146,6 @@ struct Local {
     int bitsb = 0;
     // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
     int stpone = 0, stdeja = 0;
-    // 0 when a Mirada watches the pins: a write to a port or TRIS ends the
-    // round after its step (limite &= this), else all ones.
-    int64_t trasPines = -1;
 
     // From a chip as the refresh leaves it.
     [[gnu::always_inline]] Local(Pic& p, const Entrada* t, const Limites& lim, int64_t maxpasos)
@@ -290,15 +287,12 @@ struct Vista {
         } else if constexpr (M == mA) {
             rf[PUERTO5] = static_cast<int16_t>(v & m.masc5);
             p.pinesa = sigue(p.pinesa, rf[PUERTO5], p.regesp[RTRISA], 0x0F);
-            s.limite &= s.trasPines;
         } else if constexpr (M == mG) {
             rf[PUERTO6] = static_cast<int16_t>(v & m.masc6);
             p.pinesb = sigue(p.pinesb, rf[PUERTO6], p.regesp[RTRISB], s.bitsb);
-            s.limite &= s.trasPines;
         } else {
             rf[PUERTO7] = static_cast<int16_t>(v);
             p.pinesc = sigue(p.pinesc, rf[PUERTO7], p.regesp[RTRISC], 0xFF);
-            s.limite &= s.trasPines;
         }
     }
     [[gnu::always_inline]] int c() const { return s.st & 1; }
@@ -339,7 +333,6 @@ struct Vista {
             p.regesp[RTRISC] = static_cast<int16_t>(v);
             p.pinesc = sigue(p.pinesc, s.rf[PUERTO7], p.regesp[RTRISC], 0xFF);
         }
-        s.limite &= s.trasPines;
     }
     // STATUS shows /TO and /PD at once.
     [[gnu::always_inline]] void potencia(int to, int pd) {
@@ -652,8 +645,7 @@ void Corredor::rectas() {
         const auto i = static_cast<size_t>(a);
         const int t = a <= ud ? tipos_[i] : static_cast<int>(sinpaso);
         n = t == continua ? n + 1 : (t == corta ? 1 : 0);
-        // Watching the pins, a step that goes on always takes its checking code.
-        tabla_[i].margen = conpines_ && t == continua ? int64_t{1} << 61 : (n > 0 ? n - 1 : 0) * (unciclo + 1);
+        tabla_[i].margen = (n > 0 ? n - 1 : 0) * (unciclo + 1);
     }
 }
 
@@ -752,10 +744,6 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     // left to the step.
     if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0)
         return hecho;
-    if (const bool pines = lim.mirada && !lim.mirada->porpaso; pines != conpines_) [[unlikely]] {
-        conpines_ = pines;
-        if (hecha_) rectas();
-    }
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_ || lim.escrituras != vigiladas_)
         prepara(p, lim.marcas, lim.escrituras, codigos);
 
@@ -763,13 +751,10 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     const int64_t inicio = p.contciclos;
     int64_t pasos = 0;
     Local s(p, tabla_.data(), lim, maxpasos);
-    if (lim.mirada) [[unlikely]] {
-        if (lim.mirada->porpaso) {
-            s.porpasos = 1;
-            s.limites(p);
-        } else {
-            s.trasPines = 0;
-        }
+    // Watching every step, a round is one step.
+    if (lim.mirada && lim.mirada->porpaso) [[unlikely]] {
+        s.porpasos = 1;
+        s.limites(p);
     }
     // The entry of PC stands for PC.
     const Entrada* e = s.tabla + p.pc();
@@ -797,12 +782,18 @@ l_vigia : {
 escrita:
     // The registers of data memory are the chip's own during the run.
     s.limites(p);
-    s.limite &= s.trasPines;  // the write may have been a port's
     if (lim.vigila == nullptr || lim.vigila(p, hecho.escritura, lim.dato)) {
         hecho.parada = Parada::escritura;
         goto salida;
     }
     hecho.escritura = -1;
+    // A write that ends nothing: what watches the pins sees it.
+    if (lim.mirada) [[unlikely]] {
+        if (s.rel.modo == Reloj::parado) s.t0 = s.ciclos();
+        s.devuelve(p, e->dir);
+        p.contciclos = inicio + s.ciclos();
+        lim.mirada->visto(p);
+    }
     SIGUE();
 
 l_vuelta : {
@@ -816,7 +807,6 @@ l_vuelta : {
 // INDF reaching files 0..7: the generic step.
 generico : {
     PASO_GENERICO();
-    s.limite &= s.trasPines;  // the word may have written a port
     SIGUE();
 }
 

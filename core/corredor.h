@@ -39,8 +39,8 @@ int escribe(const Pic& p, int16_t palabra);
 
 // Told of the chip in the middle of a fast run, written back as at its end
 // (CICLOS counting the run's cycles so far): after every step, or with
-// `porpaso` false only after the steps that wrote a port or TRIS (the pins
-// change nowhere else in a fast run).
+// `porpaso` false after each step that wrote one of `escrituras` and ended
+// nothing (`vigila` said no).
 struct Mirada {
     virtual void visto(Pic& p) = 0;
     bool porpaso = true;
@@ -129,8 +129,6 @@ private:
     bool conmarcas_ = false;
     bool hecha_ = false;
     Escrituras vigiladas_;
-    // The pins watched: no chain of steps, every step checks the limits.
-    bool conpines_ = false;
 };
 
 }  // namespace picaro
