@@ -156,24 +156,41 @@ int64_t Simulador::avanzavarios(int64_t pasos) {
     return hechos;
 }
 
+int64_t Simulador::avanzavarios(int64_t pasos, int64_t ciclos) {
+    hastaciclo_ = ciclos > sintope - m_.pic.contciclos ? sintope : m_.pic.contciclos + ciclos;
+    const int64_t hechos = avanzavarios(pasos);
+    hastaciclo_ = sintope;
+    return hechos;
+}
+
 int64_t Simulador::avanzatodo(int64_t pasos) {
     m_.pic.tocado = true;  // the caller may have changed anything since the last step
     prepara();
     arrancavigia();
-    bool revisa = true;
+    bool revisa = !(memoriafija_ && memoriavista_);
     int64_t hechos = 0;
     while (hechos < pasos) {
+        if (m_.pic.contciclos >= hastaciclo_) [[unlikely]]
+            break;
         ++hechos;
         const int escrita = escrituraprevia();
         // A watched write by the step made here ends the batch as the fast run's does.
         const bool vigilada = vigilando_ && escribepaso();
-        const bool sigue = avanzado() && !m_.pic.dormido;
-        if (vigilado(escrita) || !sigue || vigilada) [[unlikely]]
+        const bool desbordado = !avanzado();
+        if (desbordado) [[unlikely]] {
+            // A watchdog reset clears the count: the call ends with it.
+            if (hastaciclo_ != sintope) hastaciclo_ = m_.pic.contciclos;
+        } else if (mirada_) [[unlikely]] {
+            mirada_->visto(m_.pic);
+        }
+        if (vigilado(escrita) || desbordado || m_.pic.dormido || vigilada) [[unlikely]]
             break;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !(vigiando() && vigia_.porpaso())) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !(vigiando() && vigia_.porpaso()) &&
+            m_.pic.contciclos < hastaciclo_) {
             const Recorrido r = rapido(pasos - hechos, false, revisa);
             hechos += r.pasos;
             revisa = false;
+            memoriavista_ = memoriafija_;
             // A data stop fired, or a write for picaro-cli's board; the
             // window's own board takes its writes inside rapido.
             if (r.parada == Parada::escritura && (disparada_ >= 0 || vigilando_)) [[unlikely]]
@@ -196,16 +213,20 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     l.marcas = marcas;
     l.revisa = revisa;
     if (topeciclos_ != sintope) l.ciclos = topeciclos_ - m_.pic.contciclos;
+    if (hastaciclo_ != sintope) l.ciclos = std::min(l.ciclos, hastaciclo_ - m_.pic.contciclos);
     if (conplaca()) [[unlikely]]
         limitaplaca(l);
-    if (vigiando()) {
-        // The writes the run ends at for the board, and those the data
-        // stops look at: one of these ends it only when a stop fires.
-        ajenas_ = l.escrituras;
-        l.escrituras |= vigia_.escrituras();
+    l.mirada = mirada_;
+    // The writes that end the run for a board; those the data stops and
+    // the waveform look at end it only when a stop fires.
+    ajenas_ = l.escrituras;
+    if (vigiando()) l.escrituras |= vigia_.escrituras();
+    if (mirada_ && !mirada_->porpaso) [[unlikely]]
+        miraescrituras(l);
+    if (l.escrituras != ajenas_) {
         l.vigila = [](const Pic& p, int escrita, void* dato) {
             auto* s = static_cast<Simulador*>(dato);
-            s->disparada_ = s->vigia_.comprueba(p, escrita);
+            s->disparada_ = s->vigiando() ? s->vigia_.comprueba(p, escrita) : -1;
             return s->disparada_ >= 0 || s->ajenas_[static_cast<size_t>(escrita)];
         };
         l.dato = this;
@@ -246,6 +267,13 @@ void Simulador::arrancavigia() {
     if (m_.pic.dormido) return false;
     const int d = escribe(m_.pic, m_.pic.memprog[static_cast<size_t>(m_.pic.pc() & 2047)]);
     return d >= 0 && vigiladas_[static_cast<size_t>(d)];
+}
+
+// What watches the pins sees each write of a port or TRIS, the only steps
+// of the fast run that move them.
+[[gnu::cold, gnu::noinline]] void Simulador::miraescrituras(Limites& l) {
+    for (const int a : {int{PUERTO5}, int{PUERTO6}, int{PUERTO7}, dirtrisa, dirtrisb, dirtrisc})
+        l.escrituras.set(static_cast<size_t>(a));
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -107,6 +108,17 @@ public:
     // same in batches, calling it before serving events; picaro-cli calls it
     // once at the end.
     int64_t avanzavarios(int64_t pasos);
+    // The same, and no step starts once `ciclos` cycles ran in the call.
+    int64_t avanzavarios(int64_t pasos, int64_t ciclos);
+    // While set, the caller promises that program memory and the marks stay
+    // as they are: the fast run checks them once, not at each restart.
+    // Told of the chip after the steps of avanzavarios (every step, or as
+    // the Mirada asks), but after one that overflowed the watchdog.
+    void mira(Mirada* m) { mirada_ = m; }
+    void memoriafija(bool si) {
+        memoriafija_ = si;
+        memoriavista_ = false;
+    }
     void sincroniza();
     // avanzavarios also stops right after a step that writes one of these
     // (none unless set): a board outside sees each change of the pins.
@@ -301,6 +313,10 @@ private:
         if (Estado* e = historia_.finabierto()) ponestado(*e);
     }
     std::unique_ptr<Corredor> corredor_;  // the fast run, made at the first run
+    bool memoriafija_ = false, memoriavista_ = false;
+    Mirada* mirada_ = nullptr;
+    static constexpr int64_t sintope = std::numeric_limits<int64_t>::max();
+    int64_t hastaciclo_ = sintope;  // of CICLOS: no step of avanzavarios starts there
     Vigia vigia_;
     int disparada_ = -1;
     std::vector<Simbolo> simbolos_;
@@ -370,6 +386,7 @@ private:
     bool avanzado();
     bool conplaca() const { return m_.placa.has_value(); }
     Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
+    void miraescrituras(Limites& l);
     void prepara() {
         if (!m_.c.INS.texto.empty() || !m_.c.codop.texto.empty() || m_.c.WATCHDOG.habilitado) [[unlikely]]
             preparapaso();
@@ -386,7 +403,6 @@ private:
     Ritmo ritmo_;
     bool ritmonuevo_ = true;
     int64_t topeciclos_ = sintope;
-    static constexpr int64_t sintope = INT64_MAX;
     void preparapaso();
     void desbordawdt();
     void despiertaporpines(int cambiados);

@@ -1,5 +1,7 @@
 #include "cli/marcha.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -108,6 +110,18 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     Salida destino;
     std::optional<Vcd> vcd;
     if (!o.vcd.empty()) {
+        // A name the model has no signal for is said before anything runs or is written.
+        if (o.senales) {
+            const std::vector<std::string> hay = Vcd::nombres(p);
+            for (const std::string& n : *o.senales) {
+                if (std::find(hay.begin(), hay.end(), n) != hay.end()) continue;
+                std::string lista;
+                for (const std::string& h : hay) lista += (lista.empty() ? "" : ", ") + h;
+                std::fprintf(stderr, "picaro-cli: el %s no tiene la señal %s (hay %s)\n",
+                             std::string(p.modelo.nombre).c_str(), n.c_str(), lista.c_str());
+                return usomalo;
+            }
+        }
         if (esestandar(o.vcd)) destino.usa(STDOUT_FILENO);
         else if (!destino.abre(o.vcd)) {
             std::fprintf(stderr, "%s\n",
@@ -116,9 +130,10 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
         }
         vcd.emplace(
             p, valordecimal(s.controles().FREC.texto),
-            [&destino](std::string_view datos) { return destino.escribe(datos); },
+            [&destino](std::string_view datos) { return destino.escribe(datos); }, o.senales ? &*o.senales : nullptr,
             esquema_ ? senalesplaca(*esquema_) : std::vector<Vcd::SenalPlaca>{});
         m.vcd(&*vcd);
+        m.pasoapaso(o.vcdpaso);
     }
     std::optional<Placa> placa;
     std::optional<TerminalCli> terminal;

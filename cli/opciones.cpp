@@ -28,12 +28,13 @@ constexpr AyudaOrden ayudas[] = {
     {Sub::run, "run",
      "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
      "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
-     "             [--vcd FICHERO.vcd] [--placa FICHERO.placa [--terminal]]\n",
+     "             [--vcd FICHERO.vcd [--senales B0,W,...] [--vcd-paso]] [--parar-si CONDICIÓN ...]\n"
+     "             [--placa FICHERO.placa [--terminal]]\n",
      "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
      "         encendido, ejecuta y muestra el estado final\n"},
     {Sub::prueba, "prueba",
      "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml] [--rutas-libres] [--filtro TEXTO]\n"
-     "             [--parte K/N]\n",
+     "             [--parte K/N] [-j N]\n",
      "  prueba ejecuta los casos de prueba de cada fichero y dice cuáles fallan\n"},
     {Sub::importa, "importa", "  picaro-cli importa FUENTE.asm [-m MODELO] [-o SALIDA.asm]\n",
      "  importa convierte una fuente escrita para gpasm al lenguaje de Picaro (por\n"
@@ -81,11 +82,20 @@ constexpr AyudaOpcion ayudasopcion[] = {
     {"--terminal",
      "  --terminal     el terminal serie de la placa escribe en la salida estándar el texto que\n"
      "                 recibe del PIC y le envía lo que llega por la entrada estándar\n"},
+    {"--senales",
+     "  --senales L    el VCD solo lleva las señales de la lista L, separadas por comas: pines\n"
+     "                 (B0, GP2...), W, PC, STATUS, TMR0, OPTION, SLEEP o WDT\n"},
+    {"--vcd-paso",
+     "  --vcd-paso     escribe el VCD ejecutando instrucción a instrucción, sin la ejecución\n"
+     "                 rápida (el mismo fichero, más despacio: para comprobarlo)\n"},
     {"--junit", "  --junit F      escribe en F el resultado de las pruebas en formato JUnit XML\n"},
     {"--rutas-libres",
      "  --rutas-libres admite ficheros fuera de la carpeta del fichero que los nombra\n"
      "                 (el programa, los estímulos y los VCD de un fichero de pruebas)\n"},
     {"--filtro", "  --filtro TEXTO ejecuta solo los casos cuyo nombre contiene TEXTO\n"},
+    {"-j",
+     "  -j N           ejecuta N casos a la vez (en N núcleos); la salida y el informe JUnit\n"
+     "                 salen en el mismo orden que con -j 1\n"},
     {"--parte",
      "  --parte K/N    ejecuta la parte K de N de los casos: N trabajos, con K de 1 a N, ejecutan\n"
      "                 entre todos cada caso una vez\n"},
@@ -155,8 +165,9 @@ bool admite(Sub s, const std::string& op) {
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" || op == "--pin" ||
                    op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras" || op == "--placa" ||
-                   op == "--terminal" || op == "--parar-si";
-        case Sub::prueba: return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte";
+                   op == "--terminal" || op == "--senales" || op == "--vcd-paso" || op == "--parar-si";
+        case Sub::prueba:
+            return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte" || op == "-j";
         default: return false;
     }
 }
@@ -164,7 +175,8 @@ bool admite(Sub s, const std::string& op) {
 bool convalor(const std::string& op) {
     return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" ||
            op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit" ||
-           op == "--filtro" || op == "--parte" || op == "--placa" || op == "--parar-si";
+           op == "--filtro" || op == "--parte" || op == "--placa" || op == "--senales" || op == "-j" ||
+           op == "--parar-si";
 }
 
 const AyudaOrden* ayudade(Sub s) {
@@ -292,6 +304,22 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 o.placa = v;
             } else if (a == "--terminal") {
                 o.terminal = true;
+            } else if (a == "-j") {
+                if (!entero(v, o.trabajos) || o.trabajos < 1 || o.trabajos > 256)
+                    return mal("Número de trabajos no válido: " + v + " (de 1 a 256)");
+            } else if (a == "--senales") {
+                std::vector<std::string> l;
+                size_t i0 = 0;
+                for (;;) {
+                    const size_t coma = v.find(',', i0);
+                    l.push_back(v.substr(i0, coma == std::string::npos ? std::string::npos : coma - i0));
+                    if (l.back().empty()) return mal("Lista de señales no válida: " + v + " (por ejemplo B0,B1,W)");
+                    if (coma == std::string::npos) break;
+                    i0 = coma + 1;
+                }
+                o.senales = std::move(l);
+            } else if (a == "--vcd-paso") {
+                o.vcdpaso = true;
             } else if (a == "--junit") {
                 o.junit = v;
             } else if (a == "--rutas-libres") {
@@ -322,6 +350,8 @@ Lectura leeorden(const std::vector<std::string>& args) {
         if (*o.atras > o.pasos) return mal("--atras no puede pasar de -n: " + std::to_string(*o.atras));
     }
     if (o.terminal && o.placa.empty()) return mal("--terminal necesita --placa.");
+    if ((o.senales || o.vcdpaso) && o.vcd.empty())
+        return mal(std::string(o.senales ? "--senales" : "--vcd-paso") + " necesita --vcd.");
     if (o.sub == Sub::hex84 && o.salida.empty()) return mal("hex84 necesita -o SALIDA.hex");
     return {o, "", o.sub};
 }

@@ -33,15 +33,18 @@ struct Orden {
     std::vector<Pin> pines;
     std::vector<std::string> pararsi;  // run --parar-si, as given
     bool traza = false;
-    std::string estimulo;               // run --estimulo
-    std::string vcd;                    // run --vcd
-    std::string placa;                  // run --placa: the board around the chip
-    bool terminal = false;              // run --terminal: the board's terminal on standard input and output
-    std::vector<std::string> ficheros;  // prueba: every file, the first is `fichero`
-    std::string junit;                  // prueba --junit
-    bool rutaslibres = false;           // prueba --rutas-libres: files named anywhere
-    std::optional<std::string> filtro;  // prueba --filtro: the cases whose names contain it
-    int64_t parte = 1, partes = 1;      // prueba --parte K/N
+    std::string estimulo;                             // run --estimulo
+    std::string vcd;                                  // run --vcd
+    std::optional<std::vector<std::string>> senales;  // run --senales: the only signals of the VCD
+    bool vcdpaso = false;                             // run --vcd-paso: the VCD from single steps
+    std::string placa;                                // run --placa: the board around the chip
+    bool terminal = false;                            // run --terminal: the board's terminal on standard input and output
+    std::vector<std::string> ficheros;                // prueba: every file, the first is `fichero`
+    std::string junit;                                // prueba --junit
+    bool rutaslibres = false;                         // prueba --rutas-libres: files named anywhere
+    std::optional<std::string> filtro;                // prueba --filtro: the cases whose names contain it
+    int64_t parte = 1, partes = 1;                    // prueba --parte K/N
+    int64_t trabajos = 1;                             // prueba -j N: cases run at once
 };
 
 // The parsed line, or the reason it is bad usage.

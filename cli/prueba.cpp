@@ -3,13 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/consola.h"
@@ -92,6 +97,53 @@ bool salidasvalidas(const std::vector<PruebasListas>& listas, const std::string&
         return false;
     }
     return true;
+}
+
+// The cases chosen, in the order of the files and their lines: each result
+// is handed to `cada` in that order, whatever order they ran in on
+// `trabajos` threads. Once `parar` is raised no case starts; the results
+// handed over stop at the first case that did not run.
+struct Tarea {
+    size_t lista;
+    const CasoListo* caso;
+};
+void correcasos(const std::vector<PruebasListas>& listas, const std::vector<Tarea>& tareas, int64_t trabajos,
+                const std::function<void(size_t, ResultadoCaso&&)>& cada) {
+    if (trabajos <= 1 || tareas.size() <= 1) {
+        for (size_t i = 0; i < tareas.size() && !Senales::parar; ++i)
+            cada(i, correcaso(listas[tareas[i].lista], *tareas[i].caso, &Senales::parar));
+        return;
+    }
+    std::vector<std::optional<ResultadoCaso>> hechos(tareas.size());
+    std::atomic<size_t> siguiente{0};
+    std::mutex m;
+    std::condition_variable listo;
+    size_t vivos = static_cast<size_t>(std::min<int64_t>(trabajos, static_cast<int64_t>(tareas.size())));
+    std::vector<std::thread> hilos;
+    for (size_t h = 0, n = vivos; h < n; ++h)
+        hilos.emplace_back([&] {
+            for (;;) {
+                const size_t i = siguiente++;
+                if (i >= tareas.size() || Senales::parar) break;
+                ResultadoCaso r = correcaso(listas[tareas[i].lista], *tareas[i].caso, &Senales::parar);
+                const std::lock_guard<std::mutex> g(m);
+                hechos[i] = std::move(r);
+                listo.notify_all();
+            }
+            const std::lock_guard<std::mutex> g(m);
+            --vivos;
+            listo.notify_all();
+        });
+    for (size_t i = 0; i < tareas.size(); ++i) {
+        std::unique_lock<std::mutex> g(m);
+        listo.wait(g, [&] { return hechos[i].has_value() || vivos == 0; });
+        if (!hechos[i]) break;
+        ResultadoCaso r = std::move(*hechos[i]);
+        hechos[i].reset();
+        g.unlock();
+        cada(i, std::move(r));
+    }
+    for (std::thread& t : hilos) t.join();
 }
 
 int64_t ahora() {
@@ -184,28 +236,34 @@ int ordenprueba(const Orden& o) {
     // the files and their lines, so that N jobs given the same files run each
     // case once.
     int64_t elegidos = 0;
+    std::vector<Tarea> tareas;
     for (size_t i = 0; i < listas.size(); ++i) {
         const PruebasListas& l = listas[i];
-        InformePruebas& informe = informes[delinforme[i]];
-        informe.inicio = ahora();
+        informes[delinforme[i]].inicio = ahora();
         for (const CasoListo& k : l.casos) {
-            if (Senales::parar) break;
             if (o.filtro && l.pruebas.casos[k.indice].nombre.find(*o.filtro) == std::string::npos) continue;
             if (elegidos++ % o.partes != o.parte - 1) continue;
-            ResultadoCaso r = correcaso(l, k, &Senales::parar);
+            tareas.push_back({i, &k});
+        }
+    }
+    correcasos(listas, tareas, o.trabajos, [&](size_t t, ResultadoCaso&& r) {
+        InformePruebas& informe = informes[delinforme[tareas[t].lista]];
+        {
             if (r.bien) {
                 ++bien;
                 linea("ok " + visible(r.nombre));
+                for (const std::string& m : r.medidas) linea("    " + visible(m));
             } else {
                 ++mal;
                 linea("FALLA " + visible(r.nombre) + ": " + r.mensaje);
+                for (const std::string& m : r.medidas) linea("    " + visible(m));
                 // Under it, where the chip was and how it got there.
                 for (size_t i = 0, fin; (fin = r.detalle.find('\n', i)) != std::string::npos; i = fin + 1)
                     linea("    " + r.detalle.substr(i, fin - i));
             }
             informe.casos.push_back(std::move(r));
         }
-    }
+    });
     senales.reset();
     linea(std::to_string(bien) + " passed, " + std::to_string(mal) + " failed" +
           (errores > 0 ? ", " + std::to_string(errores) + (errores == 1 ? " error" : " errors") : ""));

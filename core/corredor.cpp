@@ -751,6 +751,11 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     const int64_t inicio = p.contciclos;
     int64_t pasos = 0;
     Local s(p, tabla_.data(), lim, maxpasos);
+    // Watching every step, a round is one step.
+    if (lim.mirada && lim.mirada->porpaso) [[unlikely]] {
+        s.porpasos = 1;
+        s.limites(p);
+    }
     // The entry of PC stands for PC.
     const Entrada* e = s.tabla + p.pc();
 
@@ -782,6 +787,13 @@ escrita:
         goto salida;
     }
     hecho.escritura = -1;
+    // A write that ends nothing: what watches the pins sees it.
+    if (lim.mirada) [[unlikely]] {
+        if (s.rel.modo == Reloj::parado) s.t0 = s.ciclos();
+        s.devuelve(p, e->dir);
+        p.contciclos = inicio + s.ciclos();
+        lim.mirada->visto(p);
+    }
     SIGUE();
 
 l_vuelta : {
@@ -805,8 +817,16 @@ fuera:
     // gets one cycle for each.
     pasos += s.x & (unciclo - 1);
     s.x &= ~(unciclo - 1);
+    if (lim.mirada) [[unlikely]] {
+        // A stopped Timer 0 has nothing to catch up (the call would cost more than the step).
+        if (s.rel.modo == Reloj::parado) s.t0 = s.ciclos();
+        s.devuelve(p, e->dir);
+        p.contciclos = inicio + s.ciclos();
+        lim.mirada->visto(p);
+    }
     if (s.ciclos() < s.duro && pasos < maxpasos) {
-        s.porpasos = s.ciclos() + std::min(maxpasos - pasos, maxronda);
+        // Watching every step, a round is one step.
+        s.porpasos = s.ciclos() + (lim.mirada && lim.mirada->porpaso ? 1 : std::min(maxpasos - pasos, maxronda));
         s.limites(p);
         SIGUE();
     }

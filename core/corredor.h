@@ -37,6 +37,18 @@ constexpr int dirdato(int f, int banco) { return f >= 16 ? banco * 32 + f : f; }
 // directly or through INDF (INDF reaching itself is 0), TRIS and OPTION.
 int escribe(const Pic& p, int16_t palabra);
 
+// Told of the chip in the middle of a fast run, written back as at its end
+// (CICLOS counting the run's cycles so far): after every step, or with
+// `porpaso` false after each step that wrote one of `escrituras` and ended
+// nothing (`vigila` said no).
+struct Mirada {
+    virtual void visto(Pic& p) = 0;
+    bool porpaso = true;
+
+protected:
+    ~Mirada() = default;
+};
+
 // Where a fast run may go.
 struct Limites {
     int64_t pasos = 0;                                     // at most this many steps
@@ -53,6 +65,7 @@ struct Limites {
     Escrituras escrituras;
     bool (*vigila)(const Pic& p, int escrita, void* dato) = nullptr;
     void* dato = nullptr;
+    Mirada* mirada = nullptr;
 };
 
 enum class Parada : uint8_t {

@@ -9,6 +9,7 @@
 #include "app/texto.h"
 #include "asm/ensamblador.h"
 #include "core/modelos.h"
+#include "disasm/formato.h"
 #include "files/fuente.h"
 #include "files/hex.h"
 #include "files/informe.h"
@@ -355,6 +356,8 @@ private:
                     p.cuanto = *d;
                 }
                 return true;
+            case PasoCaso::Tipo::pon: return compruebapon(p);
+            case PasoCaso::Tipo::mide: return compruebamide(p);
             case PasoCaso::Tipo::espera:
                 for (Espera& x : p.esperas) {
                     if (std::string m = datorechazado(pic_, x); !m.empty()) {
@@ -404,6 +407,54 @@ private:
                 problema(nombre_, p.linea, *m);
                 return false;
             }
+        return true;
+    }
+
+    // The registers of a pon, on the model; a symbol becomes its file.
+    bool compruebapon(PasoCaso& p) {
+        for (Espera& x : p.esperas) {
+            if (std::string m = datorechazado(pic_, x); !m.empty()) {
+                problema(nombre_, p.linea, m);
+                return false;
+            }
+            if (x.dato == Dato::banco && ((x.banco << 5) & ~pic_.modelo.mascfsr) != 0) {
+                problema(nombre_, p.linea,
+                         "el " + nombremodelo(buscamodelo(pic_.modelo.nombre)) + " no tiene el banco " +
+                             std::to_string(x.banco) + ": " + cita(x.nombre));
+                return false;
+            }
+            if (x.etiqueta.empty()) continue;
+            if (!l_.fuente) {
+                problema(nombre_, p.linea, "el programa es un fichero HEX, que no tiene símbolos: " + cita(x.nombre));
+                return false;
+            }
+            const auto s = std::find_if(l_.simbolos.begin(), l_.simbolos.end(),
+                                        [&](const Simbolo& y) { return y.nombre == x.etiqueta; });
+            if (s == l_.simbolos.end()) {
+                problema(nombre_, p.linea, "símbolo desconocido: " + cita(x.nombre));
+                return false;
+            }
+            if (s->valor < 1 || s->valor > 0x1F || s->valor == PCL) {
+                problema(nombre_, p.linea,
+                         cita(x.nombre) + " vale " + hexa(s->valor & 0xFFFF, 2) +
+                             ", que no es un registro que se pueda poner (de 01 a 1F, sin PCL)");
+                return false;
+            }
+            x.direccion = s->valor;
+        }
+        return true;
+    }
+
+    // Both ends of a mide, as ejecuta hasta takes them.
+    bool compruebamide(PasoCaso& p) {
+        for (int i = 0; i < 2; ++i) {
+            int64_t& d = i == 0 ? p.cuanto : p.cuantofin;
+            const std::string& e = i == 0 ? p.etiqueta : p.etiquetafin;
+            const auto r =
+                e.empty() ? direccion(static_cast<int>(d), textovalor(Dato::pc, d), p.linea) : etiqueta(e, p.linea);
+            if (!r) return false;
+            d = *r;
+        }
         return true;
     }
 
@@ -529,7 +580,7 @@ public:
             } else {
                 vcd_.emplace(
                     s_.pic(), valordecimal(s_.controles().FREC.texto),
-                    [this](std::string_view datos) { return salida_.escribe(datos); },
+                    [this](std::string_view datos) { return salida_.escribe(datos); }, nullptr,
                     k_.placa ? senalesplaca(*k_.placa) : std::vector<Vcd::SenalPlaca>{});
                 m_.vcd(&*vcd_);
             }
@@ -545,6 +596,8 @@ public:
                 case PasoCaso::Tipo::esperaplaca:
                     if (auto m = faltaplaca(*placa_, paso.esperaplaca)) falla(paso.linea, "espera", std::move(*m));
                     break;
+                case PasoCaso::Tipo::pon: pon(paso); break;
+                case PasoCaso::Tipo::mide: mide(paso); break;
             }
         }
         if (vcd_ && !(m_.termina() && salida_.cierra()))
@@ -697,11 +750,71 @@ private:
         }
     }
 
+    // Each value through the register editor, as a user sets it: a click on
+    // its row, the value typed, Entrar.
+    void pon(const PasoCaso& paso) {
+        s_.sincroniza();
+        for (const Espera& e : paso.esperas) {
+            const Pic& p = s_.pic();
+            switch (e.dato) {
+                case Dato::w: s_.reclick(1); break;
+                case Dato::option: s_.reclick(2); break;
+                case Dato::trisa:
+                case Dato::trisb:
+                case Dato::tris:
+                case Dato::trisc: {
+                    // The TRIS rows follow PC, W and OPTION, one per port the model has.
+                    const int puerto = e.dato == Dato::trisa ? 0 : e.dato == Dato::trisc ? 2 : 1;
+                    int fila = 3;
+                    for (int i = 0; i < puerto; ++i) fila += tienepuerto(p.modelo, i) ? 1 : 0;
+                    s_.reclick(fila);
+                    break;
+                }
+                case Dato::banco: s_.mdclick(e.banco, e.direccion - 16); break;
+                default: {
+                    const int f = e.dato == Dato::status ? STATUS
+                                  : e.dato == Dato::fsr  ? FSR
+                                  : e.dato == Dato::tmr0 ? TMR0
+                                                         : e.direccion;
+                    if (f < 16) s_.mdpclick(f);
+                    else s_.mdclick((p.regfich[FSR] & p.modelo.mascfsr) >> 5, f - 16);
+                }
+            }
+            s_.ponedat(textovalor(Dato::w, e.valor));
+            if (!s_.controles().entrardat.habilitado) {
+                s_.ponedat("");
+                falla(paso.linea, "pon",
+                      "no se puede poner " + e.nombre + '=' + textovalor(Dato::w, e.valor) +
+                          ": el valor no cabe en el registro");
+                return;
+            }
+            s_.entrardatclick();
+        }
+        m_.muestra();
+    }
+
+    // To the first end, then to the second; the cycles between are told.
+    void mide(const PasoCaso& paso) {
+        PasoCaso hasta = paso;
+        hasta.tipo = PasoCaso::Tipo::ejecuta;
+        hasta.hasta = paso.etiqueta.empty() ? Hasta::direccion : Hasta::etiqueta;
+        ejecuta(hasta);
+        if (!r_.bien) return;
+        const int64_t desde = m_.reloj();
+        hasta.cuanto = paso.cuantofin;
+        hasta.etiqueta = paso.etiquetafin;
+        hasta.hasta = paso.etiquetafin.empty() ? Hasta::direccion : Hasta::etiqueta;
+        ejecuta(hasta);
+        if (!r_.bien) return;
+        r_.medidas.push_back("mide " + paso.escrito + ": " + ciclos(m_.reloj() - desde));
+    }
+
     void espera(const PasoCaso& paso) {
         for (const Espera& e : paso.esperas) {
             const int64_t valor = lee(s_.pic(), e);
-            if (valor == e.valor) continue;
-            std::string esperado = e.nombre + '=' +
+            if (e.comparacion == '<' ? valor < e.valor : e.comparacion == '>' ? valor > e.valor : valor == e.valor)
+                continue;
+            std::string esperado = e.nombre + e.comparacion +
                                    (e.etiqueta.empty() ? textovalor(e.dato, e.valor)
                                                        : e.etiqueta + " (" + textovalor(e.dato, e.valor) + ")");
             falla(paso.linea, "espera", "se esperaba " + esperado + " y es " + textovalor(e.dato, valor));

@@ -75,6 +75,8 @@ struct ResultadoCaso {
     // the trace shows them; lines end with "\n".
     std::string detalle;
     int64_t pasos = 0;  // of a failure: the steps made up to it
+    // What its `mide` lines measured, in order: "mide INICIO FIN: N ciclos".
+    std::vector<std::string> medidas;
     double segundos = 0;
     bool interrumpido = false;
 };

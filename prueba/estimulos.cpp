@@ -77,8 +77,10 @@ bool anade(Estimulos& r, std::string_view l, int64_t n) {
 }
 
 void ordena(Estimulos& r) {
-    std::stable_sort(r.eventos.begin(), r.eventos.end(),
-                     [](const Evento& a, const Evento& b) { return a.ciclo < b.ciclo; });
+    const auto antes = [](const Evento& a, const Evento& b) { return a.ciclo < b.ciclo; };
+    // Most files are written in order: no copy then.
+    if (!std::is_sorted(r.eventos.begin(), r.eventos.end(), antes))
+        std::stable_sort(r.eventos.begin(), r.eventos.end(), antes);
 }
 
 }  // namespace

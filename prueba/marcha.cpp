@@ -44,7 +44,7 @@ void Marcha::aplica(const Evento& e) {
     if (vcd_ && placa_) muestraplaca();
 }
 
-void Marcha::tanda(int64_t n, bool unoauno) {
+void Marcha::tanda(int64_t n, bool unoauno, int64_t tope) {
     const int64_t antes = p_.contciclos;
     const int64_t d = desbordes();
     const bool dormia = p_.dormido;
@@ -56,8 +56,18 @@ void Marcha::tanda(int64_t n, bool unoauno) {
         s_.eje1();
         hechos = 1;
         traza_(dir, palabra, dormido);
+    } else if (unoauno) {
+        hechos = s_.avanzavarios(1);
+    } else if (vcd_) {
+        ojo_.vcd = vcd_;
+        ojo_.porpaso = vcd_->porpaso();
+        ojo_.reloj = reloj_;
+        ojo_.antes = antes;
+        s_.mira(&ojo_);
+        hechos = s_.avanzavarios(n, tope);
+        s_.mira(nullptr);
     } else {
-        hechos = s_.avanzavarios(unoauno ? 1 : n);
+        hechos = s_.avanzavarios(n, tope);
     }
     // A watchdog reset clears the count and ends the batch: add what ran
     // before it.
@@ -74,8 +84,18 @@ void Marcha::tanda(int64_t n, bool unoauno) {
 }
 
 Detencion Marcha::avanza(const Meta& meta) {
+    // Stimuli never touch program memory: the fast run checks it once per
+    // call, not at each restart after an event.
+    struct Fija {
+        Simulador& s;
+        explicit Fija(Simulador& x) : s(x) { s.memoriafija(true); }
+        ~Fija() { s.memoriafija(false); }
+    } fija(s_);
     const int64_t pasos0 = pasos_;
-    const bool unoauno = vcd_ != nullptr || static_cast<bool>(traza_) || meta.direccion >= 0;
+    // The waveform sees every step of a batch; a trace and an address to
+    // reach go one by one, and so does a waveform with them, or with the
+    // slow path asked for.
+    const bool unoauno = (vcd_ != nullptr && pasoapaso_) || static_cast<bool>(traza_) || meta.direccion >= 0;
     vacios_ = 0;
     if (placa_) {
         const double f = valordecimal(s_.controles().FREC.texto);
@@ -112,7 +132,7 @@ Detencion Marcha::avanza(const Meta& meta) {
                 if (placa_) sincroplaca();
                 continue;
             }
-            tanda(1, true);
+            tanda(1, true, Meta::sinfin);
             continue;
         }
         if (p_.dormido || enreset_) {
@@ -125,11 +145,12 @@ Detencion Marcha::avanza(const Meta& meta) {
         }
         if (meta.pasos == Meta::sinfin && vacios_ > maxvacios) return Detencion::vacio;
         const int64_t tope = std::min(proximo, meta.ciclo);
-        int64_t n = std::clamp<int64_t>((tope - reloj_) / 4, 1, tandamaxima);
+        // No step of the batch starts at the next stimulus or the goal's cycle.
+        int64_t n = tandamaxima;
         if (meta.pasos != Meta::sinfin) n = std::min(n, meta.pasos - (pasos_ - pasos0));
         // Over empty cells no cycle passes: one by one, to notice a lap.
         if (vacios_ > 0) n = 1;
-        tanda(n, unoauno);
+        tanda(n, unoauno, std::max<int64_t>(tope - reloj_, 1));
         // A data stop of the simulator ends the run after its step.
         if (s_.disparada() >= 0) return Detencion::meta;
     }

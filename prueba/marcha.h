@@ -74,8 +74,15 @@ public:
     void placa(Placa* p);
     // Called with each byte the board's terminals receive, as they arrive.
     void recibe(std::function<void(size_t pieza, std::string_view bytes)> f) { recibe_ = std::move(f); }
+    // The waveform from single steps, not from inside the fast run (what
+    // the fast one is checked against).
+    void pasoapaso(bool si) { pasoapaso_ = si; }
 
     Detencion avanza(const Meta& meta);
+    // The waveform sees the state now (after a change made from outside).
+    void muestra() {
+        if (vcd_) vcd_->muestra(reloj_, p_);
+    }
     // An action now, as from a stimulus due at this cycle.
     void aplica(const Evento& e);
 
@@ -94,7 +101,15 @@ public:
 
 private:
     int64_t desbordes() const { return avisos_.desbordes ? *avisos_.desbordes : 0; }
-    void tanda(int64_t n, bool unoauno);
+    // The waveform sees the steps inside a batch: at the run's clock, from
+    // the cycles the batch ran so far.
+    struct Ojo final : Mirada {
+        Vcd* vcd = nullptr;
+        int64_t reloj = 0, antes = 0;
+        void visto(Pic& p) override { vcd->muestra(reloj + p.contciclos - antes, p); }
+    };
+    Ojo ojo_;
+    void tanda(int64_t n, bool unoauno, int64_t ciclos);
     // The board's side (prueba/marchaplaca.cpp).
     void sincroplaca();
     void aplicaplaca(const Evento& e);
@@ -122,6 +137,7 @@ private:
     std::vector<size_t> leidos_;     // bytes of each part's terminal already passed to recibe_
     std::vector<size_t> vistos_;     // and already in the waveform
     std::function<void(size_t, std::string_view)> recibe_;
+    bool pasoapaso_ = false;
 };
 
 // The waveform's signals of a board (see Marcha::placa): for each terminal

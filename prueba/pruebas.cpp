@@ -1,5 +1,7 @@
 #include "prueba/pruebas.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "app/condicion.h"
@@ -63,11 +65,14 @@ bool leefichero(const std::string& n, Espera& e) {
 
 // One NOMBRE=VALOR of espera; the reason when it is bad.
 std::optional<std::string> leeespera(const std::string& escrito, Espera& e) {
-    const size_t igual = escrito.find('=');
+    const size_t igual = escrito.find_first_of("=<>");
     if (igual == std::string::npos || igual == 0) return "se espera NOMBRE=VALOR, como GP2=1 o W=3C: " + cita(escrito);
     const std::string nombre = mayusculas(std::string_view(escrito).substr(0, igual));
     const std::string valor = escrito.substr(igual + 1);
     e.nombre = escrito.substr(0, igual);
+    e.comparacion = escrito[igual];
+    if (e.comparacion != '=' && nombre != "CICLOS")
+        return "solo los ciclos se comparan con < o >: " + cita(escrito) + " (por ejemplo ciclos<1200)";
     bool conocido = false;
     for (const NombreDato& n : nombresdatos)
         if (nombre == n.nombre) {
@@ -133,7 +138,79 @@ bool hastacondicion(const std::vector<Palabra>& w, PasoCaso& paso) {
 
 bool pidecaso(const std::string& palabra) {
     return palabra == "PIN" || palabra == "PULSA" || palabra == "EJECUTA" || palabra == "ESPERA" ||
-           palabra == "ESTIMULO" || palabra == "ESTíMULO" || palabra == "VCD";
+           palabra == "ESTIMULO" || palabra == "ESTíMULO" || palabra == "VCD" || palabra == "PON" || palabra == "MIDE";
+}
+
+// A name that may be a symbol of the program: a letter or "_", then letters, digits and "_".
+bool essimbolo(const std::string& n) {
+    if (n.empty() || !(std::isalpha(static_cast<unsigned char>(n[0])) || n[0] == '_')) return false;
+    return std::all_of(n.begin(), n.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// One NOMBRE=VALOR of pon: what the register editor can set, but PC (a
+// jump: ejecuta hasta is the way there), PCL, INDF and what is no register.
+std::optional<std::string> leepon(const std::string& escrito, Espera& e) {
+    const size_t igual = escrito.find('=');
+    if (igual == std::string::npos || igual == 0 || escrito.find_first_of("<>") != std::string::npos)
+        return "se pone NOMBRE=VALOR, como F10=5, W=3 o CUENTA=0: " + cita(escrito);
+    const std::string nombre = mayusculas(std::string_view(escrito).substr(0, igual));
+    const std::string cuanto = "en " + cita(escrito) + ": ";
+    if (auto m = leeespera(escrito, e)) {
+        if (!essimbolo(nombre) || leenombrepin(nombre)) return m;
+        // A symbol of the program, a file: resolved once the program is read.
+        e = Espera{};
+        e.nombre = escrito.substr(0, igual);
+        e.dato = Dato::fichero;
+        e.etiqueta = nombre;
+        const auto v = leehex(escrito.substr(igual + 1));
+        if (!v || *v > 0xFF) return cuanto + "el valor va de 00 a FF (hexadecimal)";
+        e.valor = *v;
+        return std::nullopt;
+    }
+    switch (e.dato) {
+        case Dato::w:
+        case Dato::status:
+        case Dato::fsr:
+        case Dato::option:
+        case Dato::tmr0:
+        case Dato::trisa:
+        case Dato::trisb:
+        case Dato::trisc:
+        case Dato::tris:
+        case Dato::banco: return std::nullopt;
+        case Dato::fichero:
+            if (e.direccion == 0) return "INDF no se pone: ponga el fichero al que apunta FSR";
+            if (e.direccion == 2) return "PCL no se pone con pon: cambiaría PC (ejecuta hasta lleva a una dirección)";
+            return std::nullopt;
+        case Dato::pc: return "PC no se pone con pon: ejecuta hasta DIRECCIÓN o ETIQUETA lleva allí";
+        case Dato::pcl: return "PCL no se pone con pon: cambiaría PC (ejecuta hasta lleva a una dirección)";
+        case Dato::pin: return "un pin se pone con pin: " + cita(escrito);
+        default:
+            return cita(e.nombre) +
+                   " no se puede poner (W, STATUS, FSR, OPTION, TMR0, TRISA.., Fxx, Bn:xx o un símbolo)";
+    }
+}
+
+// mide INICIO FIN: each an address or a label. The reason when it is bad.
+std::optional<std::string> leemide(const std::vector<Palabra>& w, PasoCaso& paso) {
+    if (w.size() != 3)
+        return w.size() > 3 ? "sobra " + cita(w[3].texto) : "mide va seguido de INICIO y FIN (etiquetas o direcciones)";
+    for (int i = 0; i < 2; ++i) {
+        const std::string t = mayusculas(w[static_cast<size_t>(i) + 1].texto);
+        int64_t& d = i == 0 ? paso.cuanto : paso.cuantofin;
+        std::string& etiqueta = i == 0 ? paso.etiqueta : paso.etiquetafin;
+        if (esnumero(t)) {
+            const auto v = leehex(t);
+            if (!v || *v > 0x7FF)
+                return "dirección no válida: " + cita(w[static_cast<size_t>(i) + 1].texto) + " (de 000 a 7FF)";
+            d = *v;
+        } else {
+            etiqueta = t;
+        }
+    }
+    paso.escrito = w[1].texto + ' ' + w[2].texto;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -267,6 +344,18 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
         } else {
             return mal(forma);
         }
+        ejecutado_ = true;
+    } else if (palabra == "PON") {
+        paso.tipo = PasoCaso::Tipo::pon;
+        if (w.size() < 2) return mal("falta lo que se pone (por ejemplo pon F10=5 W=3)");
+        for (size_t i = 1; i < w.size(); ++i) {
+            Espera e;
+            if (auto m = leepon(w[i].texto, e)) return mal(std::move(*m));
+            paso.esperas.push_back(std::move(e));
+        }
+    } else if (palabra == "MIDE") {
+        paso.tipo = PasoCaso::Tipo::mide;
+        if (auto m = leemide(w, paso)) return mal(std::move(*m));
         ejecutado_ = true;
     } else {  // ESPERA
         paso.tipo = PasoCaso::Tipo::espera;

@@ -30,6 +30,9 @@ namespace picaro {
 //   espera GP2=1 [W=3C ...] each value must be as given
 //   estimulo FICHERO        timed actions, counted from the start of the case
 //   vcd FICHERO             the case's waveform
+//   pon F10=5 W=3 CUENTA=0  registers and RAM set there, as the register editor sets them
+//   espera ciclos<1200      also ciclos>N: the cycle count compared
+//   mide INICIO FIN         runs to INICIO, then to FIN, and tells the cycles between
 //
 // With a board (placa FICHERO, in the settings or in a case before its
 // first ejecuta) a case also has:
@@ -81,12 +84,13 @@ enum class Dato : unsigned char {
 
 struct Espera {
     Dato dato = Dato::w;
-    NombrePin pin;         // Dato::pin
-    int direccion = 0;     // Dato::fichero, Dato::banco
-    int banco = 0;         // Dato::banco
-    std::string nombre;    // as written, for messages
-    int64_t valor = 0;     // expected; for PC, unless a label
-    std::string etiqueta;  // PC=ETIQUETA (upper case)
+    NombrePin pin;           // Dato::pin
+    int direccion = 0;       // Dato::fichero, Dato::banco
+    int banco = 0;           // Dato::banco
+    std::string nombre;      // as written, for messages
+    int64_t valor = 0;       // expected; for PC, unless a label
+    std::string etiqueta;    // PC=ETIQUETA (upper case); for pon, a symbol naming a file
+    char comparacion = '=';  // or '<', '>' (ciclos only)
 };
 
 enum class Hasta : unsigned char { ciclos, pasos, direccion, etiqueta, dormido, condicion };
@@ -102,7 +106,7 @@ struct EsperaPlaca {
 };
 
 struct PasoCaso {
-    enum class Tipo : unsigned char { pin, pulsa, ejecuta, espera, placa, esperaplaca } tipo = Tipo::pin;
+    enum class Tipo : unsigned char { pin, pulsa, ejecuta, espera, placa, esperaplaca, pon, mide } tipo = Tipo::pin;
     int64_t linea = 0;
     // pin: the clicks, with the names as written; pulsa: the button.
     std::vector<std::pair<NombrePin, bool>> pines;
@@ -113,11 +117,15 @@ struct PasoCaso {
     int64_t cuanto = 0;  // cycles, steps or the address
     std::string etiqueta;
     std::string condicion;  // Hasta::condicion, as written
-    // espera
+    // espera; pon: the registers and their values
     std::vector<Espera> esperas;
     // placa: the board action (pulsa, suelta, tecla, escribe); esperaplaca
     Evento accion;
     EsperaPlaca esperaplaca;
+    // mide: from `cuanto`/`etiqueta` to these, each an address or a label
+    int64_t cuantofin = 0;
+    std::string etiquetafin;
+    std::string escrito;  // "INICIO FIN", as written
 };
 
 struct Caso {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 #include "core/modelos.h"
 #include "prueba/pines.h"
@@ -26,33 +27,55 @@ int anchura(int mascara) {
 }  // namespace
 
 int64_t Escala::tiempo(int64_t ciclo) const {
-    // Past the range of the file's times (centuries at any frequency) the
-    // time stays at its largest.
+    // Past the range of the file's times (hours in femtoseconds) the time
+    // stays at its largest.
     constexpr int64_t maximo = std::numeric_limits<int64_t>::max();
     int64_t t;
     if (porciclo > 0) return __builtin_mul_overflow(ciclo, porciclo, &t) ? maximo : t;
-    const long double x = static_cast<long double>(ciclo) * periodo;
-    return x >= static_cast<long double>(maximo) ? maximo : static_cast<int64_t>(std::llround(x));
+    // Each time from the cycle count itself, rounded to the nearest unit:
+    // the error never exceeds half a unit and never adds up.
+    const __int128 x = (static_cast<__int128>(ciclo) * numerador + divisor / 2) / divisor;
+    return x >= maximo ? maximo : static_cast<int64_t>(x);
 }
 
 Escala escala(double freckhz) {
     if (!(freckhz > 0)) freckhz = 4000;
-    // One cycle is four oscillator periods: 4e6 / FREC nanoseconds.
-    const long double ns = 4e6L / static_cast<long double>(freckhz);
+    // One cycle is four oscillator periods: 4e15 / FREC femtoseconds, with
+    // FREC in Hz. The frequency is a whole number of Hz (of kHz as typed).
+    const auto hz = static_cast<int64_t>(std::llround(static_cast<long double>(freckhz) * 1000));
+    const __int128 fs = 4'000'000'000'000'000;  // 4 s in fs: over FREC in Hz, one cycle
     struct Unidad {
         const char* nombre;
-        long double ns;
+        int64_t fs;
     };
     static constexpr Unidad unidades[] = {
-        {"100 s", 1e11L}, {"10 s", 1e10L}, {"1 s", 1e9L},  {"100 ms", 1e8L}, {"10 ms", 1e7L}, {"1 ms", 1e6L},
-        {"100 us", 1e5L}, {"10 us", 1e4L}, {"1 us", 1e3L}, {"100 ns", 1e2L}, {"10 ns", 1e1L}, {"1 ns", 1},
+        {"100 s", 100'000'000'000'000'000},
+        {"10 s", 10'000'000'000'000'000},
+        {"1 s", 1'000'000'000'000'000},
+        {"100 ms", 100'000'000'000'000},
+        {"10 ms", 10'000'000'000'000},
+        {"1 ms", 1'000'000'000'000},
+        {"100 us", 100'000'000'000},
+        {"10 us", 10'000'000'000},
+        {"1 us", 1'000'000'000},
+        {"100 ns", 100'000'000},
+        {"10 ns", 10'000'000},
+        {"1 ns", 1'000'000},
+        {"100 ps", 100'000},
+        {"10 ps", 10'000},
+        {"1 ps", 1'000},
+        {"100 fs", 100},
+        {"10 fs", 10},
+        {"1 fs", 1},
     };
+    // The coarsest unit in which one cycle is a whole number of units.
     for (const Unidad& u : unidades) {
-        const long double q = ns / u.ns;
-        const long double r = std::round(q);
-        if (r >= 1 && std::fabs(q - r) <= 1e-9L * q) return {u.nombre, static_cast<int64_t>(r), r};
+        const __int128 d = static_cast<__int128>(hz) * u.fs;
+        if (fs % d == 0) return {u.nombre, static_cast<int64_t>(fs / d), 0, 1};
     }
-    return {"1 ns", 0, ns};
+    // None (3579 kHz): femtoseconds, each time rounded.
+    const int64_t m = std::gcd(static_cast<int64_t>(fs), hz);
+    return {"1 fs", 0, static_cast<int64_t>(fs) / m, hz / m};
 }
 
 namespace {
@@ -74,59 +97,103 @@ void Vcd::anade(std::string_view t) {
     lleno_ += t.size();
 }
 
-Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero, const std::vector<SenalPlaca>& placa)
+namespace {
+
+struct Registro {
+    size_t indice;
+    const char* nombre;
+    int bits;
+};
+
+std::array<Registro, 5> registrosvcd(const Pic& p) {
+    return {{
+        {3, "W", 8},
+        {4, "PC", anchura(p.modelo.ultdir)},
+        {5, "STATUS", 8},
+        {6, "TMR0", 8},
+        {7, "OPTION", anchura(p.modelo.mascopt)},
+    }};
+}
+
+int bitspuerto(const Pic& p, int i) {
+    return std::bit_width(static_cast<unsigned>(p.modelo.puertos[static_cast<size_t>(i)].pines));
+}
+
+}  // namespace
+
+std::vector<std::string> Vcd::nombres(const Pic& p) {
+    std::vector<std::string> n;
+    for (int i = 0; i < 3; ++i)
+        for (int b = 0; b < bitspuerto(p, i); ++b) n.push_back(nombrepin(p, NombrePin{static_cast<char>('A' + i), b}));
+    for (const Registro& r : registrosvcd(p)) n.emplace_back(r.nombre);
+    n.emplace_back("SLEEP");
+    n.emplace_back("WDT");
+    return n;
+}
+
+Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero, const std::vector<std::string>* senales,
+         const std::vector<SenalPlaca>& placa)
     : escala_(picaro::escala(freckhz)),
       sumidero_(std::move(sumidero)),
       buf_(new char[tambuf]),
       vaciado_(std::chrono::steady_clock::now()) {
+    auto elegida = [&](const std::string& n) {
+        return senales == nullptr || std::find(senales->begin(), senales->end(), n) != senales->end();
+    };
     // Identifiers are the printable characters from "!" on.
     char siguiente = '!';
     const std::string modelo(p.modelo.nombre);
     anade("$version Picaro $end\n");
     const double f = freckhz > 0 ? freckhz : 4000;
-    char texto[160];
-    std::snprintf(texto, sizeof texto, "$comment %s a %.10g kHz: un ciclo de instruccion dura %.10g ns $end\n",
-                  modelo.c_str(), f, 4e6 / f);
+    char texto[200];
+    if (escala_.porciclo > 0)
+        std::snprintf(texto, sizeof texto, "$comment %s a %.10g kHz: un ciclo de instruccion dura %lld x %s $end\n",
+                      modelo.c_str(), f, static_cast<long long>(escala_.porciclo), escala_.unidad.c_str());
+    else
+        std::snprintf(texto, sizeof texto,
+                      "$comment %s a %.10g kHz: un ciclo de instruccion dura %lld/%lld fs; cada tiempo, redondeado "
+                      "al fs $end\n",
+                      modelo.c_str(), f, static_cast<long long>(escala_.numerador),
+                      static_cast<long long>(escala_.divisor));
     anade(texto);
     anade("$timescale " + escala_.unidad + " $end\n");
     anade("$scope module PIC" + modelo + " $end\n");
     // Pins, by port: their names as --pin writes them.
     for (int i = 0; i < 3; ++i) {
         Senal& s = senales_[static_cast<size_t>(i)];
-        s.bits = std::bit_width(static_cast<unsigned>(p.modelo.puertos[static_cast<size_t>(i)].pines));
-        s.mascara = static_cast<int16_t>((1 << s.bits) - 1);
+        s.bits = bitspuerto(p, i);
         for (int b = 0; b < s.bits; ++b) {
-            s.id[static_cast<size_t>(b)] = siguiente++;
             const std::string nombre = nombrepin(p, NombrePin{static_cast<char>('A' + i), b});
+            if (!elegida(nombre)) continue;
+            s.mascara = static_cast<int16_t>(s.mascara | 1 << b);
+            s.id[static_cast<size_t>(b)] = siguiente++;
             anade("$var wire 1 " + std::string(1, s.id[static_cast<size_t>(b)]) + ' ' + nombre + " $end\n");
         }
     }
-    struct Registro {
-        size_t indice;
-        const char* nombre;
-        int bits;
-    };
-    const Registro registros[] = {
-        {3, "W", 8},    {4, "PC", anchura(p.modelo.ultdir)},      {5, "STATUS", 8},
-        {6, "TMR0", 8}, {7, "OPTION", anchura(p.modelo.mascopt)},
-    };
-    for (const Registro& r : registros) {
+    porpaso_ = false;
+    for (const Registro& r : registrosvcd(p)) {
+        if (!elegida(r.nombre)) continue;
         Senal& s = senales_[r.indice];
         s.bits = r.bits;
         s.mascara = static_cast<int16_t>((1 << s.bits) - 1);
+        porpaso_ = porpaso_ || r.indice != 7;  // OPTION changes only where the run leaves it to the step
         for (int b = s.bits - 1; b >= 0; --b) {
             s.id[static_cast<size_t>(b)] = siguiente++;
             anade("$var wire 1 " + std::string(1, s.id[static_cast<size_t>(b)]) + ' ' + r.nombre + '[' +
                   std::to_string(b) + "] $end\n");
         }
     }
-    Senal& sl = senales_[8];
-    sl.bits = 1;
-    sl.mascara = 1;
-    sl.id[0] = siguiente++;
-    anade("$var wire 1 " + std::string(1, sl.id[0]) + " SLEEP $end\n");
-    iddesborde_ = siguiente++;
-    anade("$var event 1 " + std::string(1, iddesborde_) + " WDT $end\n");
+    if (elegida("SLEEP")) {
+        Senal& sl = senales_[8];
+        sl.bits = 1;
+        sl.mascara = 1;
+        sl.id[0] = siguiente++;
+        anade("$var wire 1 " + std::string(1, sl.id[0]) + " SLEEP $end\n");
+    }
+    if (elegida("WDT")) {
+        iddesborde_ = siguiente++;
+        anade("$var event 1 " + std::string(1, iddesborde_) + " WDT $end\n");
+    }
     anade("$upscope $end\n");
     if (!placa.empty()) {
         // Two-character identifiers, which no signal of the chip reaches.
@@ -219,7 +286,7 @@ void Vcd::escribecambios(bool todos) {
         std::memcpy(q, "$end\n", 5);
         q += 5;
     }
-    if (desborde_) {
+    if (desborde_ && iddesborde_ != 0) {
         q[0] = '1';
         q[1] = iddesborde_;
         q[2] = '\n';
@@ -257,9 +324,9 @@ char* Vcd::escribetiempo(char* q, int64_t t) {
     }
     tiempoescrito_ = t;
     *q++ = '#';
-    // All of the array at once (a copy of fixed size, inlined); the margin
-    // of the buffer takes what lies past the digits.
-    std::memcpy(q, cifras_.data(), cifras_.size());
+    // Byte by byte: the digits were just written so, and a wider read of
+    // them would wait for those writes to land.
+    for (int i = 0; i < ncifras_; ++i) q[i] = cifras_[static_cast<size_t>(i)];
     q += ncifras_;
     *q++ = '\n';
     return q;

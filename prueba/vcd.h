@@ -13,12 +13,15 @@
 namespace picaro {
 
 // The time unit of a waveform and the length of one instruction cycle in it.
-// The unit is the coarsest of 1, 10 or 100 s, ms, us or ns in which the cycle
-// (4 / FREC) is a whole number; when none is, 1 ns, and each time is rounded.
+// The unit is the coarsest of 1, 10 or 100 s, ms, us, ns, ps or fs in which
+// the cycle (4 / FREC) is a whole number, and every time is exact; when none
+// is (FREC with a factor other than 2 and 5), 1 fs, and each time is the
+// nearest femtosecond to its cycle count.
 struct Escala {
-    std::string unidad;       // "1 us", "100 ns", ...
-    int64_t porciclo = 0;     // units per cycle when exact, else 0
-    long double periodo = 0;  // units per cycle
+    std::string unidad;     // "1 us", "100 ns", ...
+    int64_t porciclo = 0;   // units per cycle when exact, else 0
+    int64_t numerador = 0;  // else units per cycle as a fraction
+    int64_t divisor = 1;
     int64_t tiempo(int64_t ciclo) const;
 };
 Escala escala(double freckhz);
@@ -43,18 +46,26 @@ public:
         int bits = 1;
     };
 
-    Vcd(const Pic& p, double freckhz, Sumidero sumidero, const std::vector<SenalPlaca>& placa = {});
 
     // Board signal `i`'s value from the time of the last muestra on (an
     // event fires whatever the value).
     void ponplaca(size_t i, int valor);
+    // `senales`, when given, names the only signals kept (as `nombres`
+    // gives them; a register by its name, all of its bits).
+    Vcd(const Pic& p, double freckhz, Sumidero sumidero, const std::vector<std::string>* senales = nullptr,
+        const std::vector<SenalPlaca>& placa = {});
+    // The signals of a waveform of the model, in the file's order.
+    static std::vector<std::string> nombres(const Pic& p);
+    // Whether a signal kept may change at any step (W, PC, STATUS, TMR0), not
+    // only where the pins are written, the chip sleeps or OPTION runs.
+    bool porpaso() const { return porpaso_; }
 
     // The state after a step or an action, at the run's cycle `ciclo` (never
     // less than the last); `desborde` when it comes from a watchdog reset.
     void muestra(int64_t ciclo, const Pic& p, bool desborde = false) {
         if (ciclo != cicloactual_) [[unlikely]]
             avanza(ciclo);
-        for (size_t i = 0; i < nvalores; ++i) actual_[i] = valor(p, i);
+        for (size_t i = 0; i < nvalores; ++i) actual_[i] = static_cast<int16_t>(valor(p, i) & senales_[i].mascara);
         desborde_ = desborde_ || desborde;
     }
     // The end of the run at `ciclo`: what is pending, the final time, and
@@ -117,6 +128,7 @@ private:
     std::vector<Placa> placa_;
     bool placacambia_ = false;
     char* escribeplaca(char* q, bool todos);
+    bool porpaso_ = true;
     unsigned muestras_ = 0;
     std::chrono::steady_clock::time_point vaciado_;
 };

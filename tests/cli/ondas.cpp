@@ -123,7 +123,9 @@ TEST_F(Ondas, LaEscalaDeTiempoSigueALaFrecuencia) {
         const char* frec;
         const char* escala;
         int64_t porciclo;
-    } casos[] = {{"20000", "100ns", 2}, {"32", "1us", 125}, {"10000", "100ns", 4}, {"1000", "1us", 4}};
+        int64_t divisor = 1;  // the units of a cycle are porciclo / divisor, each time rounded
+    } casos[] = {{"20000", "100ns", 2}, {"32", "1us", 125},       {"10000", "100ns", 4},
+                 {"1000", "1us", 4},    {"2048", "1ps", 1953125}, {"3579", "1fs", 4000000000000, 3579}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.frec);
         const Proceso r =
@@ -136,7 +138,7 @@ TEST_F(Ondas, LaEscalaDeTiempoSigueALaFrecuencia) {
         // The first rising edge is the first BSF.
         for (const LineaTraza& l : t)
             if (l.texto == "BSF 06,0") {
-                EXPECT_EQ(o.flancos("B0")[0], l.ciclos * c.porciclo);
+                EXPECT_EQ(o.flancos("B0")[0], (l.ciclos * c.porciclo + c.divisor / 2) / c.divisor);
                 break;
             }
     }
@@ -274,6 +276,96 @@ TEST_F(Ondas, AlaSalidaEstandarYElEstadoALaDeErrores) {
     EXPECT_EQ(f.estado, 1);
     EXPECT_EQ(f.err, "/dev/full: Error en escritura (no queda espacio)\n");
     EXPECT_EQ(f.out, "");
+}
+
+}  // namespace
+}  // namespace picaro
+
+namespace picaro {
+namespace {
+
+// The waveform written from inside the fast run is, byte for byte, the one
+// written stepping one instruction at a time (--vcd-paso), for every signal,
+// for the pins alone and for a few of each: over models, over writes of the
+// pins by every path (a port, TRIS, INDF, a bit), Timer 0, the watchdog's
+// resets and sleep, and stimuli on the pins, /MCLR and the watchdog.
+TEST_F(Ondas, LaOndaDeLaEjecucionRapidaEsLaDelPasoAPaso) {
+    const char* const indirecto =
+        "INICIO: MOVLW 00\r\n        TRIS 6\r\n        MOVLW 06\r\n        MOVWF 4\r\n"
+        "LAZO:   INCF 0,1\r\n        MOVF 1,W\r\n        MOVWF 11\r\n        COMF 0,1\r\n"
+        "        BTFSC 6,3\r\n        TRIS 6\r\n        GOTO LAZO\r\n        ORG 1FF\r\n        GOTO INICIO\r\n";
+    const char* const dormir =
+        "INICIO: MOVLW 0A\r\n        OPTION\r\n        MOVLW 00\r\n        TRIS 6\r\n"
+        "LAZO:   INCF 6,1\r\n        DECFSZ 10,1\r\n        GOTO LAZO\r\n        SLEEP\r\n"
+        "        ORG 1FF\r\n        GOTO INICIO\r\n";
+    const char* const gpio =
+        "INICIO: MOVLW 00\r\n        TRIS 6\r\nLAZO:   INCF 7,1\r\n        MOVF 7,W\r\n        MOVWF 6\r\n"
+        "        BTFSS 6,3\r\n        BSF 6,1\r\n        GOTO LAZO\r\n";
+    struct Caso {
+        const char* modelo;
+        const char* programa;
+        const char* pines;  // the pins alone
+        bool wdt;
+        const char* fr = nullptr;  // a T0CKI signal, which Timer 0 counts
+    } casos[] = {
+        {"16C54", pulsos, "B0,B1,B2,B3,B4,B5,B6,B7", false}, {"16C54", pulsos, "B0,B3", false, "300000"},
+        {"16C57", indirecto, "A0,B0,B1,B7,C0", false},       {"16C55", dormir, "B0,B1,B2,B3,B4,B5,B6,B7", true},
+        {"12C509", gpio, "GP0,GP1,GP2,GP3,GP4,GP5", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        prueba::escribe(ruta("p.asm"), c.programa);
+        const bool gp = std::string(c.modelo).starts_with("12C");
+        prueba::escribe(ruta("e.txt"), std::string(gp ? "100 GP3=1\n150 GP3=0\n999 GP3=1\n"
+                                                      : "100 B3=1\n150 B3=0\n999 B3=1\n2000 MCLR\n4000 B3=0\n") +
+                                           (c.wdt ? "4500 WDT\n" : ""));
+        const std::vector<std::string> senales[] = {{}, {"--senales", c.pines}, {"--senales", "PC,B1,GP1,SLEEP,WDT"}};
+        for (const auto& s : senales) {
+            std::vector<std::string> elegidas = s;
+            // A name the model lacks is refused: keep the ones it has.
+            if (!s.empty() && s[1].starts_with("PC")) elegidas[1] = gp ? "PC,GP1,SLEEP,WDT" : "PC,B1,SLEEP,WDT";
+            SCOPED_TRACE(elegidas.empty() ? "todas" : elegidas[1]);
+            for (const bool paso : {false, true}) {
+                std::vector<std::string> a = {
+                    "run",   "p.asm",      "-m",    c.modelo, "--ciclos",
+                    "60000", "--estimulo", "e.txt", "--vcd",  paso ? "lento.vcd" : "rapido.vcd"};
+                if (c.wdt) a.push_back("--wdt");
+                if (c.fr) a.insert(a.end(), {"--fr", c.fr});
+                if (paso) a.push_back("--vcd-paso");
+                a.insert(a.end(), elegidas.begin(), elegidas.end());
+                const Proceso r = cli(a);
+                ASSERT_EQ(r.estado, 0) << r.err;
+            }
+            const std::string lento = prueba::lee(ruta("lento.vcd")), rapido = prueba::lee(ruta("rapido.vcd"));
+            ASSERT_GT(lento.size(), 400u);
+            EXPECT_TRUE(lento == rapido)
+                << "the first difference at byte "
+                << std::distance(lento.begin(),
+                                 std::mismatch(lento.begin(), lento.end(), rapido.begin(), rapido.end()).first);
+        }
+        // What it wrote loads in GTKWave's converter.
+        EXPECT_FALSE(prueba::porgtkwave(ruta("rapido.vcd")).nombres.empty());
+    }
+}
+
+TEST_F(Ondas, SenalesDesconocidasSeRechazanAntesDeEjecutar) {
+    prueba::escribe(ruta("p.asm"), pulsos);
+    struct Caso {
+        std::vector<std::string> args;
+        const char* error;
+    } casos[] = {
+        {{"--vcd", "o.vcd", "--senales", "B0,GP1"}, "el 16C54 no tiene la señal GP1"},
+        {{"--vcd", "o.vcd", "--senales", "B0,,W"}, "Lista de señales no válida: B0,,W"},
+        {{"--senales", "B0"}, "--senales necesita --vcd."},
+    };
+    for (const Caso& c : casos) {
+        std::vector<std::string> a = {"run", "p.asm", "-m", "16C54", "-n", "10"};
+        a.insert(a.end(), c.args.begin(), c.args.end());
+        const Proceso r = cli(a);
+        EXPECT_EQ(r.estado, 2);
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(ruta("o.vcd")));
+    }
 }
 
 }  // namespace
