@@ -156,6 +156,7 @@ void Simulador::breakclick() {
 }
 
 void Simulador::cicloscero() {
+    sigueelcrono();
     m_.pic.contciclos = 0;
     v_.regen();
 }

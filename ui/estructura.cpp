@@ -224,6 +224,7 @@ Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     for (size_t i = 0; i < filas.size(); ++i) conecta(filas[i], piezas_[i]);
 
     atajoszoom();
+    depuracion();
 
     sim_.arranque();
     velocidadinicial();
@@ -338,6 +339,8 @@ void Estructura::vuelca() {
         pendmarca_ = false;
         mapa_->ponmarca(marcapend_);
     }
+    muestrafuente();
+    ponnombres();
 }
 
 int Estructura::pasosentreeventos() { return tanda_; }

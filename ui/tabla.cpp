@@ -274,12 +274,30 @@ void Tabla::chip(std::vector<Fila>& t) {
     pon(boton("MCLR", "Frame3", {82, 204, 70, 28}, &C::MCLR, &S::mclr, 12));
     pon(boton("WDT", "Frame3", {156, 204, 70, 28}, &C::WDT, &S::wdt, 13));
 
-    pon(boton("placa", {}, {701, 517, 56, 20}, "Placa", "Mostrar u ocultar la placa (Ctrl+L)", &E::placa, 69));
-    pon(etiqueta("Label34", {}, {4, 518, 693, 18},
+    banda(t);
+
+    pon(boton("placa", {}, {701, yestado - 1, 56, 20}, "Placa", "Mostrar u ocultar la placa (Ctrl+L)", &E::placa, 69));
+    pon(etiqueta("Label34", {}, {4, yestado, 693, 18},
                  QStringLiteral("Picaro %1  ·  Simulador de los PIC de 12 bits  ·  Equipo Picaro")
                      .arg(QStringLiteral(PICARO_VERSION))
                      .toStdString(),
                  Estilo::cabecera));
+}
+
+// The band under the frames, right half: the names of the user's registers
+// under the data memory, the chip's time and the stopwatch under the PIC frame.
+void Tabla::banda(std::vector<Fila>& t) {
+    auto pon = [&t](Fila f) { t.push_back(std::move(f)); };
+    constexpr int y = ybanda + 2;
+    pon(valor("nomdato", {}, {374, y, 146, 40}, Estilo::valor, &P::nomdato, "",
+              "Nombres de los registros en el programa"));
+    pon(etiqueta("Label35", {}, {532, y, 64, 19}, "Tiempo"));
+    pon(valor("tiempo", {}, {598, y, 152, 19}, Estilo::cifras, &P::tiempo, "0,000 µs",
+              "Tiempo transcurrido en el PIC (ciclos × 4 / frecuencia)"));
+    pon(etiqueta("Label36", {}, {532, y + 21, 64, 19}, "Cronómetro"));
+    pon(valor("crono", {}, {598, y + 21, 100, 19}, Estilo::cifras, &P::crono, "0,000 µs",
+              "Tiempo desde que se puso el cronómetro a cero"));
+    pon(boton("cronocero", {}, {702, y + 20, 48, 21}, "Cero", "Poner el cronómetro a cero", &S::cronocero, 68));
 }
 
 // clang-format on
