@@ -8,6 +8,7 @@
 #include <QShortcut>
 
 #include "disasm/formato.h"
+#include "ui/accesibles.h"
 #include "ui/cajafuente.h"
 #include "ui/estructura.h"
 #include "ui/piezas.h"
@@ -73,7 +74,8 @@ void Estructura::muestrafuente() {
     caja->ponpc(linea);
     // The listing has its three heading lines before the source's.
     resaltapc(lst_, linea > 0 ? linea + 2 : -1, true);
-    caja->setAccessibleDescription(linea > 0 ? QStringLiteral("PC en la línea %1").arg(linea) : QString());
+    caja->setAccessibleDescription(accesibles::descripcion(
+        linea > 0 ? QStringLiteral("PC en la línea %1").arg(linea) : QString(), QStringLiteral("source")));
 }
 
 void Estructura::nombrafilas() {
