@@ -10,7 +10,7 @@ void Simulador::breaklinea(int linea) {
                    Botones::aceptar, false);
         return;
     }
-    const int a = origen_.direccion(linea);
+    const int a = origen_.direccion(m_.pic, linea);
     if (a < 0 || a > m_.pic.modelo.ultdir) {
         v_.mensaje("No hay ninguna instrucción en esta línea ni en las siguientes.", Botones::aceptar, false);
         return;

@@ -66,8 +66,9 @@ int Origen::linea(const Pic& pic, int dir) const {
     return lineas_[a];
 }
 
-int Origen::direccion(int linea, bool exacta) const {
-    const auto it = std::lower_bound(porlinea_.begin(), porlinea_.end(), std::pair<int32_t, int16_t>(linea, -1));
+int Origen::direccion(const Pic& pic, int linea, bool exacta) const {
+    auto it = std::lower_bound(porlinea_.begin(), porlinea_.end(), std::pair<int32_t, int16_t>(linea, -1));
+    while (it != porlinea_.end() && this->linea(pic, it->second) != it->first) ++it;
     if (it == porlinea_.end() || (exacta && it->first != linea)) return -1;
     return it->second;
 }

@@ -30,9 +30,10 @@ public:
     // unchanged and memory still holds the word assembled there; 0 otherwise.
     int linea(const Pic& pic, int dir) const;
     // The address of the word of `linea`, or of the first line after it
-    // with a word (labels, comments, EQU have none); -1 when no line from
-    // `linea` on has one. `exacta`: only a word of that very line.
-    int direccion(int linea, bool exacta = false) const;
+    // with a word that memory still holds (labels, comments, EQU have
+    // none); -1 when no line from `linea` on has one. `exacta`: only a word
+    // of that very line.
+    int direccion(const Pic& pic, int linea, bool exacta = false) const;
 
     // The user's register names of a data address (bank * 32 + file),
     // joined with "/"; empty without one.

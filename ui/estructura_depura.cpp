@@ -39,14 +39,17 @@ void Estructura::depuracion() {
     caja->conbreak = [this](int linea) {
         const Origen& o = sim_.origen();
         if (!o.vigente()) return false;
-        const int a = o.direccion(linea, true);
+        const int a = o.direccion(sim_.pic(), linea, true);
         return a >= 0 && sim_.pic().marcasbreak[static_cast<size_t>(a)] != 0;
     };
     caja->alclicmargen = [this](int linea) { accion([this, linea] { sim_.breaklinea(linea); }); };
     auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
     f9->setObjectName(QStringLiteral("qt_f9"));
     connect(f9, &QShortcut::activated, this, [this, caja] {
-        const int linea = caja->lineacursor();
+        // In the listing, its caret's line: three heading lines, then one
+        // line for each line of the source.
+        const int linea = lst_->isVisible() ? lst_->textCursor().blockNumber() - 2 : caja->lineacursor();
+        if (linea < 1) return;
         accion([this, linea] { sim_.breaklinea(linea); });
     });
     pieza<QLabel>("nomdato")->setWordWrap(true);

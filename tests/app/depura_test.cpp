@@ -91,6 +91,13 @@ TEST_F(Depura, ElBreakDeUnaLineaEsElDeSuDireccion) {
         ASSERT_EQ(v.mensajes.size(), 1u);
         EXPECT_EQ(v.mensajes[0].texto, "No hay ninguna instrucción en esta línea ni en las siguientes.");
     }
+    // A word changed by hand is no longer its line's: the next line takes it.
+    s.mpclick(2);
+    s.poneins("NOP");
+    s.entrarins();
+    s.breaklinea(8);
+    EXPECT_EQ(p.marcasbreak[2], 0);
+    EXPECT_EQ(p.marcasbreak[3], 1);
     // An edited source says so, and marks nothing.
     v.mensajes.clear();
     s.fuentecambia();

@@ -123,6 +123,19 @@ TEST_F(Depura, UnBreakDesdeElMargenOConF9ParaLaCarrera) {
     clicmargen(8);
     EXPECT_FALSE(marcada(4));
     EXPECT_TRUE(preguntas.empty());
+    // In the listing, F9 takes the listing's line.
+    clicreal(w("sl1"));
+    auto* lst = w<QPlainTextEdit>("lst");
+    lst->setFocus();
+    QTextCursor cur(lst->document()->findBlockByNumber(6 + 2));
+    lst->setTextCursor(cur);
+    teclareal(Qt::Key_F9);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(marcada(2));
+    teclareal(Qt::Key_F9);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(marcada(2));
+    clicreal(w("sl0"));
     // The ORG line's breakpoint is the next line's; past the last line with
     // code the margin says no.
     clicmargen(9);
