@@ -18,6 +18,7 @@ class Margen : public QWidget {
 public:
     explicit Margen(CajaFuente* caja) : QWidget(caja), caja_(caja) {
         setObjectName(QStringLiteral("margenfuente"));
+        setAccessibleName(QStringLiteral("Puntos de parada del código fuente"));
         setToolTip(QStringLiteral("Pulsa para poner o quitar un punto de parada (F9)"));
         setCursor(Qt::PointingHandCursor);
     }
