@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "ui/accesibles.h"
+
 namespace picaro {
 
 namespace {
@@ -19,6 +21,7 @@ public:
     explicit Margen(CajaFuente* caja) : QWidget(caja), caja_(caja) {
         setObjectName(QStringLiteral("margenfuente"));
         setAccessibleName(QStringLiteral("Puntos de parada del código fuente"));
+        setAccessibleDescription(accesibles::descripcion({}, objectName()));
         setToolTip(QStringLiteral("Pulsa para poner o quitar un punto de parada (F9)"));
         setCursor(Qt::PointingHandCursor);
     }
