@@ -96,6 +96,19 @@ void Estructura::nombrafilas() {
     };
     nombra(mdp_, 0);
     for (int k = 0; k < 4; ++k) nombra(md_[static_cast<size_t>(k)], k * 32 + 16);
+    // Beside the bank lists, the names of each row in the banks shown.
+    auto* lista = pieza<QListWidget>("nomdatos");
+    const int bancos = sim_.pic().modelo.bancos;
+    for (int i = 0; i < lista->count(); ++i) {
+        std::string n;
+        for (int k = 0; k < bancos; ++k) {
+            const std::string& x = o.nombredato(k * 32 + 16 + i);
+            if (x.empty()) continue;
+            if (!n.empty()) n += '/';
+            n += x;
+        }
+        if (lista->item(i)->text() != qs(n)) lista->item(i)->setText(qs(n));
+    }
     static_cast<CajaFuente*>(source_)->repintamargen();
     ponnombres();
 }
@@ -125,7 +138,11 @@ void Estructura::ponnombres() {
             t += nombre + ' ' + hexa(dir, 2);
         }
     }
-    ponvalor(pieza<QLabel>("nomdato"), qs(t));
+    // Wrapped on its two lines, not shrunk as a value is.
+    auto* l = pieza<QLabel>("nomdato");
+    if (l->text() == qs(t)) return;
+    l->setText(qs(t));
+    l->setAccessibleDescription(accesibles::descripcion(l->text(), l->objectName()));
 }
 
 }  // namespace picaro

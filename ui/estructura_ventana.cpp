@@ -336,6 +336,8 @@ void Estructura::adaptamodelo() {
         ver(md_[k], k < a.bancos);
         ver(pieza("lpag" + std::to_string(k)), k < a.bancos);
     }
+    ver(pieza("nomdatos"), a.bancos < 4);
+    nombrafilas();
     ver(pieza("PAGFSR"), a.PAGFSR);
 }
 
@@ -355,6 +357,11 @@ void Estructura::dimensionalistas() {
 // row of TRISA.
 void Estructura::colocafilas(const Adaptacion& a) {
     pieza("TRISB")->setGeometry(escalado(Tabla::busca(a.trisbarriba ? "TRISA" : "TRISB")->sitio, zoom_));
+    // The names take the room of the bank lists the model does not have.
+    QRect r = Tabla::busca("nomdatos")->sitio;
+    r.setLeft(Tabla::busca("MD0")->sitio.left() +
+              a.bancos * (Tabla::busca("MD1")->sitio.left() - Tabla::busca("MD0")->sitio.left()));
+    pieza("nomdatos")->setGeometry(escalado(r, zoom_));
 }
 
 void Estructura::pitido() { QApplication::beep(); }

@@ -187,6 +187,8 @@ void Tabla::programaydatos(std::vector<Fila>& t) {
                   21 + k, k));
         pon(etiqueta("lpag" + num(k), {}, {x, y2 + altolista(16) + 1, 30, 13}, num(k), Estilo::centrado));
     }
+    // The user's names of 10..1F, where the model leaves bank lists out.
+    pon(lista("nomdatos", Tipo::muestra, {426, y2, 94, altolista(16)}));
     pon(marco("Frame2", {374, 470, 146, 44}));
     pon(etiqueta("Label16", "Frame2", {4, 3, 58, 12}, "Dirección", Estilo::centrado));
     pon(etiqueta("Label15", "Frame2", {65, 3, 32, 12}, "Dato", Estilo::centrado));
@@ -289,8 +291,7 @@ void Tabla::chip(std::vector<Fila>& t) {
 void Tabla::banda(std::vector<Fila>& t) {
     auto pon = [&t](Fila f) { t.push_back(std::move(f)); };
     constexpr int y = ybanda + 2;
-    pon(valor("nomdato", {}, {374, y, 146, 40}, Estilo::valor, &P::nomdato, "",
-              "Nombres de los registros en el programa"));
+    pon(etiqueta("nomdato", {}, {374, y, 146, 40}, "", Estilo::valor, "Nombres de los registros en el programa"));
     pon(etiqueta("Label35", {}, {532, y, 64, 19}, "Tiempo"));
     pon(valor("tiempo", {}, {598, y, 152, 19}, Estilo::cifras, &P::tiempo, "0,000 µs",
               "Tiempo transcurrido en el PIC (ciclos × 4 / frecuencia)"));

@@ -198,5 +198,28 @@ TEST_F(Depura, NombresTiempoYCronometro) {
     EXPECT_EQ(texto("crono"), "0,000 µs");
 }
 
+// Where the model has fewer banks, the names take the room of the missing
+// bank lists.
+TEST_F(Depura, LosNombresOcupanLosBancosQueFaltan) {
+    const struct {
+        const char* modelo;
+        bool vistos;
+        int x;  // left edge in design units
+    } casos[] = {{"16C54", true, 426}, {"12C509", true, 457}, {"16C57", false, 0}};
+    for (const auto& c : casos) {
+        eligemodelo(c.modelo);
+        w<QPlainTextEdit>("source")->clear();
+        ensambla("A: EQU 10\nB: EQU 1F\n CLRF A\n CLRF B\n");
+        QCoreApplication::processEvents();
+        QWidget* n = w("nomdatos");
+        EXPECT_EQ(n->isVisible(), c.vistos) << c.modelo;
+        if (!c.vistos) continue;
+        EXPECT_EQ(n->x(), c.x) << c.modelo;
+        EXPECT_EQ(fila("nomdatos", 0), "A") << c.modelo;
+        EXPECT_EQ(fila("nomdatos", 15), "B") << c.modelo;
+        EXPECT_EQ(fila("nomdatos", 1), "") << c.modelo;
+    }
+}
+
 }  // namespace
 }  // namespace picaro::prueba
