@@ -154,7 +154,8 @@ private:
     void nombrafilas();
     void nombrafila(int dir);
     void ponnombres();
-    int encima_ = -1;  // the data address under the pointer, -1 none
+    int encima_ = -1;    // the data address under the pointer, -1 none
+    int pclistado_ = 0;  // the line of PC the listing shows
 
     // Copying the state into the controls.
     bool corriendo() const;

@@ -73,12 +73,16 @@ void Estructura::depuracion() {
 void Estructura::muestrafuente() {
     auto* caja = static_cast<CajaFuente*>(source_);
     const int linea = sim_.lineapc();
-    if (linea == caja->pc()) return;
-    caja->ponpc(linea);
+    if (linea != caja->pc()) {
+        caja->ponpc(linea);
+        caja->setAccessibleDescription(accesibles::descripcion(
+            linea > 0 ? QStringLiteral("PC en la línea %1").arg(linea) : QString(), QStringLiteral("source")));
+    }
+    // The listing only while it is shown: the switch brings it up to date.
+    if (lst_->isHidden() || linea == pclistado_) return;
+    pclistado_ = linea;
     // The listing has its three heading lines before the source's.
     resaltapc(lst_, linea > 0 ? linea + 2 : -1, true);
-    caja->setAccessibleDescription(accesibles::descripcion(
-        linea > 0 ? QStringLiteral("PC en la línea %1").arg(linea) : QString(), QStringLiteral("source")));
 }
 
 void Estructura::nombrafilas() {

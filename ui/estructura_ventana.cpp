@@ -376,7 +376,10 @@ bool Estructura::ponfuente(std::string texto) {
     return llena(source_, texto);
 }
 
-bool Estructura::ponlistado(std::string texto) { return llena(lst_, texto); }
+bool Estructura::ponlistado(std::string texto) {
+    pclistado_ = -1;  // a new text: its line is shown afresh
+    return llena(lst_, texto);
+}
 
 bool Estructura::avance(int porcentaje) {
     if (porcentaje >= 100) {
