@@ -78,8 +78,9 @@ void Estructura::muestrafuente() {
         caja->setAccessibleDescription(accesibles::descripcion(
             linea > 0 ? QStringLiteral("PC en la línea %1").arg(linea) : QString(), QStringLiteral("source")));
     }
-    // The listing only while it is shown: the switch brings it up to date.
-    if (lst_->isHidden() || linea == pclistado_) return;
+    // The listing follows only while it is shown (the switch brings it up
+    // to date); hidden, it loses its line at once.
+    if (linea == pclistado_ || (lst_->isHidden() && linea != 0)) return;
     pclistado_ = linea;
     // The listing has its three heading lines before the source's.
     resaltapc(lst_, linea > 0 ? linea + 2 : -1, true);

@@ -60,11 +60,17 @@ TEST_F(Depura, LaLineaDelPCSeResaltaEnLaFuenteYEnElListado) {
     for (size_t i = 0; i < lineas.size(); ++i) {
         if (i > 0) clicreal(w("eje1"));
         EXPECT_EQ(resaltada("source"), lineas[i] - 1) << "step " << i;
-        // The listing has three heading lines.
-        EXPECT_EQ(resaltada("lst"), lineas[i] + 2) << "step " << i;
+        // The listing, with its three heading lines, when it is shown;
+        // the steps go on in either view.
+        if (i == 3) clicreal(w("sl1"));
+        if (i >= 3) {
+            EXPECT_EQ(resaltada("lst"), lineas[i] + 2) << "step " << i;
+        }
     }
     clicreal(w("atras"));
     EXPECT_EQ(resaltada("source"), 8 - 1);
+    EXPECT_EQ(resaltada("lst"), 8 + 2);
+    clicreal(w("sl0"));
     // An edit: no line is shown until the next assembly.
     clicreal(w<QPlainTextEdit>("source")->viewport(), enlinea(2));
     teclareal(Qt::Key_End);
