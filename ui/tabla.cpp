@@ -298,7 +298,7 @@ void Tabla::banda(std::vector<Fila>& t) {
     pon(etiqueta("Label36", {}, {532, y + 21, 64, 19}, "Cronómetro"));
     pon(valor("crono", {}, {598, y + 21, 100, 19}, Estilo::cifras, &P::crono, "0,000 µs",
               "Tiempo desde que se puso el cronómetro a cero"));
-    pon(boton("cronocero", {}, {702, y + 20, 48, 21}, "Cero", "Poner el cronómetro a cero", &S::cronocero, 68));
+    pon(boton("cronocero", {}, {702, y + 20, 48, 21}, "Cero", "Poner el cronómetro a cero", &S::cronocero, 70));
 }
 
 // clang-format on

@@ -25,7 +25,7 @@ TEST_F(Usuario, ElTabuladorRecorreLaVentanaEnOrden) {
     };
     for (const char* p : {"PA", "PB", "PC"})
         for (int b = p[1] == 'A' ? 3 : 7; b >= 0; --b) orden.push_back(p + std::to_string(b));
-    for (const char* n : {"mapa", "Copiar", "Cortar", "Pegar", "tab", "sl1", "cronocero", "placa", "PIC"})
+    for (const char* n : {"mapa", "Copiar", "Cortar", "Pegar", "tab", "sl1", "placa", "cronocero", "PIC"})
         orden.push_back(n);
     EXPECT_EQ(visto, orden);
     EXPECT_EQ(texto("dirdat"), "");
