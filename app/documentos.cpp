@@ -86,6 +86,7 @@ void Simulador::etiqueta(const Documento& d) {
 void Simulador::vaciamemoria() {
     m_.pic.memprog.fill(vacia);
     m_.pic.marcasbreak.fill(0);
+    origen_.olvida();
     nuevahistoria();
 }
 
@@ -164,6 +165,7 @@ void Simulador::borrar() {
 void Simulador::cargahex(const std::string& ruta, bool conservada, const std::string& nombre) {
     hex_.nombra(ruta);
     etiqueta(hex_);
+    origen_.olvida();
     if (!ruta.empty()) {
         InformeCarga r = carga(hex_.ruta, nombre, m_.pic);
         cargado_ = {r.fin,
@@ -226,6 +228,7 @@ void Simulador::salvar16c84() {
 // --- ASM document ---
 
 void Simulador::fuentecambia() {
+    origen_.fuentecambiada();
     olvidaleida();
     if (!v_.fuente().empty()) asm_.modificado = true;
 }

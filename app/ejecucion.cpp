@@ -159,6 +159,7 @@ void Simulador::breakclick() {
 }
 
 void Simulador::cicloscero() {
+    sigueelcrono();
     m_.pic.contciclos = 0;
     v_.regen();
 }

@@ -46,6 +46,7 @@ void Simulador::ensamblar() {
     }
     std::copy(r.memoria.begin(), r.memoria.end(), m_.pic.memprog.begin());
     m_.pic.marcasbreak.fill(0);
+    origen_.pon(r);
     hex_.modificado = true;
     nuevahistoria();
     listaprog();

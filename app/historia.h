@@ -38,6 +38,7 @@ struct Estado {
     double tbase = 0;        // the board's time when FREC last changed
     int64_t ciclosbase = 0;  // cycles the board has seen since then
     double frecbase = 0;
+    int64_t cronobase = 0;  // the cycle count where the stopwatch stands at 0
 
     bool operator==(const Estado&) const = default;
 };

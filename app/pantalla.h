@@ -18,6 +18,8 @@ struct Pantalla {
     std::array<std::string, 2> PIL;
     std::string INDF, STATUS, OPT, DIRFSR, PAGFSR, BPA, BPB, BPC, TRISA, TRISB, TRISC;
     std::string ciclos, contawdt, divtim, SENTIM;
+    // Filled by whoever holds the Simulador: the chip's time, the stopwatch.
+    std::string tiempo, crono;
     int bancoactivo = 0;   // the white bank list
     bool dormido = false;  // `estsleep` ticked
     // Pin boxes: ticked = pin level, enabled = input pin (TRIS bit 1).

@@ -299,6 +299,7 @@ void Simulador::arrancavigia() {
 // The user answers the message looking at what the steps before this one
 // showed, the mark gone from where this one began; the step then resets.
 [[gnu::cold, gnu::noinline]] void Simulador::desbordawdt() {
+    sigueelcrono();        // the reset that follows clears the count
     if (callado_) return;  // a replay shows no message
     sincroniza();
     quitamarca();
@@ -330,8 +331,10 @@ void Simulador::refresca() {
 // that the editor no longer points where SLEEP was.
 [[gnu::cold, gnu::noinline]] void Simulador::despiertaporpines(int cambiados) {
     bool despierta = false;
+    const int64_t antes = m_.pic.contciclos;
     for (int bit = 0; cambiados != 0; ++bit, cambiados >>= 1)
         if ((cambiados & 1) != 0) despierta = m_.pic.despiertaporpin(bit) || despierta;
+    if (m_.pic.contciclos < antes) m_.cronobase -= antes - m_.pic.contciclos;
     if (despierta) seleccionamp(m_.pic.pc());
 }
 

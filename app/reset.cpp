@@ -8,6 +8,7 @@ void Simulador::por() {
     habilita(m_.c.WATCHDOG, true);
     habilita(m_.c.PIC, true);
     habilita(m_.c.FREC, m_.pic.modelo.pinesreloj == 0 || m_.c.fext.marcado);
+    sigueelcrono();
     m_.pic.poweron();
     regen();
     seleccionamp(m_.pic.pc());
@@ -18,6 +19,7 @@ void Simulador::por() {
 void Simulador::mclr() {
     if (!m_.c.MCLR.habilitado) return;
     m_.pic.dormido = false;
+    sigueelcrono();
     m_.pic.resetpic(m_.pic.valpd, m_.pic.valto, m_.pic.valgpwuf);
     regen();
     seleccionamp(m_.pic.pc());
@@ -27,6 +29,7 @@ void Simulador::mclr() {
 void Simulador::wdt() {
     if (!m_.c.WDT.habilitado) return;
     m_.pic.dormido = false;
+    sigueelcrono();
     m_.pic.resetpic(m_.pic.valpd, 0, m_.pic.valgpwuf);
     regen();
     seleccionamp(m_.pic.pc());

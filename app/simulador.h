@@ -13,6 +13,7 @@
 #include "app/controles.h"
 #include "app/documento.h"
 #include "app/historia.h"
+#include "app/origen.h"
 #include "app/ritmo.h"
 #include "app/ventana.h"
 #include "core/corredor.h"
@@ -253,6 +254,20 @@ public:
     void mapaclick(double y);
     void vismp(bool marcado);
 
+    // --- Debugging at the source ---
+    // What the program owes to the source; the source line of PC (0 when
+    // the source changed since it was assembled, or PC's word is not its).
+    const Origen& origen() const { return origen_; }
+    int lineapc() const { return origen_.linea(m_.pic, m_.pic.pc()); }
+    // A click in the source's margin or F9 on a line: the breakpoint of its
+    // word (or of the next line with one) is set or cleared.
+    void breaklinea(int linea);
+    // The chip's elapsed time and the stopwatch's, with their units; the
+    // stopwatch is reset by `cronocero` alone.
+    std::string tiempo() const { return textotiempo(m_.pic.contciclos, m_.frec); }
+    std::string crono() const { return textotiempo(m_.pic.contciclos - m_.cronobase, m_.frec); }
+    void cronocero();
+
     // --- Register editor ---
     void mdpclick(int fila);
     void mdclick(int banco, int fila);
@@ -286,6 +301,10 @@ public:
 
 private:
     void sinmemoria();
+    Origen origen_;
+    // The cycle count is about to be cleared (a reset, a double click):
+    // the stopwatch goes on from where it stands.
+    void sigueelcrono() { m_.cronobase -= m_.pic.contciclos; }
 
     // The machine between two steps: the chip, the controls and what the
     // step's bookkeeping keeps of them; the history records it whole.

@@ -44,6 +44,13 @@ bool condestino(std::string_view mnemonico) {
     return ins != nullptr && ins->operando == Operando::ficherod;
 }
 
+// The instructions whose first operand is a register.
+bool conregistro(std::string_view mnemonico) {
+    const Instruccion* ins = buscamnemonico(mnemonico);
+    return ins != nullptr && (ins->operando == Operando::fichero || ins->operando == Operando::ficherod ||
+                              ins->operando == Operando::ficherob);
+}
+
 int avanza(int contdir) { return contdir < INT_MAX ? contdir + 1 : contdir; }
 
 // An ORG or EQU operand as pass 1 reads it: a number beginning with a digit,
@@ -73,6 +80,7 @@ public:
             return r;
         }
         r.memoria = codigos_;
+        r.lineas = lineas_;
         r.listado = std::move(listado_);
         r.simbolos = simbolos_.suelta();
         return r;
@@ -160,7 +168,7 @@ private:
             if (!s.etiqueta.empty()) {
                 if (etiquetamala(s.etiqueta)) return falla(Fallo::etiqueta, s, l);
                 const bool equ = s.mnemonico == "EQU";
-                if (!simbolos_.define(s.etiqueta, equ ? valor.value_or(0) : contdir))
+                if (!simbolos_.define(s.etiqueta, equ ? valor.value_or(0) : contdir, equ))
                     return falla(Fallo::repetida, s, l);
                 if (!equ && !s.mnemonico.empty()) contdir = avanza(contdir);
             } else if (s.mnemonico != "END") {
@@ -239,15 +247,24 @@ private:
             s.direccion = hexa(contdir, 3);
         } else if (s.mnemonico != "EQU") {
             if (contdir < 0 || contdir > ultdir_) return falla(Fallo::memoria, s, l);
+            marcaregistro(s);
             sustituye(s);
             const int16_t w = palabra(s);
             if (w < 0) return falla(Fallo::direccion, s, l);
             codigos_[static_cast<size_t>(contdir)] = w;
+            lineas_[static_cast<size_t>(contdir)] = s.numlinea;
             s.codigo = hexa(w, 3);
             s.direccion = hexa(contdir, 3);
             contdir = avanza(contdir);
         }
         return true;
+    }
+
+    // A symbol that an instruction names as its register is a register's
+    // name, which the window shows beside that register.
+    void marcaregistro(const Sentencia& s) {
+        if (s.operando1.empty() || !conregistro(s.mnemonico)) return;
+        if (Simbolo* x = simbolos_.busca(s.operando1)) x->registro = true;
     }
 
     // The word of a statement: a data word as written, an instruction
@@ -301,6 +318,7 @@ private:
     std::vector<int> orgs_;
     Simbolos simbolos_;
     std::array<int16_t, celdas> codigos_{};
+    std::array<int32_t, celdas> lineas_{};
     std::string listado_;
     ErrorEnsamblado error_;
 };

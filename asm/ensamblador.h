@@ -51,6 +51,9 @@ struct Ensamblado {
     std::string listado;
     // The symbol table on success, in order of definition (upper-case names).
     std::vector<Simbolo> simbolos;
+    // On success, the source line (from 1) whose statement put each word,
+    // 0 for a cell the program does not fill.
+    std::array<int32_t, celdas> lineas{};
     // The first error; when set, `memoria` and `listado` are not to be used.
     std::optional<ErrorEnsamblado> error;
     // The caller's progress function stopped the run: nothing is to be used.

@@ -29,11 +29,11 @@ void Simbolos::reserva(size_t n) {
     if (huecos > indice_.size()) reindexa(huecos);
 }
 
-bool Simbolos::define(std::string nombre, int valor) {
+bool Simbolos::define(std::string nombre, int valor, bool equ) {
     if (indice_.empty()) reindexa(16);
     const size_t hash = std::hash<std::string_view>{}(nombre);
     if (indice_[busca(nombre, hash)] != 0) return false;
-    lista_.push_back({std::move(nombre), valor});
+    lista_.push_back({std::move(nombre), valor, equ});
     // At most half full, so that a search ends soon.
     if (2 * lista_.size() > indice_.size()) reindexa(2 * indice_.size());
     else indice_[busca(lista_.back().nombre, hash)] = static_cast<uint32_t>(lista_.size());

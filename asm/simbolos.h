@@ -14,6 +14,8 @@ struct Simbolo {
     // (a number of more than four significant digits, an address past 7FFF),
     // which then fail every range check where they are used.
     int valor = 0;
+    bool equ = false;       // defined by EQU, not a label
+    bool registro = false;  // named the register of an instruction
 };
 
 // The symbol table `simbolos` of one run: entries in order of definition,
@@ -21,8 +23,11 @@ struct Simbolo {
 class Simbolos {
 public:
     // Appends the entry; false (and nothing added) when the name exists.
-    bool define(std::string nombre, int valor);
+    bool define(std::string nombre, int valor, bool equ = false);
     const Simbolo* busca(std::string_view nombre) const;
+    Simbolo* busca(std::string_view nombre) {
+        return const_cast<Simbolo*>(static_cast<const Simbolos*>(this)->busca(nombre));
+    }
     const std::vector<Simbolo>& lista() const { return lista_; }
     bool empty() const { return lista_.empty(); }
     // Room for `n` entries, so that the list grows without copies.

@@ -46,6 +46,10 @@ const std::unordered_map<std::string_view, const char*> nombres{
     {"WATCHDOG", "Watchdog activado"},  {"eje1", "Ejecutar una instrucción"},
     {"por", "Reset de encendido"},      {"MCLR", "Reset por MCLR"},
     {"WDT", "Desbordamiento del watchdog"},
+    {"nomdato", "Nombres de los registros en el programa"},
+    {"nomdatos", "Nombres de los registros 10 a 1F en el programa"},
+    {"tiempo", "Tiempo transcurrido en el PIC"}, {"crono", "Cronómetro"},
+    {"cronocero", "Poner el cronómetro a cero"},
     {"Label21", "Bit 0"}, {"Label23", "Bit 1"}, {"Label24", "Bit 2"}, {"Label25", "Bit 3"},
     {"Label26", "Bit 4"}, {"Label27", "Bit 5"}, {"Label28", "Bit 6"}, {"Label29", "Bit 7"},
 };

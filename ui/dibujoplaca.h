@@ -12,7 +12,8 @@ class QPainter;
 
 namespace picaro {
 
-// The panel's size in design units beside the window's 761 x 638.
+// The panel's width in design units beside the window (anchodiseno x
+// altodiseno); it is as tall as the window.
 inline constexpr int anchopanel = 440;
 // The parts' area inside the panel, under its buttons.
 inline constexpr QRect areaplaca{4, 60, anchopanel - 8, 448};

@@ -233,6 +233,7 @@ Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     for (size_t i = 0; i < filas.size(); ++i) conecta(filas[i], piezas_[i]);
 
     atajoszoom();
+    depuracion();
 
     sim_.arranque();
     velocidadinicial();
@@ -347,6 +348,8 @@ void Estructura::vuelca() {
         pendmarca_ = false;
         mapa_->ponmarca(marcapend_);
     }
+    muestrafuente();
+    ponnombres();
 }
 
 int Estructura::pasosentreeventos() { return tanda_; }

@@ -147,6 +147,17 @@ private:
     void cambiavista();
     void clicklistado();
 
+    // Debugging at the source (estructura_depura.cpp): the line of PC in the
+    // source and the listing, breakpoints from the source's margin and F9,
+    // the user's names on the rows, the name line under the data memory.
+    void depuracion();
+    void muestrafuente();
+    void nombrafilas();
+    void nombrafila(int dir);
+    void ponnombres();
+    int encima_ = -1;    // the data address under the pointer, -1 none
+    int pclistado_ = 0;  // the line of PC the listing shows
+
     // Copying the state into the controls.
     bool corriendo() const;
     void pinta();           // everything regen shows, now

@@ -35,6 +35,7 @@ void Estructura::cambiavista() {
     lst_->setVisible(!fuente);
     source_->setVisible(fuente);
     pieza("clip")->setVisible(fuente);
+    muestrafuente();
 }
 
 void Estructura::copiar() {

@@ -16,6 +16,7 @@
 #include "disasm/formato.h"
 #include "disasm/listado.h"
 #include "ui/accesibles.h"
+#include "ui/cajafuente.h"
 #include "ui/estructura.h"
 #include "ui/mapa.h"
 #include "ui/panel.h"
@@ -144,7 +145,9 @@ void Estructura::actualizacontroles() {
 void Estructura::pinta() {
     pendregen_ = false;
     ++cuentas_.pinturas;
-    const Pantalla p = pantalla(sim_.pic(), sim_.controles());
+    Pantalla p = pantalla(sim_.pic(), sim_.controles());
+    p.tiempo = sim_.tiempo();
+    p.crono = sim_.crono();
     for (int i = 0; i < 16; ++i) {
         ponfila(mdp_, i, p.MDP[i]);
         for (int k = 0; k < 4; ++k) ponfila(md_[k], i, p.MD[k][i]);
@@ -171,6 +174,7 @@ void Estructura::pinta() {
         sleep->setChecked(p.dormido);
     }
     colorbancos(p.bancoactivo);
+    muestrafuente();
     for (size_t i = 0; i < filas.size(); ++i) {
         if (filas[i].tipo != Tipo::pin) continue;
         const int b = filas[i].indice;
@@ -239,6 +243,7 @@ void Estructura::copiacontroles() {
 
 void Estructura::pintamapa() {
     mapa_->pinta(sim_.pic());
+    static_cast<CajaFuente*>(source_)->repintamargen();
     marcapend_ = -1;
     pendmarca_ = false;
 }
@@ -269,11 +274,13 @@ void Estructura::rehacelista() {
         mp_->clearSelection();
         for (int a = 0; a < filas; ++a) ponfila(mp_, a, lineaprog(p, a));
     }
+    nombrafilas();
     mp_->setUpdatesEnabled(true);
 }
 
 void Estructura::rehacefila(int dir) {
     if (dir >= 0 && dir < mp_->count()) ponfila(mp_, dir, lineaprog(sim_.pic(), dir));
+    nombrafila(dir);
 }
 
 // Shown once the command that selected the row is done: the logic may still
@@ -341,6 +348,8 @@ void Estructura::adaptamodelo() {
         ver(md_[k], k < a.bancos);
         ver(pieza("lpag" + std::to_string(k)), k < a.bancos);
     }
+    ver(pieza("nomdatos"), a.bancos < 4);
+    nombrafilas();
     ver(pieza("PAGFSR"), a.PAGFSR);
 }
 
@@ -360,6 +369,11 @@ void Estructura::dimensionalistas() {
 // row of TRISA.
 void Estructura::colocafilas(const Adaptacion& a) {
     pieza("TRISB")->setGeometry(escalado(Tabla::busca(a.trisbarriba ? "TRISA" : "TRISB")->sitio, zoom_));
+    // The names take the room of the bank lists the model does not have.
+    QRect r = Tabla::busca("nomdatos")->sitio;
+    r.setLeft(Tabla::busca("MD0")->sitio.left() +
+              a.bancos * (Tabla::busca("MD1")->sitio.left() - Tabla::busca("MD0")->sitio.left()));
+    pieza("nomdatos")->setGeometry(escalado(r, zoom_));
 }
 
 void Estructura::pitido() { QApplication::beep(); }
@@ -374,7 +388,10 @@ bool Estructura::ponfuente(std::string texto) {
     return llena(source_, texto);
 }
 
-bool Estructura::ponlistado(std::string texto) { return llena(lst_, texto); }
+bool Estructura::ponlistado(std::string texto) {
+    pclistado_ = -1;  // a new text: its line is shown afresh
+    return llena(lst_, texto);
+}
 
 bool Estructura::avance(int porcentaje) {
     if (porcentaje >= 100) {

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "ui/ajustes.h"
+#include "ui/cajafuente.h"
 #include "ui/dibujoplaca.h"
 #include "ui/estructura.h"
 #include "ui/mapa.h"
@@ -187,8 +188,8 @@ void Estructura::escala(double z) {
     setFont(fuentebase(z));
     QToolTip::setFont(fuentebase(z));
     // The panel, when open, widens the window to its right.
-    lienzo_->setFixedSize(escalado(QRect(0, 0, 761 + (panelabierto_ ? anchopanel : 0), 638), z).size());
-    panel_->setGeometry(escalado(QRect(761, 0, anchopanel, 638), z));
+    lienzo_->setFixedSize(escalado(QRect(0, 0, anchodiseno + (panelabierto_ ? anchopanel : 0), altodiseno), z).size());
+    panel_->setGeometry(escalado(QRect(anchodiseno, 0, anchopanel, altodiseno), z));
     panel_->setVisible(panelabierto_);
     panel_->escala(z);
     ajustaapantalla();
@@ -219,6 +220,7 @@ void Estructura::escala(double z) {
     }
     for (const auto& g : grupos) iguala(g);
     tabulasource(source_);
+    static_cast<CajaFuente*>(source_)->ponanchomargen(escalado(10, z));
     columnaslistado(lst_, z);
     const int car = QFontMetrics(mp_->font()).horizontalAdvance(QLatin1Char('0'));
     static_cast<Delegado*>(mp_->itemDelegate())->pontabs({5 * car, 9 * car});

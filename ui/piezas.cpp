@@ -21,6 +21,7 @@
 #include "app/ritmo.h"
 #include "core/modelos.h"
 #include "ui/accesibles.h"
+#include "ui/cajafuente.h"
 #include "ui/mapa.h"
 #include "ui/resaltador.h"
 
@@ -186,8 +187,9 @@ QListWidget* lista(QWidget* padre, const Fila& f) {
     return l;
 }
 
-QPlainTextEdit* cajatexto(QWidget* padre) {
-    auto* t = new QPlainTextEdit(padre);
+template <class Caja = QPlainTextEdit>
+Caja* cajatexto(QWidget* padre) {
+    auto* t = new Caja(padre);
     t->setLineWrapMode(QPlainTextEdit::NoWrap);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -231,7 +233,7 @@ QWidget* nuevo(const Fila& f, QWidget* padre, const QString& texto) {
             return e;
         }
         case Tipo::texto: {
-            auto* t = cajatexto(padre);
+            auto* t = cajatexto<CajaFuente>(padre);
             new Resaltador(t->document());
             return t;
         }
@@ -438,6 +440,21 @@ void Delegado::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIn
         for (qsizetype k = 0; k < trozos.size(); ++k) {
             int x = k == 0 ? 0 : (k - 1 < static_cast<qsizetype>(tabs_.size()) ? tabs_[k - 1] : r.width());
             p->drawText(r.adjusted(x, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, trozos[k]);
+        }
+    }
+    // A name of the user's (a label), at the right where the row leaves room.
+    if (const QString nombre = i.data(rolnombre).toString(); !nombre.isEmpty()) {
+        const QFontMetrics m(op.font);
+        int usado = 0;
+        const QStringList trozos = texto.split(QLatin1Char('\t'));
+        for (qsizetype k = 0; k < trozos.size(); ++k) {
+            const int x = k == 0 ? 0 : (k - 1 < static_cast<qsizetype>(tabs_.size()) ? tabs_[k - 1] : r.width());
+            usado = std::max(usado, x + m.horizontalAdvance(trozos[k]));
+        }
+        const int libre = r.width() - usado - m.horizontalAdvance(QLatin1Char(' '));
+        if (libre > m.horizontalAdvance(QStringLiteral("…")) * 2) {
+            p->setPen(marcada ? pal.color(QPalette::Active, QPalette::HighlightedText) : QColor(0, 0, 160));
+            p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, m.elidedText(nombre, Qt::ElideRight, libre));
         }
     }
     if (op.state & QStyle::State_HasFocus && w && w->hasFocus()) {

@@ -73,6 +73,9 @@ void ponvalor(QLabel* l, const QString& texto);
 void cabe(QLabel* l);
 void pontexto(QLineEdit* e, const QString& texto);
 
+// The item role of a user's name drawn at the right of a list row.
+inline constexpr int rolnombre = Qt::UserRole + 1;
+
 // List rows of a fixed height, drawn with tab stops (pixel offsets of the
 // second, third... column) and without the toolkit's per-row overhead.
 class Delegado : public QStyledItemDelegate {

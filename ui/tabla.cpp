@@ -188,6 +188,8 @@ void Tabla::programaydatos(std::vector<Fila>& t) {
                   21 + k, k));
         pon(etiqueta("lpag" + num(k), {}, {x, y2 + altolista(16) + 1, 30, 13}, num(k), Estilo::centrado));
     }
+    // The user's names of 10..1F, where the model leaves bank lists out.
+    pon(lista("nomdatos", Tipo::muestra, {426, y2, 94, altolista(16)}));
     pon(marco("Frame2", {374, 470, 146, 44}));
     pon(etiqueta("Label16", "Frame2", {4, 3, 58, 12}, "Dirección", Estilo::centrado));
     pon(etiqueta("Label15", "Frame2", {65, 3, 32, 12}, "Dato", Estilo::centrado));
@@ -275,8 +277,10 @@ void Tabla::chip(std::vector<Fila>& t) {
     pon(boton("MCLR", "Frame3", {82, 204, 70, 28}, &C::MCLR, &S::mclr, 12));
     pon(boton("WDT", "Frame3", {156, 204, 70, 28}, &C::WDT, &S::wdt, 13));
 
-    pon(boton("placa", {}, {701, 617, 56, 20}, "Placa", "Mostrar u ocultar la placa (Ctrl+L)", &E::placa, 69));
-    pon(etiqueta("Label34", {}, {4, 618, 693, 18},
+    banda(t);
+
+    pon(boton("placa", {}, {701, yestado - 1, 56, 20}, "Placa", "Mostrar u ocultar la placa (Ctrl+L)", &E::placa, 69));
+    pon(etiqueta("Label34", {}, {4, yestado, 693, 18},
                  QStringLiteral("Picaro %1  ·  Simulador de los PIC de 12 bits  ·  Equipo Picaro")
                      .arg(QStringLiteral(PICARO_VERSION))
                      .toStdString(),
@@ -287,13 +291,28 @@ void Tabla::chip(std::vector<Fila>& t) {
 // is typed in, and why the last run stopped.
 void Tabla::paradasdatos(std::vector<Fila>& t) {
     auto pon = [&t](Fila f) { t.push_back(std::move(f)); };
-    pon(marco("Frame8", {4, 518, 366, 98}, "Paradas de datos"));
+    pon(marco("Frame8", {4, ybanda, 366, altobanda - 2}, "Paradas de datos"));
     pon({.nombre = "paradas", .tipo = Tipo::paradas, .padre = "Frame8", .sitio = {6, 20, 196, 72},
          .tip = "Marque una parada para activarla", .orden = &S::paradaclick, .otra = &S::activaparada, .tab = 70});
     pon(caja("nuevaparada", "Frame8", {206, 20, 154, 22}, &C::nuevaparada, &S::ponetextoparada, 71, &S::anadeparada));
     pon(boton("anadirparada", "Frame8", {206, 45, 76, 24}, &C::anadirparada, &S::anadeparada, 72));
     pon(boton("quitarparada", "Frame8", {284, 45, 76, 24}, &C::quitarparada, &S::quitaparada, 73));
     pon(valor("motivo", "Frame8", {206, 72, 154, 20}, Estilo::valor, &C::motivo));
+}
+
+// The band under the frames, right half: the names of the user's registers
+// under the data memory, the chip's time and the stopwatch under the PIC frame.
+void Tabla::banda(std::vector<Fila>& t) {
+    auto pon = [&t](Fila f) { t.push_back(std::move(f)); };
+    constexpr int y = ybanda + 2;
+    pon(etiqueta("nomdato", {}, {374, y, 146, 40}, "", Estilo::valor, "Nombres de los registros en el programa"));
+    pon(etiqueta("Label35", {}, {532, y, 64, 19}, "Tiempo"));
+    pon(valor("tiempo", {}, {598, y, 152, 19}, Estilo::cifras, &P::tiempo, "0,000 µs",
+              "Tiempo transcurrido en el PIC (ciclos × 4 / frecuencia)"));
+    pon(etiqueta("Label36", {}, {532, y + 21, 64, 19}, "Cronómetro"));
+    pon(valor("crono", {}, {598, y + 21, 100, 19}, Estilo::cifras, &P::crono, "0,000 µs",
+              "Tiempo desde que se puso el cronómetro a cero"));
+    pon(boton("cronocero", {}, {702, y + 20, 48, 21}, "Cero", "Poner el cronómetro a cero", &S::cronocero, 74));
 }
 
 // clang-format on

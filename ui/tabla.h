@@ -41,6 +41,11 @@ enum class Tipo {
     paradas,     // the data stops: one row each with its tick (Simulador::paradas)
 };
 
+// The window in design units: the frames, under them a band (the chip's
+// time, the stopwatch, the register names), the banner at the bottom.
+inline constexpr int anchodiseno = 761, ybanda = 518, altobanda = 100, yestado = ybanda + altobanda,
+                     altodiseno = yestado + 20;
+
 // Looks of a label.
 enum class Estilo {
     normal,    // plain text, left
@@ -63,7 +68,7 @@ using Mando =
                  void (Simulador::*)(const std::string&), void (Simulador::*)(double), void (Estructura::*)()>;
 
 // One control of the window, everything about it in one place. Rectangles
-// are in design units, the window's pixels at 100 % (761 x 638 in all);
+// are in design units, the window's pixels at 100 % (anchodiseno x altodiseno);
 // the zoom scales them all alike. Captions, tooltips, enabling and
 // visibility of a control the logic keeps come from its `Control`; those of
 // the others are written here.
@@ -100,6 +105,7 @@ private:
     static void registrosypuertos(std::vector<Fila>& t);  // registers, ports, Timer 0
     static void paradasdatos(std::vector<Fila>& t);       // the data stops, in the band under the frames
     static void chip(std::vector<Fila>& t);               // the chip's panel, the footer
+    static void banda(std::vector<Fila>& t);              // time, stopwatch, register names
 };
 
 }  // namespace picaro

@@ -32,7 +32,7 @@ TEST_F(Usuario, CapturaDeLaVentana) {
     QCoreApplication::processEvents();  // the press is done: the list gave up its row
 
     const QImage img = v->grab().toImage();
-    EXPECT_EQ(img.size(), QSize(761, 638) * img.devicePixelRatio());
+    EXPECT_EQ(img.size(), QSize(anchodiseno, altodiseno) * img.devicePixelRatio());
     // Not a blank picture: the map's colours are in it.
     EXPECT_NE(img.pixel(w("mapa")->geometry().center()), img.pixel(w("source")->geometry().center()));
     if (!qEnvironmentVariableIsEmpty("PICARO_CAPTURA")) {

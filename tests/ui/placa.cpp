@@ -207,7 +207,7 @@ TEST_F(Panel, CapturaDelPanel) {
     corre(300);
     QCoreApplication::processEvents();
     const QImage img = v->grab().toImage();
-    EXPECT_EQ(img.width(), (761 + anchopanel) * img.devicePixelRatio());
+    EXPECT_EQ(img.width(), (anchodiseno + anchopanel) * img.devicePixelRatio());
     if (!qEnvironmentVariableIsEmpty("PICARO_CAPTURA")) {
         EXPECT_TRUE(img.save(PICARO_DATOS "/../../docs/placa.png"));
     }
@@ -354,7 +354,7 @@ TEST_F(Panel, AbiertoYAmpliadoSigueAlAlcance) {
     fichero("prueba.placa", "led ROJO B0\n");
     sim().abreplaca(en("prueba.placa"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w("qt_lienzo")->size(), QSize((761 + anchopanel) * 2, 638 * 2));
+    EXPECT_EQ(w("qt_lienzo")->size(), QSize((anchodiseno + anchopanel) * 2, altodiseno * 2));
     EXPECT_TRUE(hd->availableGeometry().contains(v->frameGeometry()));
     QWidget* exportar = w("exportarplaca");
     EXPECT_TRUE(exportar->visibleRegion().isEmpty()) << "beyond the screen's edge";

@@ -25,8 +25,8 @@ TEST_F(Usuario, ElTabuladorRecorreLaVentanaEnOrden) {
     };
     for (const char* p : {"PA", "PB", "PC"})
         for (int b = p[1] == 'A' ? 3 : 7; b >= 0; --b) orden.push_back(p + std::to_string(b));
-    for (const char* n :
-         {"mapa", "Copiar", "Cortar", "Pegar", "tab", "sl1", "placa", "paradas", "nuevaparada", "anadirparada", "PIC"})
+    for (const char* n : {"mapa", "Copiar", "Cortar", "Pegar", "tab", "sl1", "placa", "paradas", "nuevaparada",
+                          "anadirparada", "cronocero", "PIC"})
         orden.push_back(n);
     EXPECT_EQ(visto, orden);
     EXPECT_EQ(texto("dirdat"), "");

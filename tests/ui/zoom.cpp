@@ -104,16 +104,18 @@ TEST_F(Zoom, EnUnaPantallaMenorTodoSigueAlAlcance) {
     for (int z : {150, 200, 300}) {
         while (v->zoom() < z) pulsazoom(Qt::Key_Plus);
         const double f = z / 100.0;
-        const QSize tam(std::lround(761 * f), std::lround(638 * f));
+        const QSize tam(std::lround(anchodiseno * f), std::lround(altodiseno * f));
         EXPECT_EQ(v->findChild<QWidget*>("qt_lienzo")->size(), tam) << z;
         EXPECT_TRUE(hd->availableGeometry().contains(v->frameGeometry())) << z;
         // As large as the contents, or as the screen's free area less the
-        // frame; cut in height only, wider by the scroll bar that appears.
+        // frame, with room for the scroll bar of a side that does not fit.
         const QSize marco = v->frameGeometry().size() - v->size();
-        const QSize libre = hd->availableGeometry().size() - marco;
-        EXPECT_EQ(v->size().height(), std::min(tam.height(), libre.height())) << z;
-        EXPECT_GE(v->size().width(), std::min(tam.width(), libre.width())) << z;
-        EXPECT_LE(v->size().width(), libre.width()) << z;
+        const QSize cabe = hd->availableGeometry().size() - marco;
+        QSize quiere = tam;
+        const int barra = v->findChild<QScrollArea*>("qt_area")->verticalScrollBar()->sizeHint().width();
+        if (tam.height() > cabe.height()) quiere.rwidth() += barra;
+        if (tam.width() > cabe.width()) quiere.rheight() += barra;
+        EXPECT_EQ(v->size(), quiere.boundedTo(cabe)) << z;
     }
     ensambla("  NOP\n  GOTO 0\n");
     const int pc = sim().pic().pc();
@@ -169,7 +171,7 @@ TEST_F(Zoom, TodaLaVentanaCreceALaVez) {
         SCOPED_TRACE(z);
         v->ponzoom(z);
         const double f = z / 100.0;
-        EXPECT_EQ(v->size(), QSize(std::lround(761 * f), std::lround(638 * f)));
+        EXPECT_EQ(v->size(), QSize(std::lround(anchodiseno * f), std::lround(altodiseno * f)));
         EXPECT_NEAR(sitio("STATUS").x(), status.x() * f, 1);
         EXPECT_NEAR(sitio("MDP").height(), mdp.height() * f, 1);
         EXPECT_NEAR(w("Label11")->font().pixelSize(), letra * f, 1);
@@ -194,7 +196,7 @@ TEST_F(Zoom, TodaLaVentanaCreceALaVez) {
     }
     // Back at 100 %, everything where it was.
     v->ponzoom(100);
-    EXPECT_EQ(v->size(), QSize(761, 638));
+    EXPECT_EQ(v->size(), QSize(anchodiseno, altodiseno));
     EXPECT_EQ(sitio("STATUS"), status);
     EXPECT_EQ(w("Label11")->font().pixelSize(), letra);
 }
@@ -226,7 +228,7 @@ TEST_F(Zoom, ElZoomSeRecuerdaEntreSesiones) {
     EXPECT_EQ(leido().toInt(), 150);
     v = std::make_unique<Estructura>();
     EXPECT_EQ(v->zoom(), 150);
-    EXPECT_EQ(v->size(), QSize(1142, 957));
+    EXPECT_EQ(v->size(), QSize(std::lround(anchodiseno * 1.5), std::lround(altodiseno * 1.5)));
     // A value that no step gives: the nearest step, or 100 %.
     const std::pair<QVariant, int> guardados[] = {{180, 175}, {1000, 300}, {-5, 100}, {QStringLiteral("x"), 100}};
     for (const auto& [g, z] : guardados) {
