@@ -104,6 +104,7 @@ constexpr int64_t maxpasostotal = int64_t{1} << 36;
 constexpr bool alpaso(Op op) { return op == Op::OPTION || op == Op::SLEEP; }
 
 using Entrada = Corredor::Entrada;
+static_assert(sizeof(Entrada) == 32);
 
 // The chip as the run holds it, in locals: one value, so that the
 // operations' code below reaches it by name and the compiler keeps it in
@@ -115,6 +116,10 @@ struct Local {
     // The bank FSR selects, and the RAM cell INDF reaches (none for files 0..7).
     int16_t* rb = nullptr;
     int16_t* pind = nullptr;
+    // With a watched address INDF may reach: the values of FSR that reach
+    // one. INDF reaching one is then the generic step's, like files 0..7.
+    const std::bitset<256>* indvig = nullptr;
+    bool vigindf = false;  // INDF may reach a watched address, files 0..7 included
     int w = 0;
     // STATUS but for Z, which is set when zr is 0: most instructions only
     // have their result to keep for it.
@@ -182,6 +187,8 @@ struct Local {
         rb = p.regbanco[static_cast<size_t>((fsr & mascfsr) >> 5)].data();
         const int ef = fsr & 31;
         pind = ef >= 16 ? rb + (ef - 16) : ef >= 8 ? rf + ef : nullptr;
+        if (indvig != nullptr) [[unlikely]]
+            if ((*indvig)[static_cast<size_t>(fsr & 0xFF)]) pind = nullptr;
     }
     // Timer 0 brought up to the current cycle. The common case, the
     // instruction clock with the count below the ratio, is made here.
@@ -509,15 +516,21 @@ constexpr bool escribef(Op op, int d) {
     }
 }
 
-// Whether a step of the word may write one of `v`, whatever FSR holds.
+// The values of FSR with which INDF reaches one of `v` in files 8..1F.
+std::bitset<256> indfvigilado(const Modelo& m, const Escrituras& v) {
+    std::bitset<256> r;
+    for (int fsr = 0; fsr < 256; ++fsr)
+        if ((fsr & 31) >= 8 && v[static_cast<size_t>(dirdato(fsr & 31, (fsr & m.mascfsr) >> 5))])
+            r.set(static_cast<size_t>(fsr));
+    return r;
+}
+
+// Whether a step of the word naming its register may write one of `v`. A
+// write through INDF is checked by the generic step, which takes INDF when
+// it reaches a watched address (`Local::banco`).
 bool puedeescribir(const Modelo& m, const Decodificada& x, const Escrituras& v) {
     if (x.op == Op::TRIS) return v[static_cast<size_t>(dirtrisa + x.f - 5)];
-    if (!nombraregistro(x.op) || !escribef(x.op, x.d)) return false;
-    if (x.f == INDF) {
-        for (int a = 0; a < m.bancos * 32; ++a)
-            if (v[static_cast<size_t>(a)]) return true;
-        return false;
-    }
+    if (!nombraregistro(x.op) || !escribef(x.op, x.d) || x.f == INDF) return false;
     for (int b = 0; b < m.bancos; ++b)
         if (v[static_cast<size_t>(dirdato(x.f, b))]) return true;
     return false;
@@ -564,6 +577,8 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     auto vigilada = [&](int c) {
         es(c_vigia);
         e.cuidado = codigos[ncodigos + c];
+        if (x.op == Op::TRIS) e.vigia = static_cast<int16_t>(dirtrisa + x.f - 5);
+        else e.vigia = static_cast<int16_t>(x.f >= 16 ? enbanco + x.f : x.f);
         return e;
     };
     switch (operando) {
@@ -611,6 +626,9 @@ void Corredor::prepara(const Pic& p, bool marcas, const Escrituras& vigiladas, c
         modelo_ = p.modelo;
         conmarcas_ = marcas;
         vigiladas_ = vigiladas;
+        indvig_ = indfvigilado(p.modelo, vigiladas);
+        vigindf_ = false;
+        for (int a = 0; a < p.modelo.bancos * 32; ++a) vigindf_ = vigindf_ || vigiladas[static_cast<size_t>(a)];
         palabras_ = p.memprog;
         marcas_ = p.marcasbreak;
         for (int a = 0; a <= ultima; ++a) tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos);
@@ -751,6 +769,11 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     const int64_t inicio = p.contciclos;
     int64_t pasos = 0;
     Local s(p, tabla_.data(), lim, maxpasos);
+    s.vigindf = vigindf_;
+    if (indvig_.any()) [[unlikely]] {
+        s.indvig = &indvig_;
+        s.banco(p);
+    }
     // Watching every step, a round is one step.
     if (lim.mirada && lim.mirada->porpaso) [[unlikely]] {
         s.porpasos = 1;
@@ -766,15 +789,11 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 // steps ends before it, so the limits are checked here.
 l_vigia : {
     if (s.x >= s.limite) goto fuera;
-    const int16_t palabra = p.memprog[static_cast<size_t>(e->dir)];
-    const int a = escribe(p, palabra);
-    if (a < 0 || !vigiladas_[static_cast<size_t>(a)]) goto * e->cuidado;
+    // The address written, as `escribe` finds it, from the entry and FSR.
+    int a = e->vigia;
+    if (a >= enbanco) a = dirdato(a - enbanco, (s.rf[FSR] & s.mascfsr) >> 5);
+    if (!vigiladas_[static_cast<size_t>(a)]) goto * e->cuidado;
     hecho.escritura = a;
-    // INDF reaching files 0..7 is the generic step's, which sets the limits.
-    if ((palabra & 0x1F) == INDF && s.pind == nullptr) {
-        PASO_GENERICO();
-        goto escrita;
-    }
     // Its own code, with no room left: the check after it goes to `escrita`.
     s.limite = 0;
     goto * e->cuidado;
@@ -804,8 +823,17 @@ l_vuelta : {
     PICARO_INSTRUCCIONES(ROTULOS_OP)
     PARES(ROTULO_PAR)
 
-// INDF reaching files 0..7: the generic step.
+// INDF reaching files 0..7 or a watched address: the generic step, the
+// last one when it writes a watched address.
 generico : {
+    if (s.vigindf) [[unlikely]] {
+        const int a = escribe(p, p.memprog[static_cast<size_t>(e->dir)]);
+        if (a >= 0 && vigiladas_[static_cast<size_t>(a)]) {
+            hecho.escritura = a;
+            PASO_GENERICO();
+            goto escrita;
+        }
+    }
     PASO_GENERICO();
     SIGUE();
 }

@@ -112,7 +112,11 @@ public:
         int16_t f = 0;    // the register's cell: in `regfich`, or in the bank
         int16_t k = 0;    // literal or bit mask
         int16_t dir = 0;  // the address
+        // Of one that may write a watched address: the address it writes
+        // (below 0x100), or `enbanco` + f for banked file f.
+        int16_t vigia = 0;
     };
+    static constexpr int16_t enbanco = 0x100;
 
 private:
     void prepara(const Pic& p, bool marcas, const Escrituras& vigiladas, const void* const* codigos);
@@ -129,6 +133,8 @@ private:
     bool conmarcas_ = false;
     bool hecha_ = false;
     Escrituras vigiladas_;
+    std::bitset<256> indvig_;  // the values of FSR with which INDF reaches one of them in files 8..1F
+    bool vigindf_ = false;     // INDF may reach one of them
 };
 
 }  // namespace picaro
