@@ -82,8 +82,8 @@ Reloj reloj(const Pic& p) {
 
 // The register an operation names, by the rules it has: common RAM (R),
 // banked RAM (B), INDF (I), TMR0 (T), PCL (P), STATUS (S), FSR (F), files 5
-// (A), 6 (G) and 7 (C).
-enum Modo { mR, mB, mI, mT, mP, mS, mF, mA, mG, mC };
+// (A), 6 (G) and 7 (C); and INDF when it may reach a watched address (V).
+enum Modo { mR, mB, mI, mT, mP, mS, mF, mA, mG, mC, mV };
 
 constexpr Modo modo(int f) {
     if (f >= 16) return mB;
@@ -116,8 +116,8 @@ struct Local {
     // The bank FSR selects, and the RAM cell INDF reaches (none for files 0..7).
     int16_t* rb = nullptr;
     int16_t* pind = nullptr;
-    // With a watched address INDF may reach: the values of FSR that reach
-    // one. INDF reaching one is then the generic step's, like files 0..7.
+    // The values of FSR with which INDF reaches a watched address in files
+    // 8..1F: INDF is then the generic step's, as for files 0..7.
     const std::bitset<256>* indvig = nullptr;
     bool vigindf = false;  // INDF may reach a watched address, files 0..7 included
     int w = 0;
@@ -187,8 +187,6 @@ struct Local {
         rb = p.regbanco[static_cast<size_t>((fsr & mascfsr) >> 5)].data();
         const int ef = fsr & 31;
         pind = ef >= 16 ? rb + (ef - 16) : ef >= 8 ? rf + ef : nullptr;
-        if (indvig != nullptr) [[unlikely]]
-            if ((*indvig)[static_cast<size_t>(fsr & 0xFF)]) pind = nullptr;
     }
     // Timer 0 brought up to the current cycle. The common case, the
     // instruction clock with the count below the ratio, is made here.
@@ -257,7 +255,7 @@ struct Vista {
         const Modelo& m = p.modelo;
         if constexpr (M == mR) return celda(&p);
         else if constexpr (M == mB) return celda(s.rb);
-        else if constexpr (M == mI) return *s.pind;
+        else if constexpr (M == mI || M == mV) return *s.pind;
         else if constexpr (M == mT) {
             s.sincroniza(p);
             return rf[TMR0];
@@ -273,7 +271,7 @@ struct Vista {
         const Modelo& m = p.modelo;
         if constexpr (M == mR) celda(&p) = static_cast<int16_t>(v);
         else if constexpr (M == mB) celda(s.rb) = static_cast<int16_t>(v);
-        else if constexpr (M == mI) *s.pind = static_cast<int16_t>(v);
+        else if constexpr (M == mI || M == mV) *s.pind = static_cast<int16_t>(v);
         else if constexpr (M == mT) {
             s.sincroniza(p);
             p.tmr0escrito(v);
@@ -358,8 +356,11 @@ enum class Previo { sigue, generico, lento };
 template <Op op, Modo M>
 [[gnu::always_inline]] inline Previo previo(const Local& s, const Pic& p) {
     // INDF reaching files 0..7 is the step's routine of the word.
-    if constexpr (nombraregistro(op) && M == mI)
+    if constexpr (nombraregistro(op) && (M == mI || M == mV))
         if (s.pind == nullptr) [[unlikely]]
+            return Previo::generico;
+    if constexpr (nombraregistro(op) && M == mV)
+        if ((*s.indvig)[static_cast<size_t>(s.rf[FSR] & 0xFF)]) [[unlikely]]
             return Previo::generico;
     // A return address outside the model (a stack cell set by hand) is the
     // step's.
@@ -450,7 +451,7 @@ enum Tipo : uint8_t { sinpaso, continua, corta };
 #define FORMA_MD(Y, op, M) Y(op, M, 0, 0, op##_w_##M) Y(op, M, 1, 0, op##_f_##M)
 #define FORMA_MODOS(POR, Y, op) \
     POR(Y, op, R) POR(Y, op, B) POR(Y, op, I) POR(Y, op, T) POR(Y, op, P) \
-    POR(Y, op, S) POR(Y, op, F) POR(Y, op, A) POR(Y, op, G) POR(Y, op, C)
+    POR(Y, op, S) POR(Y, op, F) POR(Y, op, A) POR(Y, op, G) POR(Y, op, C) POR(Y, op, V)
 #define FORMA_fichero(Y, op) FORMA_MODOS(FORMA_M, Y, op)
 #define FORMA_ficherob(Y, op) FORMA_MODOS(FORMA_M, Y, op)
 #define FORMA_ficherod(Y, op) FORMA_MODOS(FORMA_MD, Y, op)
@@ -527,7 +528,7 @@ std::bitset<256> indfvigilado(const Modelo& m, const Escrituras& v) {
 
 // Whether a step of the word naming its register may write one of `v`. A
 // write through INDF is checked by the generic step, which takes INDF when
-// it reaches a watched address (`Local::banco`).
+// it reaches a watched address (mV).
 bool puedeescribir(const Modelo& m, const Decodificada& x, const Escrituras& v) {
     if (x.op == Op::TRIS) return v[static_cast<size_t>(dirtrisa + x.f - 5)];
     if (!nombraregistro(x.op) || !escribef(x.op, x.d) || x.f == INDF) return false;
@@ -597,7 +598,7 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
         case Operando::ficherob: break;
         default: return es(codigo);
     }
-    const Modo m = modo(x.f);
+    const Modo m = x.f == INDF && indvig_.any() ? mV : modo(x.f);
     // Common RAM by its byte offset in the chip, banked RAM by its byte
     // offset in the bank.
     if (m == mR) e.f = static_cast<int16_t>(offsetof(Pic, regfich) + sizeof(int16_t) * x.f);
@@ -770,10 +771,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     int64_t pasos = 0;
     Local s(p, tabla_.data(), lim, maxpasos);
     s.vigindf = vigindf_;
-    if (indvig_.any()) [[unlikely]] {
-        s.indvig = &indvig_;
-        s.banco(p);
-    }
+    s.indvig = &indvig_;
     // Watching every step, a round is one step.
     if (lim.mirada && lim.mirada->porpaso) [[unlikely]] {
         s.porpasos = 1;
