@@ -787,10 +787,13 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 // steps ends before it, so the limits are checked here.
 l_vigia : {
     if (s.x >= s.limite) goto fuera;
-    // The address written, as `escribe` finds it, from the entry and FSR.
+    // The address written, as `escribe` finds it, from the entry and FSR: a
+    // fixed one is watched, or the entry would not be here.
     int a = e->vigia;
-    if (a >= enbanco) a = dirdato(a - enbanco, (s.rf[FSR] & s.mascfsr) >> 5);
-    if (!vigiladas_[static_cast<size_t>(a)]) goto * e->cuidado;
+    if (a >= enbanco) {
+        a = dirdato(a - enbanco, (s.rf[FSR] & s.mascfsr) >> 5);
+        if (!vigiladas_[static_cast<size_t>(a)]) goto * e->cuidado;
+    }
     hecho.escritura = a;
     // Its own code, with no room left: the check after it goes to `escrita`.
     s.limite = 0;
