@@ -28,12 +28,12 @@ constexpr AyudaOrden ayudas[] = {
     {Sub::run, "run",
      "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
      "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
-     "             [--vcd FICHERO.vcd]\n",
+     "             [--vcd FICHERO.vcd] [--perfil]\n",
      "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
      "         encendido, ejecuta y muestra el estado final\n"},
     {Sub::prueba, "prueba",
      "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml] [--rutas-libres] [--filtro TEXTO]\n"
-     "             [--parte K/N]\n",
+     "             [--parte K/N] [--cobertura SALIDA.xml] [--lcov SALIDA.info]\n",
      "  prueba ejecuta los casos de prueba de cada fichero y dice cuáles fallan\n"},
     {Sub::importa, "importa", "  picaro-cli importa FUENTE.asm [-m MODELO] [-o SALIDA.asm]\n",
      "  importa convierte una fuente escrita para gpasm al lenguaje de Picaro (por\n"
@@ -74,6 +74,13 @@ constexpr AyudaOpcion ayudasopcion[] = {
      "  --rutas-libres admite ficheros fuera de la carpeta del fichero que los nombra\n"
      "                 (el programa, los estímulos y los VCD de un fichero de pruebas)\n"},
     {"--filtro", "  --filtro TEXTO ejecuta solo los casos cuyo nombre contiene TEXTO\n"},
+    {"--cobertura",
+     "  --cobertura F  escribe en F las líneas de los programas que ejecutaron los casos, en\n"
+     "                 formato Cobertura XML (veces: los casos que ejecutaron cada línea)\n"},
+    {"--lcov", "  --lcov F       lo mismo en el formato de lcov (un fichero .info)\n"},
+    {"--perfil",
+     "  --perfil       tras el estado, las instrucciones y los ciclos de cada etiqueta,\n"
+     "                 de más a menos ciclos\n"},
     {"--parte",
      "  --parte K/N    ejecuta la parte K de N de los casos: N trabajos, con K de 1 a N, ejecutan\n"
      "                 entre todos cada caso una vez\n"},
@@ -141,8 +148,10 @@ bool admite(Sub s, const std::string& op) {
         case Sub::importa: return op == "-o";
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" || op == "--pin" ||
-                   op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras";
-        case Sub::prueba: return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte";
+                   op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras" || op == "--perfil";
+        case Sub::prueba:
+            return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte" ||
+                   op == "--cobertura" || op == "--lcov";
         default: return false;
     }
 }
@@ -150,7 +159,7 @@ bool admite(Sub s, const std::string& op) {
 bool convalor(const std::string& op) {
     return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" ||
            op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit" ||
-           op == "--filtro" || op == "--parte";
+           op == "--filtro" || op == "--parte" || op == "--cobertura" || op == "--lcov";
 }
 
 const AyudaOrden* ayudade(Sub s) {
@@ -224,8 +233,11 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 if (i + 1 >= args.size()) return mal("Falta el valor de " + a);
                 v = args[++i];
                 // An empty name is no file: nothing would say where the output went.
-                if (v.empty() && (a == "-o" || a == "-l" || a == "--estimulo" || a == "--vcd" || a == "--junit"))
+                if (v.empty() && (a == "-o" || a == "-l" || a == "--estimulo" || a == "--vcd" || a == "--junit" ||
+                                  a == "--cobertura" || a == "--lcov"))
                     return mal("Falta el nombre del fichero de " + a);
+                if (v == "-" && (a == "--cobertura" || a == "--lcov"))
+                    return mal(a + " escribe en un fichero, no en la salida estándar");
             }
             if (a == "-m") {
                 o.modelo = v;
@@ -272,6 +284,12 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 o.vcd = v;
             } else if (a == "--junit") {
                 o.junit = v;
+            } else if (a == "--cobertura") {
+                o.cobertura = v;
+            } else if (a == "--lcov") {
+                o.lcov = v;
+            } else if (a == "--perfil") {
+                o.perfil = true;
             } else if (a == "--rutas-libres") {
                 o.rutaslibres = true;
             } else if (a == "--filtro") {

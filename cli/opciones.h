@@ -39,6 +39,9 @@ struct Orden {
     bool rutaslibres = false;           // prueba --rutas-libres: files named anywhere
     std::optional<std::string> filtro;  // prueba --filtro: the cases whose names contain it
     int64_t parte = 1, partes = 1;      // prueba --parte K/N
+    std::string cobertura;              // prueba --cobertura: Cobertura XML
+    std::string lcov;                   // prueba --lcov: lcov tracefile
+    bool perfil = false;                // run --perfil
 };
 
 // The parsed line, or the reason it is bad usage.

@@ -502,10 +502,16 @@ constexpr int codigopar(Op op, Modo m, int d) {
 Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) {
     Entrada e;
     const int ud = p.modelo.ultdir;
+    const auto i = static_cast<size_t>(dir);
+    espar_[i] = false;
     auto es = [&](int c) {
         e.codigo = codigos[c];
         if (tipos[c] == continua) e.cuidado = codigos[ncodigos + c];
-        tipos_[static_cast<size_t>(dir)] = tipos[c];
+        tipos_[i] = tipos[c];
+        propios_[i] = e.codigo;
+        propioscuidado_[i] = tipos[c] == continua ? e.cuidado : nullptr;
+        // The step marks what it makes itself.
+        marcable_[i] = c > c_lento && c != c_OPTION && c != c_SLEEP;
         return e;
     };
     if (dir == ud + 1 || dir == ud + 2) {
@@ -551,11 +557,53 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     const int16_t siguiente = p.memprog[static_cast<size_t>(sig)];
     const bool par = (siguiente & 0xE00) == 0xA00 && siguiente <= 0xBFF && (siguiente & 0x1FF) != (sig & 0x1FF) &&
                      !(marcas && p.marcasbreak[static_cast<size_t>(sig)] != 0);
+    const int solo = codigo + (operando == Operando::ficherod ? 2 * m + d : m);
     if (const int c = codigopar(x.op, m, d); par && c >= 0) {
         e.destino = &tabla_[static_cast<size_t>(siguiente & 0x1FF)];
-        return es(c);
+        solos_[i] = codigos[solo];
+        es(c);
+        espar_[i] = true;
+        return e;
     }
-    return es(codigo + (operando == Operando::ficherod ? 2 * m + d : m));
+    return es(solo);
+}
+
+void Corredor::ajusta(const Pic& p, int dir) {
+    const auto i = static_cast<size_t>(dir);
+    if (!marcable_[i]) return;
+    Entrada& e = tabla_[i];
+    const bool visto = p.ejecutada(dir);
+    e.codigo = !visto ? nueva_ : espar_[i] && !p.ejecutada((dir + 1) & modelo_.ultdir) ? solos_[i] : propios_[i];
+    if (tipos_[i] == continua) e.cuidado = visto ? propioscuidado_[i] : nuevacuidado_;
+}
+
+// After the chip's marks changed from outside (a power-on reset, a state
+// put back), the entries follow them again.
+void Corredor::ajustamarcas(const Pic& p) {
+    const int ud = modelo_.ultdir;
+    for (int a = 0; a <= ud; ++a) {
+        const auto w = static_cast<size_t>(a >> 6);
+        if (((vistas_[w] ^ p.ejecutadas[w]) >> (a & 63) & 1) == 0) continue;
+        ajusta(p, a);
+        ajusta(p, (a - 1) & ud);
+    }
+    vistas_ = p.ejecutadas;
+}
+
+// A return to an address outside the model is the step's, which marks it.
+bool Corredor::primera(Pic& p, const Entrada* e) {
+    const int16_t w = p.memprog[static_cast<size_t>(e->dir)];
+    if ((w & 0xF00) == 0x800 && static_cast<unsigned>(p.pila[0]) > static_cast<unsigned>(modelo_.ultdir)) return false;
+    vista(p, e->dir);
+    return true;
+}
+
+// A word executed for the first time; a pair before it may now run whole.
+void Corredor::vista(Pic& p, int dir) {
+    p.marcaejecutada(dir);
+    vistas_[static_cast<size_t>(dir >> 6)] |= uint64_t{1} << (dir & 63);
+    ajusta(p, dir);
+    ajusta(p, (dir - 1) & modelo_.ultdir);
 }
 
 void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
@@ -567,6 +615,8 @@ void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
         palabras_ = p.memprog;
         marcas_ = p.marcasbreak;
         for (int a = 0; a <= ultima; ++a) tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos);
+        for (int a = 0; a <= ultima; ++a) ajusta(p, a);
+        vistas_ = p.ejecutadas;
         rectas();
         return;
     }
@@ -575,7 +625,10 @@ void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
     if (mismaspalabras && mismasmarcas) return;
     // An entry depends on its own cell; a pair on the next one too.
     const int ud = p.modelo.ultdir;
-    auto rehace = [&](int a) { tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos); };
+    auto rehace = [&](int a) {
+        tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos);
+        ajusta(p, a);
+    };
     for (int a = 0; a < static_cast<int>(palabras_.size()); ++a) {
         const auto i = static_cast<size_t>(a);
         if (palabras_[i] == p.memprog[i] && (!marcas || marcas_[i] == p.marcasbreak[i])) continue;
@@ -672,7 +725,10 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     // left to the step.
     if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0)
         return hecho;
+    nueva_ = &&l_nueva;
+    nuevacuidado_ = &&lc_nueva;
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
+    if (std::memcmp(vistas_.data(), p.ejecutadas.data(), sizeof vistas_) != 0) ajustamarcas(p);
 
     const int64_t maxpasos = std::min<int64_t>(lim.pasos, maxpasostotal);
     const int64_t inicio = p.contciclos;
@@ -687,6 +743,14 @@ l_vuelta : {
     e = e->destino;
     SIGUE();
 }
+
+// A word's first execution since the marks were cleared.
+l_nueva:
+    if (primera(p, e)) goto * e->codigo;
+    goto l_lento;
+lc_nueva:
+    if (primera(p, e)) goto * e->cuidado;
+    goto l_lento;
 
     PICARO_INSTRUCCIONES(ROTULOS_OP)
     PARES(ROTULO_PAR)

@@ -36,6 +36,8 @@ struct Pic {
 
     std::array<int16_t, 2048> memprog{};
     std::array<int16_t, 2048> marcasbreak{};
+    // The words executed since the last power-on reset, one bit per address.
+    std::array<uint64_t, 32> ejecutadas{};
 
     std::array<int16_t, 16> regfich{};
     std::array<std::array<int16_t, 16>, 4> regbanco{};
@@ -144,6 +146,9 @@ struct Pic {
     template <class Aviso>
     Paso paso(bool watchdog, Aviso&& aviso);
     Paso paso(bool watchdog);
+
+    bool ejecutada(int dir) const { return (ejecutadas[static_cast<size_t>(dir >> 6) & 31] >> (dir & 63) & 1) != 0; }
+    void marcaejecutada(int dir) { ejecutadas[static_cast<size_t>(dir >> 6) & 31] |= uint64_t{1} << (dir & 63); }
 
     int16_t& pc() { return regesp[RPC]; }
     int16_t pc() const { return regesp[RPC]; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,12 @@ public:
         if ((p_.dormido || enreset_) && ciclo > reloj_) reloj_ = ciclo;
     }
     bool enreset() const { return enreset_; }
+    // The words executed during the run, across its power-on resets.
+    std::array<uint64_t, 32> ejecutadas() const {
+        std::array<uint64_t, 32> r = ejecutadas_;
+        for (size_t i = 0; i < r.size(); ++i) r[i] |= p_.ejecutadas[i];
+        return r;
+    }
 
     int64_t reloj() const { return reloj_; }
     int64_t pasos() const { return pasos_; }
@@ -101,6 +108,7 @@ private:
     int64_t vacios_ = 0;     // steps in a row that counted no cycle
     bool trasmeta_ = false;  // stopped at the goal's address, nothing done since
     bool enreset_ = false;   // /MCLR held low
+    std::array<uint64_t, 32> ejecutadas_{};  // those before the last power-on reset
 };
 
 }  // namespace picaro
