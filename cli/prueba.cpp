@@ -224,9 +224,9 @@ int ordenprueba(const Orden& o) {
         listas.push_back(std::move(*p.listas));
     }
     if (estado != correcto) return estado;
-    if (!salidasvalidas(listas, {{o.junit, "el informe JUnit"},
-                                 {o.cobertura, "el informe de cobertura"},
-                                 {o.lcov, "el informe lcov"}}))
+    if (!salidasvalidas(
+            listas,
+            {{o.junit, "el informe JUnit"}, {o.cobertura, "el informe de cobertura"}, {o.lcov, "el informe lcov"}}))
         return usomalo;
     // Leftovers of interrupted waveforms, once per folder they are written in.
     {
@@ -280,11 +280,10 @@ int ordenprueba(const Orden& o) {
         for (size_t i = 0; i < listas.size(); ++i)
             for (const ResultadoCaso& r : informes[delinforme[i]].casos) resultados[i].push_back(&r);
         const std::vector<Cubierto> c = cubiertos(listas, resultados);
-        const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
-        for (const auto& [ruta, texto] : {std::pair{&o.cobertura, cobertura(c, ms)},
-                                          std::pair{&o.lcov, lcov(c)}}) {
+        const int64_t ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        for (const auto& [ruta, texto] : {std::pair{&o.cobertura, cobertura(c, ms)}, std::pair{&o.lcov, lcov(c)}}) {
             if (ruta->empty()) continue;
             if (!escribeseguro(*ruta, texto)) {
                 std::fprintf(stderr, "%s\n", errorfichero(*ruta, "Error en escritura", true).c_str());

@@ -96,7 +96,7 @@ private:
     std::array<const void*, 2050> propios_{}, propioscuidado_{}, solos_{};
     std::array<bool, 2050> marcable_{}, espar_{};
     std::array<uint64_t, 32> vistas_{};  // the marks the entries follow
-    const void* nueva_ = nullptr;         // the codes that mark a word
+    const void* nueva_ = nullptr;        // the codes that mark a word
     const void* nuevacuidado_ = nullptr;
     Modelo modelo_{};
     bool conmarcas_ = false;

@@ -41,7 +41,7 @@ struct PruebasListas {
     int modelo = 0;        // row of `modelos`
     std::string programa;  // its file as messages name it
     std::array<int16_t, 2048> memoria{};
-    bool fuente = false;  // assembled: `simbolos` holds its labels
+    bool fuente = false;      // assembled: `simbolos` holds its labels
     bool convertido = false;  // a gpasm source, assembled once converted
     // Of a source in Picaro's language: the address of each of its lines
     // (-1 for none), for the coverage of its lines.

@@ -10,7 +10,7 @@ namespace picaro {
 // The source lines of one program that place a word, each with its hits:
 // the number of cases whose run executed that word.
 struct Cubierto {
-    std::string fichero;  // as the test file names it, relative to the working folder
+    std::string fichero;                          // as the test file names it, relative to the working folder
     std::vector<std::pair<int, int64_t>> lineas;  // line (1-based), hits; in line order
 };
 

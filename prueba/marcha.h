@@ -105,9 +105,9 @@ private:
     const volatile std::sig_atomic_t* interrupcion_ = nullptr;
     int64_t reloj_ = 0;
     int64_t pasos_ = 0;
-    int64_t vacios_ = 0;     // steps in a row that counted no cycle
-    bool trasmeta_ = false;  // stopped at the goal's address, nothing done since
-    bool enreset_ = false;   // /MCLR held low
+    int64_t vacios_ = 0;                     // steps in a row that counted no cycle
+    bool trasmeta_ = false;                  // stopped at the goal's address, nothing done since
+    bool enreset_ = false;                   // /MCLR held low
     std::array<uint64_t, 32> ejecutadas_{};  // those before the last power-on reset
 };
 
