@@ -311,6 +311,8 @@ Lectura leeorden(const std::vector<std::string>& args) {
     }
     if (o.fichero.empty()) return mal("Falta el fichero.");
     if (conpasos && o.ciclos) return mal("-n y --ciclos no pueden ir juntos.");
+    if (o.perfil && (o.atras || !o.estimulo.empty() || !o.vcd.empty()))
+        return mal("--perfil no puede ir con --atras, --estimulo ni --vcd.");
     if (o.atras) {
         if (o.ciclos) return mal("--atras y --ciclos no pueden ir juntos.");
         if (!o.estimulo.empty() || !o.vcd.empty()) return mal("--atras no puede ir con --estimulo ni con --vcd.");

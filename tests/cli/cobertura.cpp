@@ -142,5 +142,35 @@ TEST_F(Cobertura, UnHexNoTieneLineas) {
     EXPECT_EQ(prueba::lee(ruta("c.info")), "");
 }
 
+// run --perfil: the steps and cycles of each label, by cycles from most; a
+// word with no label (the whole of a HEX program) counts as its address.
+TEST_F(Cobertura, ElPerfilDeCadaEtiqueta) {
+    ASSERT_EQ(cli({"asm", "cuenta.asm", "-m", "16C54", "-o", "cuenta.hex"}).estado, 0);
+    auto perfil = [](const std::string& salida) { return salida.substr(salida.find("ETIQUETA")); };
+    // 1FF GOTO (2 cycles and the one after the reset), the loop, then FIN.
+    const Proceso a = cli({"run", "cuenta.asm", "-m", "16C54", "-n", "20", "--perfil"});
+    ASSERT_EQ(a.estado, 0) << a.err;
+    EXPECT_EQ(perfil(a.out),
+              "ETIQUETA INSTRUCCIONES CICLOS\n"
+              "FIN                 12     24\n"
+              "BUCLE                5      8\n"
+              "NUNCA                1      3\n"
+              "INICIO               2      2\n");
+    const Proceso h = cli({"run", "cuenta.hex", "-m", "16C54", "-n", "20", "--perfil"});
+    ASSERT_EQ(h.estado, 0) << h.err;
+    EXPECT_EQ(perfil(h.out),
+              "ETIQUETA INSTRUCCIONES CICLOS\n"
+              "@004                12     24\n"
+              "@002                 3      4\n"
+              "@003                 2      4\n"
+              "@1FF                 1      3\n"
+              "@000                 1      1\n"
+              "@001                 1      1\n");
+    // The profile's steps are the run's: the state is the same without it.
+    const Proceso sin = cli({"run", "cuenta.asm", "-m", "16C54", "-n", "20"});
+    EXPECT_EQ(a.out.substr(0, a.out.find("ETIQUETA")), sin.out);
+    EXPECT_EQ(cli({"run", "cuenta.asm", "--perfil", "--atras", "1"}).estado, 2);
+}
+
 }  // namespace
 }  // namespace picaro
