@@ -143,6 +143,7 @@ void Estructura::actualizacontroles() {
 void Estructura::pinta() {
     pendregen_ = false;
     ++cuentas_.pinturas;
+    mapa_->ponejecutadas(sim_.pic().ejecutadas);
     const Pantalla p = pantalla(sim_.pic(), sim_.controles());
     for (int i = 0; i < 16; ++i) {
         ponfila(mdp_, i, p.MDP[i]);
