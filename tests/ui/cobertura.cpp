@@ -11,11 +11,10 @@ namespace {
 
 TEST_F(Usuario, ElMapaMarcaLoEjecutadoDesdeElUltimoPor) {
     eligemodelo("16C54");
-    // 1FF jumps to 000, 001 to 040, which goes back to 000; 020 is never
-    // reached. Words far apart: on this strip neighbours share pixel rows.
-    ensambla(
-        "INICIO: MOVLW 01\n  GOTO LAZO\n  ORG 020\n  NOP\n  ORG 040\nLAZO: GOTO INICIO\n"
-        "  ORG 1FF\n  GOTO INICIO\n");
+    // 1FF jumps to 000, 000 to 040, which goes back to 000; 020 is never
+    // reached. Words far apart: on this strip neighbours share pixel rows
+    // (and there the code never reached shows).
+    ensambla("INICIO: GOTO LAZO\n  ORG 020\n  NOP\n  ORG 040\nLAZO: GOTO INICIO\n  ORG 1FF\n  GOTO INICIO\n");
     auto* mapa = w<Mapa>("mapa");
     auto color = [&](int a) {
         const QImage img = mapa->grab().toImage();
