@@ -82,6 +82,7 @@ void Simulador::etiqueta(const Documento& d) {
 void Simulador::vaciamemoria() {
     m_.pic.memprog.fill(vacia);
     m_.pic.marcasbreak.fill(0);
+    m_.pic.ejecutadas.fill(0);
     nuevahistoria();
 }
 

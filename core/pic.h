@@ -149,6 +149,7 @@ struct Pic {
 
     bool ejecutada(int dir) const { return (ejecutadas[static_cast<size_t>(dir >> 6) & 31] >> (dir & 63) & 1) != 0; }
     void marcaejecutada(int dir) { ejecutadas[static_cast<size_t>(dir >> 6) & 31] |= uint64_t{1} << (dir & 63); }
+    void quitaejecutada(int dir) { ejecutadas[static_cast<size_t>(dir >> 6) & 31] &= ~(uint64_t{1} << (dir & 63)); }
 
     int16_t& pc() { return regesp[RPC]; }
     int16_t pc() const { return regesp[RPC]; }

@@ -56,6 +56,17 @@ TEST_F(Usuario, ElMapaMarcaLoEjecutadoDesdeElUltimoPor) {
     clicreal(w("atras"));
     EXPECT_EQ(color(0x1FF), Mapa::ejecutado);
     EXPECT_EQ(color(0), Mapa::amarillo);
+
+    // A word entered by hand has not run; a new assembly starts clean.
+    clicreal(w("eje1"));
+    EXPECT_EQ(color(0), Mapa::ejecutado);
+    clicfila("MP", 0);
+    escribe("INS", "NOP");
+    pulsa("Entrarins");
+    EXPECT_EQ(color(0), Mapa::amarillo);
+    EXPECT_EQ(color(0x1FF), Mapa::ejecutado);
+    pulsa("Ensamblar");
+    EXPECT_EQ(color(0x1FF), Mapa::amarillo);
 }
 
 // In grey the four of the left half stay apart.
