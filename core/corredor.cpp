@@ -503,15 +503,13 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     Entrada e;
     const int ud = p.modelo.ultdir;
     const auto i = static_cast<size_t>(dir);
-    espar_[i] = false;
+    solo_[i] = -1;
     auto es = [&](int c) {
         e.codigo = codigos[c];
         if (tipos[c] == continua) e.cuidado = codigos[ncodigos + c];
         tipos_[i] = tipos[c];
-        propios_[i] = e.codigo;
-        propioscuidado_[i] = tipos[c] == continua ? e.cuidado : nullptr;
         // The step marks what it makes itself.
-        marcable_[i] = c > c_lento && c != c_OPTION && c != c_SLEEP;
+        propio_[i] = static_cast<int16_t>(c > c_lento && c != c_OPTION && c != c_SLEEP ? c : -1);
         return e;
     };
     if (dir == ud + 1 || dir == ud + 2) {
@@ -560,9 +558,8 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     const int solo = codigo + (operando == Operando::ficherod ? 2 * m + d : m);
     if (const int c = codigopar(x.op, m, d); par && c >= 0) {
         e.destino = &tabla_[static_cast<size_t>(siguiente & 0x1FF)];
-        solos_[i] = codigos[solo];
         es(c);
-        espar_[i] = true;
+        solo_[i] = static_cast<int16_t>(solo);
         return e;
     }
     return es(solo);
@@ -570,11 +567,13 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
 
 void Corredor::ajusta(const Pic& p, int dir) {
     const auto i = static_cast<size_t>(dir);
-    if (!marcable_[i]) return;
+    const int c = propio_[i];
+    if (c < 0) return;
     Entrada& e = tabla_[i];
     const bool visto = p.ejecutada(dir);
-    e.codigo = !visto ? nueva_ : espar_[i] && !p.ejecutada((dir + 1) & modelo_.ultdir) ? solos_[i] : propios_[i];
-    if (tipos_[i] == continua) e.cuidado = visto ? propioscuidado_[i] : nuevacuidado_;
+    const int usa = solo_[i] >= 0 && !p.ejecutada((dir + 1) & modelo_.ultdir) ? solo_[i] : c;
+    e.codigo = visto ? codigos_[usa] : nueva_;
+    if (tipos_[i] == continua) e.cuidado = visto ? codigos_[ncodigos + c] : nuevacuidado_;
 }
 
 // After the chip's marks changed from outside (a power-on reset, a state
@@ -725,6 +724,7 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     // left to the step.
     if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0)
         return hecho;
+    codigos_ = codigos;
     nueva_ = &&l_nueva;
     nuevacuidado_ = &&lc_nueva;
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
@@ -743,14 +743,6 @@ l_vuelta : {
     e = e->destino;
     SIGUE();
 }
-
-// A word's first execution since the marks were cleared.
-l_nueva:
-    if (primera(p, e)) goto * e->codigo;
-    goto l_lento;
-lc_nueva:
-    if (primera(p, e)) goto * e->cuidado;
-    goto l_lento;
 
     PICARO_INSTRUCCIONES(ROTULOS_OP)
     PARES(ROTULO_PAR)
@@ -806,6 +798,15 @@ salida:
     hecho.ciclos = s.ciclos();
     hecho.quietos = s.quietos;
     return hecho;
+
+// A word's first execution since the marks were cleared: cold, after the
+// rest of the run's code.
+l_nueva:
+    if (primera(p, e)) goto * e->codigo;
+    goto l_lento;
+lc_nueva:
+    if (primera(p, e)) goto * e->cuidado;
+    goto l_lento;
 }
 
 }  // namespace picaro

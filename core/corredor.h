@@ -92,11 +92,13 @@ private:
     std::array<int16_t, 2048> palabras_{};  // the words and marks the entries were built from
     std::array<int16_t, 2048> marcas_{};
     std::array<uint8_t, 2050> tipos_{};  // of each entry: no step, one that goes on, one that may jump
-    // Each entry's own codes, and for a pair that of the skip alone.
-    std::array<const void*, 2050> propios_{}, propioscuidado_{}, solos_{};
-    std::array<bool, 2050> marcable_{}, espar_{};
+    // Each entry's own code (-1: one the step marks), and for a pair that of
+    // the skip alone (-1: no pair); indices in `codigos_`. Small, so that
+    // the runner stays one ordinary allocation.
+    std::array<int16_t, 2050> propio_{}, solo_{};
     std::array<uint64_t, 32> vistas_{};  // the marks the entries follow
-    const void* nueva_ = nullptr;        // the codes that mark a word
+    const void* const* codigos_ = nullptr;
+    const void* nueva_ = nullptr;  // the codes that mark a word
     const void* nuevacuidado_ = nullptr;
     Modelo modelo_{};
     bool conmarcas_ = false;

@@ -36,8 +36,6 @@ struct Pic {
 
     std::array<int16_t, 2048> memprog{};
     std::array<int16_t, 2048> marcasbreak{};
-    // The words executed since the last power-on reset, one bit per address.
-    std::array<uint64_t, 32> ejecutadas{};
 
     std::array<int16_t, 16> regfich{};
     std::array<std::array<int16_t, 16>, 4> regbanco{};
@@ -74,6 +72,10 @@ struct Pic {
     int16_t pinesa = 0;
     int16_t pinesb = 0;
     int16_t pinesc = 0;
+
+    // The words executed since the last power-on reset, one bit per address
+    // (after the registers, which the runs reach by their offsets).
+    std::array<uint64_t, 32> ejecutadas{};
 
     bool operator==(const Pic&) const = default;
 
