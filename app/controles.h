@@ -62,6 +62,7 @@ struct Controles {
     // Document labels.
     Control FILHEX{sinnombre, ""};
     Control FILASM{sinnombre, ""};
+    Control FILPLACA{sinnombre, ""};
 
     // Visibility of the pin boxes (bit number = index).
     std::array<bool, 4> PAvisible{true, true, true, true};

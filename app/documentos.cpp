@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "files/lineas.h"
 #include "files/nombres.h"
 #include "importa/importa.h"
+#include "placa/esquema.h"
 
 namespace picaro {
 
@@ -20,6 +23,7 @@ namespace {
 const std::string filtrohex = "Archivos hexadecimales (*.hex)|*.hex|Todos los archivos (*.*)|*.*";
 const std::string filtroasmguardar = "Archivos de ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
 const std::string filtroasmabrir = "Archivos en ensamblador (*.asm)|*.asm|Todos los archivos (*.*)|*.*";
+const std::string filtroplaca = "Placas (*.placa)|*.placa|Todos los archivos (*.*)|*.*";
 const std::string preguntasalvar = "Ha sido modificado.\r¿Desea salvarlo?";
 
 // Lower case of a UTF-8 path: ASCII letters and the accented capitals of
@@ -103,6 +107,10 @@ std::string Simulador::nombrepregunta(const Documento& d) { return d.ruta.empty(
 
 bool Simulador::preguntahex(Botones botones) {
     return pregunta(hex_, nombrepregunta(hex_) + " (HEX)\r" + preguntasalvar, botones, &Simulador::salvar);
+}
+
+bool Simulador::preguntaplaca(Botones botones) {
+    return pregunta(placa_, nombrepregunta(placa_) + " (PLACA)\r" + preguntasalvar, botones, &Simulador::salvarplaca);
 }
 
 bool Simulador::preguntaasm(Botones botones, bool borrando) {
@@ -386,11 +394,96 @@ void Simulador::salvarasm() {
     if (guarda(asm_, filtroasmguardar, "asm", escribe)) asm_.modificado = false;
 }
 
+// --- Board document ---
+
+namespace {
+
+// Where the parts sit in the panel goes after them, as comments the board's
+// reader skips: "# sitio ROJO 40 120".
+constexpr std::string_view marcasitio = "# sitio ";
+
+std::vector<Simulador::Sitio> leesitios(const std::string& texto) {
+    std::vector<Simulador::Sitio> r;
+    size_t i = 0;
+    while (i < texto.size()) {
+        size_t fin = texto.find('\n', i);
+        if (fin == std::string::npos) fin = texto.size();
+        std::string_view l(texto.data() + i, fin - i);
+        if (l.ends_with('\r')) l.remove_suffix(1);
+        if (l.starts_with(marcasitio)) {
+            l.remove_prefix(marcasitio.size());
+            std::string nombre(l.substr(0, l.find(' ')));
+            int x = -1, y = -1;
+            if (std::sscanf(std::string(l).c_str() + nombre.size(), " %d %d", &x, &y) == 2 && x >= 0 && y >= 0 &&
+                x < 100000 && y < 100000)
+                r.push_back({std::move(nombre), x, y});
+        }
+        i = fin + 1;
+    }
+    return r;
+}
+
+}  // namespace
+
+void Simulador::cargaplaca(const std::string& ruta) {
+    const std::optional<std::string> texto = leetexto(ruta);
+    if (!texto) {
+        v_.mensaje(nomfich(ruta) + ": " + std::string(errorlectura), Botones::aceptar, false);
+        return;
+    }
+    LecturaPlaca l = leeplaca(*texto, m_.pic.modelo);
+    if (l.error) {
+        v_.mensaje(textoerrorplaca(nomfich(ruta), *l.error), Botones::aceptar, false);
+        return;
+    }
+    placa_.nombra(ruta);
+    esquema_ = std::move(l.esquema);
+    sitios_ = leesitios(*texto);
+    montaplaca();
+    placa_.modificado = false;
+    etiqueta(placa_);
+}
+
+void Simulador::cargarplaca() {
+    if (!preguntaplaca(Botones::sinocancelar)) return;
+    const std::string ruta = v_.dialogoabrir({filtroplaca, "placa", ""});
+    if (ruta.empty()) return;
+    cargaplaca(ruta);
+}
+
+void Simulador::abreplaca(const std::string& ruta) {
+    if (ruta.empty() || !preguntaplaca(Botones::sinocancelar)) return;
+    cargaplaca(ruta);
+}
+
+void Simulador::salvarplaca() {
+    const auto escribe = [&](const std::string& r) {
+        std::string texto = escribeplaca(esquema_, m_.pic.modelo);
+        for (const Sitio& s : sitios_)
+            if (esquema_.busca(s.nombre))
+                texto +=
+                    std::string(marcasitio) + s.nombre + " " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
+        return salvabytes(r, texto);
+    };
+    if (guarda(placa_, filtroplaca, "placa", escribe)) placa_.modificado = false;
+}
+
+void Simulador::borrarplaca() {
+    if (!preguntaplaca(Botones::sinocancelar)) return;
+    placa_.olvida();
+    esquema_ = {};
+    sitios_.clear();
+    montaplaca();
+    placa_.modificado = false;
+    etiqueta(placa_);
+}
+
 // --- Ending ---
 
 void Simulador::fin() {
     if (!preguntahex(Botones::sinocancelar)) return;
     if (!preguntaasm(Botones::sinocancelar)) return;
+    if (!preguntaplaca(Botones::sinocancelar)) return;
     // A run in progress would keep the event loop alive past the end.
     if (m_.pic.ejecutando) para();
     v_.termina();
@@ -400,17 +493,23 @@ void Simulador::fin() {
 // the one way to lose work by a key press (Escape) or by closing a box.
 bool Simulador::cierre() {
     if (m_.pic.ejecutando) para();
-    return preguntahex(Botones::sinocancelar) && preguntaasm(Botones::sinocancelar);
+    return preguntahex(Botones::sinocancelar) && preguntaasm(Botones::sinocancelar) &&
+           preguntaplaca(Botones::sinocancelar);
 }
 
 // A file named on the command line, opened as if chosen in the load dialog,
-// as program memory or as source as its name or its first bytes tell.
+// as program memory or as source as its name or its first bytes tell; a
+// .placa file is the board's.
 void Simulador::abreinicial(const std::string& ruta) {
     if (ruta.empty()) return;
     std::error_code ec;
     std::string completa = std::filesystem::absolute(ruta, ec).string();
     if (ec) completa = ruta;
-    if (clasefichero(completa, completa) == Clase::hex) abrehex(completa, completa);
+    std::string extension = std::filesystem::path(completa).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (extension == ".placa") abreplaca(completa);
+    else if (clasefichero(completa, completa) == Clase::hex) abrehex(completa, completa);
     else abrefuente(completa);
 }
 

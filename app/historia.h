@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "app/controles.h"
 #include "core/pic.h"
+#include "placa/placa.h"
 
 namespace picaro {
 
@@ -27,6 +29,15 @@ struct Estado {
     bool pendiente = false;  // at least one step ran (the chip was awake)
     int cambiosfila = 0;     // how many times they moved the row of `MP`
     int filamp = -1;         // selected row of `MP`
+    // The lab board, when it has parts, and its time: seconds of chip
+    // time, counted from the cycles it has seen (a reset that clears the
+    // cycle count does not take the board's time back).
+    std::optional<Placa> placa;
+    double tplaca = 0;
+    int64_t cicloplaca = 0;  // the chip's cycle count when the board last looked
+    double tbase = 0;        // the board's time when FREC last changed
+    int64_t ciclosbase = 0;  // cycles the board has seen since then
+    double frecbase = 0;
 
     bool operator==(const Estado&) const = default;
 };

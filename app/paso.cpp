@@ -52,6 +52,8 @@ bool Simulador::avanzado() {
     // Steps that touched nothing the refresh looks at skip it.
     if (m_.pic.tocado || m_.revisa) [[unlikely]]
         refresca();
+    if (conplaca()) [[unlikely]]
+        pasaplaca();
     // The row follows PC, which a step always leaves within the model (the
     // test is seleccionamp's).
     const int16_t pc = m_.pic.pc();
@@ -104,6 +106,8 @@ bool Simulador::tanda(int pasos) {
     for (int64_t hechos = 0; hechos < pasos;) {
         if (m_.pic.marcasbreak[m_.pic.pc() & 2047] != 0 && !m_.pic.trasbreak) [[unlikely]]
             return true;
+        if (m_.pic.contciclos >= topeciclos_) [[unlikely]]
+            break;
         // A step that may overflow the watchdog (no step counts more than
         // maxciclospaso cycles) starts a batch of its own: its message then
         // finds the window showing the steps before it, as after a single step.
@@ -151,11 +155,17 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
     int64_t hechos = 0;
     while (hechos < pasos) {
         ++hechos;
-        if (!avanzado() || m_.pic.dormido) [[unlikely]]
+        // A watched write by the step made here ends the batch as the fast run's does.
+        const bool vigilada = vigilando_ && escribepaso();
+        if (!avanzado() || m_.pic.dormido || vigilada) [[unlikely]]
             break;
         if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
-            hechos += rapido(pasos - hechos, false, revisa).pasos;
+            const Recorrido r = rapido(pasos - hechos, false, revisa);
+            hechos += r.pasos;
             revisa = false;
+            // The window's own board takes its writes inside rapido.
+            if (r.parada == Parada::escritura && vigilando_) [[unlikely]]
+                break;
         }
     }
     return hechos;
@@ -168,11 +178,18 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     if (!corredor_) corredor_ = std::make_unique<Corredor>();
     Limites l;
     l.pasos = pasos;
+    if (vigilando_ && !marcas) [[unlikely]]
+        l.escrituras = vigiladas_;
     l.watchdog = m_.c.WATCHDOG.marcado;
     l.marcas = marcas;
     l.revisa = revisa;
+    if (topeciclos_ != sintope) l.ciclos = topeciclos_ - m_.pic.contciclos;
+    if (conplaca()) [[unlikely]]
+        limitaplaca(l);
     const Recorrido r = corredor_->corre(m_.pic, l);
     pasos_ += r.pasos;
+    if (conplaca() && r.pasos > 0) [[unlikely]]
+        pasaplaca();
     if (r.pasos > 0) {
         const int16_t pc = m_.pic.pc();
         const int64_t cambios = r.pasos - r.quietos;
@@ -184,6 +201,13 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
         m_.pendiente = true;
     }
     return r;
+}
+
+// Whether the step about to be made writes a watched address.
+[[gnu::cold, gnu::noinline]] bool Simulador::escribepaso() const {
+    if (m_.pic.dormido) return false;
+    const int d = escribe(m_.pic, m_.pic.memprog[static_cast<size_t>(m_.pic.pc() & 2047)]);
+    return d >= 0 && vigiladas_[static_cast<size_t>(d)];
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset

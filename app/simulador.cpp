@@ -88,6 +88,9 @@ void Simulador::eligemodelo(int pos) {
     if (relojinterno) ponfrectexto("4000");
     v_.dimensionalistas();
     arranque();
+    // The board's pins are named by the new model, and missing pins are no
+    // longer driven.
+    if (!esquema_.piezas.empty()) montaplaca();
 }
 
 void Simulador::listaprog() {

@@ -11,6 +11,7 @@
 #include "app/controles.h"
 #include "app/documento.h"
 #include "app/historia.h"
+#include "app/ritmo.h"
 #include "app/ventana.h"
 #include "core/corredor.h"
 #include "core/pic.h"
@@ -106,8 +107,21 @@ public:
     // once at the end.
     int64_t avanzavarios(int64_t pasos);
     void sincroniza();
+    // avanzavarios also stops right after a step that writes one of these
+    // (none unless set): a board outside sees each change of the pins.
+    void vigila(const Escrituras& e) {
+        vigiladas_ = e;
+        vigilando_ = e.any();
+    }
     void breakclick();
     void cicloscero();  // double click on `ciclos`
+    // The speed of the continuous run (an entry of `velocidades`), which a
+    // run in progress takes at once. It is no state of the machine: going
+    // back keeps it.
+    void ponvelocidad(int pos);
+    Velocidad velocidad() const { return velocidad_; }
+    // The clock a run at a chosen pace follows (the tests' own).
+    void ponreloj(Reloj& r) { reloj_ = &r; }
 
     // --- Going back ---
     // `atras`: back one step, to the machine exactly as it was before the
@@ -178,6 +192,36 @@ public:
     // the watchdog and, on the 12C50x, MCLR and the external clock.
     void aplicaconfiguracion(int palabra);
 
+    // --- The lab board ---
+    // Null while the board has no parts. Its parts are placed at `sitios`
+    // (design units of the panel, by part name), which the file keeps too.
+    const Placa* placa() const { return m_.placa ? &*m_.placa : nullptr; }
+    const Esquema& esquema() const { return esquema_; }
+    struct Sitio {
+        std::string nombre;
+        int x = 0, y = 0;
+        bool operator==(const Sitio&) const = default;
+    };
+    const std::vector<Sitio>& sitios() const { return sitios_; }
+    const std::string& rutaplaca() const { return placa_.ruta; }
+    bool modplaca() const { return placa_.modificado; }
+    // An edit of the board by the user: the parts and where they sit. The
+    // board starts again from power on, in a new history, as the wiring
+    // is not what the recorded steps ran with.
+    void ponesquema(Esquema e, std::vector<Sitio> sitios);
+    void ponsitio(const std::string& nombre, int x, int y);  // a move only
+    void cargarplaca();
+    void salvarplaca();
+    void borrarplaca();
+    void abreplaca(const std::string& ruta);
+    // The user's actions on the board, at the chip's time: the levels the
+    // board then sets go onto the pins as a pin click would.
+    void placapulsa(const std::string& nombre);
+    void placasuelta(const std::string& nombre);
+    void placaconmuta(const std::string& nombre);
+    void placatecla(const std::string& nombre, char tecla, bool pulsada);
+    void placaescribe(const std::string& nombre, const std::string& texto);
+
     // --- Assembler and regeneration ---
     void ensamblar();
     const ResultadoEnsamblado& ultimoensamblado() const { return ensamblado_; }
@@ -234,10 +278,24 @@ private:
         if (Estado* e = historia_.finabierto()) ponestado(*e);
     }
     std::unique_ptr<Corredor> corredor_;  // the fast run, made at the first run
+    Escrituras vigiladas_;
+    bool vigilando_ = false;
+    bool escribepaso() const;
     Ventana& v_;
 
     Documento hex_{&Controles::FILHEX};
     Documento asm_{&Controles::FILASM};
+    Documento placa_{&Controles::FILPLACA};
+    Esquema esquema_;
+    std::vector<Sitio> sitios_;
+    void montaplaca();
+    void pasaplaca();
+    void limitaplaca(Limites& l) const;
+    void aplicaplaca();
+    template <class Accion>
+    void actuaplaca(Accion a);
+    bool preguntaplaca(Botones botones);
+    void cargaplaca(const std::string& ruta);
 
     // run control, display and editors
     bool sucio_ = false;         // controls changed since the window was told
@@ -264,6 +322,7 @@ private:
     bool ponetexto(Control& c, std::string_view texto);
     void reglasregen();
     bool avanzado();
+    bool conplaca() const { return m_.placa.has_value(); }
     Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
     void prepara() {
         if (!m_.c.INS.texto.empty() || !m_.c.codop.texto.empty() || m_.c.WATCHDOG.habilitado) [[unlikely]]
@@ -271,6 +330,17 @@ private:
     }
     void refresca();
     bool tanda(int pasos);
+    bool tandas(int pasos);
+    bool rodaja();
+    double tasa() const;
+    // The paced run: its speed, clock and count; no step starts once the
+    // cycle count reaches `topeciclos_`.
+    Velocidad velocidad_ = Velocidad::maxima;
+    Reloj* reloj_ = &relojfirme();
+    Ritmo ritmo_;
+    bool ritmonuevo_ = true;
+    int64_t topeciclos_ = sintope;
+    static constexpr int64_t sintope = INT64_MAX;
     void preparapaso();
     void desbordawdt();
     void despiertaporpines(int cambiados);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace picaro {
@@ -68,6 +69,11 @@ public:
     // at once unless a few milliseconds have passed.
     virtual void procesaeventos() {}
     virtual int pasosentreeventos() { return 1; }
+    // A run at a chosen pace is ahead of its clock: serve pending events,
+    // waiting for one up to `microsegundos` when there are none (the time
+    // the next steps are due). The window is told about the steps first, as
+    // for procesaeventos.
+    virtual void espera(int64_t /*microsegundos*/) { procesaeventos(); }
 
     // The source text box `source` and the listing box `lst`. Texts use "\r\n"
     // between lines. Positions are character offsets. The text `fuente`

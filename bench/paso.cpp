@@ -2,7 +2,9 @@
 // simulation, list row and PC mark, against a window that does nothing.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 #include "app/simulador.h"
 #include "app/ventananula.h"
@@ -91,6 +93,33 @@ void BM_ejecutar(benchmark::State& e) {
     e.SetItemsProcessed(e.iterations() * porvuelta);
 }
 BENCHMARK(BM_ejecutar)->Unit(benchmark::kMillisecond);
+
+// The same run with a board of 8 LEDs on port B, an LCD and a terminal on
+// the other ports: the board sees every step.
+void BM_ejecutar_placa(benchmark::State& e) {
+    Muda v;
+    Simulador s(v);
+    s.arranque();
+    int dir = 0;
+    for (const char* l : {"MOVLW 0", "TRIS 6", "INCF 10,1", "MOVF 10,W", "MOVWF 6", "DECFSZ 11,1", "GOTO 2", "GOTO 2"})
+        s.pic().memprog[static_cast<size_t>(dir++)] = banco::palabra(l);
+    s.pic().memprog[2047] = banco::palabra("GOTO 0");
+    s.por();
+    std::string texto;
+    for (int b = 0; b < 8; ++b) texto += "led L" + std::to_string(b) + " B" + std::to_string(b) + "\n";
+    texto += "lcd LCD 16x2 rs=A0 e=A1 d4=C4 d5=C5 d6=C6 d7=C7\nserie TERM tx=A2 rx=A3 9600\n";
+    const LecturaPlaca l = leeplaca(texto, s.pic().modelo);
+    if (l.error) std::abort();
+    s.ponesquema(l.esquema, {});
+    v.s = &s;
+    constexpr long porvuelta = 100000;
+    for (auto _ : e) {
+        v.quedan = porvuelta;
+        s.ejecutar();
+    }
+    e.SetItemsProcessed(e.iterations() * porvuelta);
+}
+BENCHMARK(BM_ejecutar_placa)->Unit(benchmark::kMillisecond);
 
 // A jump onto itself: nothing of the display changes.
 void BM_quieto(benchmark::State& e) { pasos(e, {"GOTO 0"}, false); }

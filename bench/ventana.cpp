@@ -11,13 +11,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/historia.h"
+#include "app/ventananula.h"
+#include "core/modelos.h"
 #include "ui/estructura.h"
 
 namespace {
@@ -119,6 +125,128 @@ void EjecucionContinua(benchmark::State& state) {
     state.counters["eventos/s"] = eventos / segundos;
 }
 BENCHMARK(EjecucionContinua)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The window's fastest run against picaro-cli's loop on the same program, in
+// turns: a run of the window of 500 ms as the user makes it (history on),
+// then the same chip stepped as `picaro-cli run --ciclos` steps it, in
+// batches of 2^20 steps without a window or a history, for as long. The
+// ratio is the window's cycles per second over picaro-cli's, the median of
+// the turns. Programs: the loop above (0), and the workloads of
+// bench/cargas (1 to 5, as velocidad.sh runs them), assembled by gpasm.
+struct Carga {
+    const char* fuente;
+    const char* modelo;
+    const char* vector;
+    bool watchdog;
+};
+constexpr Carga cargas[] = {{nullptr, "16C57", nullptr, false},     {"decfsz", "16C54", "0x1FF", false},
+                            {"indirecto", "16C56", "0x3FF", false}, {"temporizador", "12C509", "0x3FF", true},
+                            {"tabla", "16C54", "0x1FF", false},     {"gpio", "12C509", "0x3FF", false}};
+
+// The chip of `s` with the workload's program, after a power-on reset.
+bool prepara(picaro::Simulador& s, const Carga& k) {
+    s.eligemodelo(picaro::buscamodelo(k.modelo));
+    if (k.fuente) {
+        const std::string hex = "/tmp/bench_ventana_" + std::string(k.fuente) + ".hex";
+        const std::string orden = std::string("gpasm -q -a inhx8m -p p") + QString(k.modelo).toLower().toStdString() +
+                                  " -D VECTOR=" + k.vector + " -o " + hex + " " PICARO_CARGAS "/" + k.fuente + ".asm";
+        if (std::system(orden.c_str()) != 0) return false;
+        s.abrehex(hex, hex);
+    }
+    s.por();
+    if (k.watchdog) s.watchdog(true);
+    return true;
+}
+
+void VentanaContraCli(benchmark::State& state) {
+    const Carga& k = cargas[state.range(0)];
+    auto v = ventana();
+    auto* ejecutar = v->findChild<QPushButton*>("ejecutar");
+    picaro::VentanaNula nula;
+    picaro::Simulador cli(nula);
+    cli.arranque();
+    if (!k.fuente) cli.pic().memprog = v->simulador().pic().memprog;
+    if (!prepara(v->simulador(), k) || !prepara(cli, k)) {
+        state.SkipWithError("gpasm");
+        return;
+    }
+    QCoreApplication::processEvents();
+    cli.sinhistoria();
+    std::vector<double> razones;
+    for (auto _ : state) {
+        const int64_t c0 = v->simulador().pic().contciclos;
+        QTimer::singleShot(500, ejecutar, [ejecutar] { clic(ejecutar); });
+        auto t0 = reloj::now();
+        ejecutar->click();
+        const double sv = std::chrono::duration<double>(reloj::now() - t0).count();
+        const double ventana = static_cast<double>(v->simulador().pic().contciclos - c0) / sv;
+
+        const int64_t d0 = cli.pic().contciclos;
+        t0 = reloj::now();
+        double sc = 0;
+        while ((sc = std::chrono::duration<double>(reloj::now() - t0).count()) < sv) cli.avanzavarios(1 << 20);
+        cli.sincroniza();
+        const double linea = static_cast<double>(cli.pic().contciclos - d0) / sc;
+        state.SetIterationTime(sv + sc);
+        razones.push_back(ventana / linea);
+    }
+    std::sort(razones.begin(), razones.end());
+    state.counters["ventana/cli_%"] = razones[razones.size() / 2] * 100;
+    state.counters["peor_%"] = razones.front() * 100;
+}
+BENCHMARK(VentanaContraCli)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// A paced run of the loop above through the window, stopped by a click
+// from another thread after `segundos`: the cycles it made against those
+// due at FREC / 4 times the speed (error in percent, the goal within 1),
+// the repaints a second (the goal 30 or more) and how long the stop click
+// took to be served (the goal 50 ms at most). Arguments: FREC in kHz, the
+// speed's place in the box, the seconds.
+void TiempoReal(benchmark::State& state) {
+    auto v = ventana();
+    auto& s = v->simulador();
+    s.ponfrec(std::to_string(state.range(0)));
+    const auto vel = static_cast<picaro::Velocidad>(state.range(1));
+    s.ponvelocidad(static_cast<int>(vel));
+    auto* ejecutar = v->findChild<QPushButton*>("ejecutar");
+    const double tasa = static_cast<double>(state.range(0)) * 1000 / 4 * picaro::factor(vel);
+    for (auto _ : state) {
+        const int64_t c0 = s.pic().contciclos;
+        const auto cuentas0 = v->cuentas();
+        std::atomic<int64_t> enviado{0};
+        std::thread usuario([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(state.range(2)));
+            enviado = reloj::now().time_since_epoch().count();
+            clic(ejecutar);
+        });
+        const auto t0 = reloj::now();
+        ejecutar->click();
+        const auto fin = reloj::now();
+        usuario.join();
+        // The run's own time ends when the click was sent.
+        const double segundos =
+            std::chrono::duration<double>(reloj::time_point(reloj::duration(enviado.load())) - t0).count();
+        const double hechos = static_cast<double>(s.pic().contciclos - c0);
+        state.SetIterationTime(segundos);
+        state.counters["ciclos"] = hechos;
+        state.counters["error_%"] = (hechos / (segundos * tasa) - 1) * 100;
+        state.counters["pinturas/s"] = static_cast<double>(v->cuentas().pinturas - cuentas0.pinturas) / segundos;
+        state.counters["parada_ms"] =
+            std::chrono::duration<double>(fin - reloj::time_point(reloj::duration(enviado.load()))).count() * 1000;
+    }
+}
+// 4 and 20 MHz in real time for 10 s; the other speeds at both ends of the
+// frequencies for 2 s.
+BENCHMARK(TiempoReal)
+    ->Args({4000, 0, 10})
+    ->Args({20000, 0, 10})
+    ->Args({32, 0, 2})
+    ->Args({32, 2, 2})
+    ->Args({20000, 3, 2})
+    ->Args({4000, 1, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // From the moment the stop click is queued to the moment the run has
 // returned: the click arrives from another thread, as from the user.

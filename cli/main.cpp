@@ -33,6 +33,10 @@ void limpia(const Orden& o) {
 
 int ejecuta(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        sale("picaro-cli " PICARO_VERSION "\n");
+        return correcto;
+    }
     const Lectura l = leeorden(args);
     if (!l.orden) {
         std::fprintf(stderr, "picaro-cli: %s\n%s", l.error.c_str(), usobreve(l.sub).c_str());

@@ -10,6 +10,7 @@
 #include "cli/estado.h"
 #include "cli/estandar.h"
 #include "cli/ordenes.h"
+#include "cli/placa.h"
 #include "cli/senales.h"
 #include "files/informe.h"
 #include "prueba/marcha.h"
@@ -20,8 +21,9 @@
 namespace picaro::cli {
 
 bool MarchaCli::prepara(const Orden& o, const Pic& p) {
-    activa_ = !o.estimulo.empty() || !o.vcd.empty();
+    activa_ = !o.estimulo.empty() || !o.vcd.empty() || !o.placa.empty();
     if (!activa_) return true;
+    if (!preparaplaca(o, p)) return false;
     if (esestandar(o.vcd) && o.traza) {
         std::fprintf(stderr, "picaro-cli: --vcd - y --traza no pueden ir los dos a la salida estándar\n");
         return false;
@@ -58,6 +60,10 @@ bool MarchaCli::prepara(const Orden& o, const Pic& p) {
     if (c.error) {
         std::fprintf(stderr, "%s:%lld: %s\n", o.estimulo.c_str(), static_cast<long long>(c.error->linea),
                      c.error->mensaje.c_str());
+        return false;
+    }
+    if (const auto e = compruebaplaca(c.eventos, esquema_ ? &*esquema_ : nullptr)) {
+        std::fprintf(stderr, "%s:%lld: %s\n", o.estimulo.c_str(), static_cast<long long>(e->linea), e->mensaje.c_str());
         return false;
     }
     eventos_ = std::move(c.eventos);
@@ -108,9 +114,24 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
                          errorfichero(o.vcd, conmotivo(errorescritura, destino.motivo()), true).c_str());
             return entradamala;
         }
-        vcd.emplace(p, valordecimal(s.controles().FREC.texto),
-                    [&destino](std::string_view datos) { return destino.escribe(datos); });
+        vcd.emplace(
+            p, valordecimal(s.controles().FREC.texto),
+            [&destino](std::string_view datos) { return destino.escribe(datos); },
+            esquema_ ? senalesplaca(*esquema_) : std::vector<Vcd::SenalPlaca>{});
         m.vcd(&*vcd);
+    }
+    std::optional<Placa> placa;
+    std::optional<TerminalCli> terminal;
+    if (esquema_) {
+        placa.emplace(*esquema_, p.modelo);
+        placa->enciende(0);
+        m.placa(&*placa);
+        if (o.terminal) {
+            terminal.emplace(*placa, terminal_, &Senales::parar);
+            m.recibe([&](size_t pieza, std::string_view bytes) {
+                if (pieza == terminal_) terminal->recibe(bytes);
+            });
+        }
     }
     std::string linea;
     if (o.traza)
@@ -129,7 +150,7 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     const Detencion parada = [&] {
         Senales senales;
         m.interrupcion(&Senales::parar);
-        return m.avanza(meta);
+        return terminal ? terminal->corre(m, meta, p.modelo.despertadores != 0) : m.avanza(meta);
     }();
     const int senal = Senales::senal();
 
@@ -164,8 +185,10 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     }
     s.sincroniza();
     // With the waveform on standard output, the state goes to standard error.
-    if (esestandar(o.vcd)) escribefd(STDERR_FILENO, lineasestado(p));
-    else sale(lineasestado(p));
+    std::string texto = lineasestado(p);
+    if (placa) texto += textoplaca(*placa);
+    if (esestandar(o.vcd)) escribefd(STDERR_FILENO, texto);
+    else sale(texto);
     return estado;
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/consola.h"
 #include "cli/opciones.h"
+#include "placa/esquema.h"
 #include "prueba/estimulos.h"
 
 namespace picaro {
@@ -12,7 +13,7 @@ class Simulador;
 
 namespace picaro::cli {
 
-// `run` with --estimulo or --vcd: the stimuli are read and checked before
+// `run` with --estimulo, --vcd or --placa: the stimuli are read and checked before
 // the program is loaded, and the run then goes along their clock.
 class MarchaCli {
 public:
@@ -30,7 +31,10 @@ public:
 
 private:
     static bool falla(const Orden& o, const std::optional<ErrorLinea>& e);
+    bool preparaplaca(const Orden& o, const Pic& p);
     bool activa_ = false;
+    std::optional<Esquema> esquema_;
+    size_t terminal_ = 0;  // --terminal: the board's part
     std::vector<Evento> eventos_;
     bool mclr_ = false;  // a 12C50x whose stimuli press MCLR
 };

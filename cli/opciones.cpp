@@ -28,7 +28,7 @@ constexpr AyudaOrden ayudas[] = {
     {Sub::run, "run",
      "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
      "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
-     "             [--vcd FICHERO.vcd] [--perfil]\n",
+     "             [--vcd FICHERO.vcd] [--placa FICHERO.placa [--terminal]] [--perfil]\n",
      "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
      "         encendido, ejecuta y muestra el estado final\n"},
     {Sub::prueba, "prueba",
@@ -67,8 +67,16 @@ constexpr AyudaOpcion ayudasopcion[] = {
     {"--traza", "  --traza        muestra una línea de estado tras cada instrucción\n"},
     {"--estimulo",
      "  --estimulo F   aplica los sucesos del fichero F, uno por línea: CICLO ACCION, donde\n"
-     "                 ACCION es PIN=0, PIN=1, T0CKI, MCLR, WDT o POR (por ejemplo 1500 B0=1)\n"},
+     "                 ACCION es PIN=0, PIN=1, T0CKI, MCLR, WDT o POR (por ejemplo 1500 B0=1); con\n"
+     "                 --placa también pulsa NOMBRE [N ms], suelta NOMBRE, tecla NOMBRE 5 y\n"
+     "                 escribe NOMBRE \"texto\"\n"},
     {"--vcd", "  --vcd F        escribe en F la evolución de los pines y registros (Value Change Dump)\n"},
+    {"--placa",
+     "  --placa F      ejecuta el PIC en la placa del fichero F y muestra tras el estado lo que\n"
+     "                 muestran sus piezas (LCD, displays, LED, terminal) y los cortocircuitos\n"},
+    {"--terminal",
+     "  --terminal     el terminal serie de la placa escribe en la salida estándar el texto que\n"
+     "                 recibe del PIC y le envía lo que llega por la entrada estándar\n"},
     {"--junit", "  --junit F      escribe en F el resultado de las pruebas en formato JUnit XML\n"},
     {"--rutas-libres",
      "  --rutas-libres admite ficheros fuera de la carpeta del fichero que los nombra\n"
@@ -88,6 +96,7 @@ constexpr AyudaOpcion ayudasopcion[] = {
 
 constexpr const char* ayudafinal =
     "  --help         muestra esta ayuda\n"
+    "  --version      muestra la versión (picaro-cli --version)\n"
     "\n"
     "Un fichero llamado - es la entrada estándar (o la salida estándar en -o, -l, --vcd\n"
     "y --junit).\n"
@@ -148,7 +157,8 @@ bool admite(Sub s, const std::string& op) {
         case Sub::importa: return op == "-o";
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" || op == "--pin" ||
-                   op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras" || op == "--perfil";
+                   op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras" || op == "--placa" ||
+                   op == "--terminal" || op == "--perfil";
         case Sub::prueba:
             return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte" ||
                    op == "--cobertura" || op == "--lcov";
@@ -159,7 +169,7 @@ bool admite(Sub s, const std::string& op) {
 bool convalor(const std::string& op) {
     return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" ||
            op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit" ||
-           op == "--filtro" || op == "--parte" || op == "--cobertura" || op == "--lcov";
+           op == "--filtro" || op == "--parte" || op == "--placa" || op == "--cobertura" || op == "--lcov";
 }
 
 const AyudaOrden* ayudade(Sub s) {
@@ -234,7 +244,7 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 v = args[++i];
                 // An empty name is no file: nothing would say where the output went.
                 if (v.empty() && (a == "-o" || a == "-l" || a == "--estimulo" || a == "--vcd" || a == "--junit" ||
-                                  a == "--cobertura" || a == "--lcov"))
+                                  a == "--placa" || a == "--cobertura" || a == "--lcov"))
                     return mal("Falta el nombre del fichero de " + a);
                 if (v == "-" && (a == "--cobertura" || a == "--lcov"))
                     return mal(a + " escribe en un fichero, no en la salida estándar");
@@ -282,6 +292,10 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 o.estimulo = v;
             } else if (a == "--vcd") {
                 o.vcd = v;
+            } else if (a == "--placa") {
+                o.placa = v;
+            } else if (a == "--terminal") {
+                o.terminal = true;
             } else if (a == "--junit") {
                 o.junit = v;
             } else if (a == "--cobertura") {
@@ -315,9 +329,11 @@ Lectura leeorden(const std::vector<std::string>& args) {
         return mal("--perfil no puede ir con --atras, --estimulo ni --vcd.");
     if (o.atras) {
         if (o.ciclos) return mal("--atras y --ciclos no pueden ir juntos.");
-        if (!o.estimulo.empty() || !o.vcd.empty()) return mal("--atras no puede ir con --estimulo ni con --vcd.");
+        if (!o.estimulo.empty() || !o.vcd.empty() || !o.placa.empty())
+            return mal("--atras no puede ir con --estimulo, --vcd ni --placa.");
         if (*o.atras > o.pasos) return mal("--atras no puede pasar de -n: " + std::to_string(*o.atras));
     }
+    if (o.terminal && o.placa.empty()) return mal("--terminal necesita --placa.");
     if (o.sub == Sub::hex84 && o.salida.empty()) return mal("hex84 necesita -o SALIDA.hex");
     return {o, "", o.sub};
 }

@@ -34,6 +34,8 @@ struct Orden {
     bool traza = false;
     std::string estimulo;               // run --estimulo
     std::string vcd;                    // run --vcd
+    std::string placa;                  // run --placa: the board around the chip
+    bool terminal = false;              // run --terminal: the board's terminal on standard input and output
     std::vector<std::string> ficheros;  // prueba: every file, the first is `fichero`
     std::string junit;                  // prueba --junit
     bool rutaslibres = false;           // prueba --rutas-libres: files named anywhere

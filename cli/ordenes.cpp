@@ -488,7 +488,7 @@ int ordenrun(const Orden& o) {
     if (sobreincluido(x.s.ultimacarga(), o.vcd, "el fichero VCD")) return usomalo;
     // A converted source runs on the model it names; but the pins, the
     // stimulus and the clock were checked for the model of -m.
-    const bool ajustado = !o.pines.empty() || !o.estimulo.empty() || o.frec.has_value();
+    const bool ajustado = !o.pines.empty() || !o.estimulo.empty() || o.frec.has_value() || !o.placa.empty();
     if (const std::string_view m = p.modelo.nombre;
         ajustado && x.s.ultimacarga().convertida && !igualmodelo(m, o.modelo)) {
         std::fprintf(stderr, "picaro-cli: %s es para el %s (use -m %s)\n", o.fichero.c_str(), std::string(m).c_str(),

@@ -432,7 +432,9 @@ enum Tipo : uint8_t { sinpaso, continua, corta };
 // Y(op, mode, d, variant, name) for each.
 // clang-format off
 #define FORMA_ninguno(Y, op) Y(op, R, 0, 0, op)
-#define FORMA_literal(Y, op) Y(op, R, 0, conpagina | quieto, op)
+#define FORMA_literal(Y, op) \
+    Y(op, R, 0, 0, op) Y(op, R, 0, quieto, op##_q) \
+    Y(op, R, 0, conpagina, op##_pag) Y(op, R, 0, conpagina | quieto, op##_pag_q)
 #define FORMA_puerto(Y, op) Y(op, R, 0, 5, op##_5) Y(op, R, 0, 6, op##_6) Y(op, R, 0, 7, op##_7)
 #define FORMA_direccion(Y, op) \
     Y(op, R, 0, 0, op##_fijo) Y(op, R, 0, quieto, op##_fijo_q) \
@@ -461,12 +463,12 @@ enum Tipo : uint8_t { sinpaso, continua, corta };
 #define CODIGO_(op, M, d, V, nombre) c_##nombre,
 #define CODIGOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(CODIGO_, op)
 #define CODIGO_PAR(op, M, d, nombre, solo) c_##nombre,
-enum Codigo : int { c_vuelta, c_marca, c_lento, PICARO_INSTRUCCIONES(CODIGOS_OP) PARES(CODIGO_PAR) ncodigos };
+enum Codigo : int { c_vuelta, c_marca, c_lento, c_vigia, PICARO_INSTRUCCIONES(CODIGOS_OP) PARES(CODIGO_PAR) ncodigos };
 
 #define TIPO_(op, M, d, V, nombre) salta<Op::op, m##M, d>() ? corta : continua,
 #define TIPOS_OP(op, base, mascara, operando, ciclos) FORMA_##operando(TIPO_, op)
 #define TIPO_PAR(op, M, d, nombre, solo) corta,
-constexpr Tipo tipos[] = {sinpaso, sinpaso, sinpaso, PICARO_INSTRUCCIONES(TIPOS_OP) PARES(TIPO_PAR)};
+constexpr Tipo tipos[] = {sinpaso, sinpaso, sinpaso, sinpaso, PICARO_INSTRUCCIONES(TIPOS_OP) PARES(TIPO_PAR)};
 static_assert(std::size(tipos) == ncodigos);
 
 // The first code of each operation.
@@ -497,7 +499,40 @@ constexpr int codigopar(Op op, Modo m, int d) {
     return -1;
 }
 
+// Whether the operation writes the register it names (d from the word).
+constexpr bool escribef(Op op, int d) {
+    switch (operandode(op)) {
+        case Operando::fichero: return true;
+        case Operando::ficherod: return d != 0;
+        case Operando::ficherob: return op == Op::BCF || op == Op::BSF;
+        default: return false;
+    }
+}
+
+// Whether a step of the word may write one of `v`, whatever FSR holds.
+bool puedeescribir(const Modelo& m, const Decodificada& x, const Escrituras& v) {
+    if (x.op == Op::TRIS) return v[static_cast<size_t>(dirtrisa + x.f - 5)];
+    if (!nombraregistro(x.op) || !escribef(x.op, x.d)) return false;
+    if (x.f == INDF) {
+        for (int a = 0; a < m.bancos * 32; ++a)
+            if (v[static_cast<size_t>(a)]) return true;
+        return false;
+    }
+    for (int b = 0; b < m.bancos; ++b)
+        if (v[static_cast<size_t>(dirdato(x.f, b))]) return true;
+    return false;
+}
+
 }  // namespace
+
+int escribe(const Pic& p, int16_t palabra) {
+    const Decodificada& x = decodifica(palabra);
+    if (x.op == Op::TRIS) return dirtrisa + x.f - 5;
+    if (x.op == Op::OPTION) return diroption;
+    if (!nombraregistro(x.op) || !escribef(x.op, x.d)) return -1;
+    const int f = x.f == INDF ? p.regfich[FSR] & 31 : x.f;
+    return dirdato(f, p.banco());
+}
 
 Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) {
     Entrada e;
@@ -528,9 +563,19 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     e.destino = &tabla_[x.k];
     const int codigo = primero(x.op);
     const Operando operando = operandode(x.op);
+    // A step that may write a watched address checks first.
+    const bool vigila = vigiladas_.any() && puedeescribir(p.modelo, x, vigiladas_);
+    auto vigilada = [&](int c) {
+        es(c_vigia);
+        e.cuidado = codigos[ncodigos + c];
+        return e;
+    };
     switch (operando) {
-        case Operando::puerto: return es(codigo + (x.f - 5));
-        // A jump onto itself leaves PC where it was: that is counted.
+        case Operando::puerto: return vigila ? vigilada(codigo + (x.f - 5)) : es(codigo + (x.f - 5));
+        // A jump onto itself leaves PC where it was: that is counted. Only
+        // GOTO and CALL jump by their operand; for the other literals the
+        // four codes do the same.
+        case Operando::literal:
         case Operando::direccion: {
             const bool paginas = p.modelo.mascpagina != 0;
             const bool sobresi = paginas ? x.k == (dir & 0x1FF) : x.k == dir;
@@ -556,13 +601,13 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     const bool par = (siguiente & 0xE00) == 0xA00 && siguiente <= 0xBFF && (siguiente & 0x1FF) != (sig & 0x1FF) &&
                      !(marcas && p.marcasbreak[static_cast<size_t>(sig)] != 0);
     const int solo = codigo + (operando == Operando::ficherod ? 2 * m + d : m);
-    if (const int c = codigopar(x.op, m, d); par && c >= 0) {
+    if (const int c = codigopar(x.op, m, d); par && c >= 0 && !vigila) {
         e.destino = &tabla_[static_cast<size_t>(siguiente & 0x1FF)];
         es(c);
         solo_[i] = static_cast<int16_t>(solo);
         return e;
     }
-    return es(solo);
+    return vigila ? vigilada(solo) : es(solo);
 }
 
 void Corredor::ajusta(const Pic& p, int dir) {
@@ -605,12 +650,13 @@ void Corredor::vista(Pic& p, int dir) {
     ajusta(p, (dir - 1) & modelo_.ultdir);
 }
 
-void Corredor::prepara(const Pic& p, bool marcas, const void* const* codigos) {
+void Corredor::prepara(const Pic& p, bool marcas, const Escrituras& vigiladas, const void* const* codigos) {
     const int ultima = static_cast<int>(tabla_.size()) - 1;
-    if (!hecha_ || !(modelo_ == p.modelo) || marcas != conmarcas_) {
+    if (!hecha_ || !(modelo_ == p.modelo) || marcas != conmarcas_ || vigiladas != vigiladas_) {
         hecha_ = true;
         modelo_ = p.modelo;
         conmarcas_ = marcas;
+        vigiladas_ = vigiladas;
         palabras_ = p.memprog;
         marcas_ = p.marcasbreak;
         for (int a = 0; a <= ultima; ++a) tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos);
@@ -703,13 +749,38 @@ void Corredor::rectas() {
     e = s.sig;                                                                  \
     SIGUE();
 
+// The core's own routine of the word, on the chip written back, its extra
+// ticks made at once, then the normalisation; `e` left at the next entry.
+#define PASO_GENERICO()                                          \
+    do {                                                         \
+        s.devuelve(p, (e->dir + 1) & ud);                        \
+        p.contciclos = 0;                                        \
+        p.ejecutarins(p.memprog[static_cast<size_t>(e->dir)]);   \
+        p.cuentatmr0();                                          \
+        if (p.tocado) {                                          \
+            p.ponmascaras();                                     \
+            p.siguelatches(); /* awake: no pin wakes the chip */ \
+            p.tocado = false;                                    \
+        }                                                        \
+        s.cuenta(p.contciclos);                                  \
+        s.t0 = s.ciclos();                                       \
+        s.wbase = s.t0 - p.contwdt;                              \
+        s.limites(p);                                            \
+        s.recoge(p);                                             \
+        const int destino = p.regesp[RPC];                       \
+        s.quietos += destino == e->dir;                          \
+        e = s.tabla + destino;                                   \
+    } while (0)
+
 Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     static const void* const codigos[] = {&&l_vuelta,
                                           &&l_marca,
                                           &&l_lento,
+                                          &&l_vigia,
                                           PICARO_INSTRUCCIONES(DIRECCIONES_OP) PARES(DIRECCION_PAR) && l_vuelta,
                                           &&l_marca,
                                           &&l_lento,
+                                          &&l_vigia,
                                           PICARO_INSTRUCCIONES(CUIDADOS_OP) PARES(DIRECCION_PAR)};
     static_assert(std::size(codigos) == 2 * ncodigos);
 
@@ -727,7 +798,8 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     codigos_ = codigos;
     nueva_ = &&l_nueva;
     nuevacuidado_ = &&lc_nueva;
-    if (lim.revisa || !hecha_ || lim.marcas != conmarcas_) prepara(p, lim.marcas, codigos);
+    if (lim.revisa || !hecha_ || lim.marcas != conmarcas_ || lim.escrituras != vigiladas_)
+        prepara(p, lim.marcas, lim.escrituras, codigos);
     if (std::memcmp(vistas_.data(), p.ejecutadas.data(), sizeof vistas_) != 0) ajustamarcas(p);
 
     const int64_t maxpasos = std::min<int64_t>(lim.pasos, maxpasostotal);
@@ -739,6 +811,19 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
 
     SIGUE();
 
+// A step that may write a watched address: when it does, it is the last
+// one, made by the generic step; else its own code makes it. Its chain of
+// steps ends before it, so the limits are checked here.
+l_vigia : {
+    if (s.x >= s.limite) goto fuera;
+    const int a = escribe(p, p.memprog[static_cast<size_t>(e->dir)]);
+    if (a < 0 || !vigiladas_[static_cast<size_t>(a)]) goto * e->cuidado;
+    PASO_GENERICO();
+    hecho.parada = Parada::escritura;
+    hecho.escritura = a;
+    goto salida;
+}
+
 l_vuelta : {
     e = e->destino;
     SIGUE();
@@ -747,26 +832,9 @@ l_vuelta : {
     PICARO_INSTRUCCIONES(ROTULOS_OP)
     PARES(ROTULO_PAR)
 
-// INDF reaching files 0..7: the core's own routine of the word, on the chip
-// written back, its extra ticks made at once, then the normalisation.
+// INDF reaching files 0..7: the generic step.
 generico : {
-    s.devuelve(p, (e->dir + 1) & ud);
-    p.contciclos = 0;
-    p.ejecutarins(p.memprog[static_cast<size_t>(e->dir)]);
-    p.cuentatmr0();
-    if (p.tocado) {
-        p.ponmascaras();
-        p.siguelatches();  // awake: no pin wakes the chip
-        p.tocado = false;
-    }
-    s.cuenta(p.contciclos);
-    s.t0 = s.ciclos();
-    s.wbase = s.t0 - p.contwdt;
-    s.limites(p);
-    s.recoge(p);
-    const int destino = p.regesp[RPC];
-    s.quietos += destino == e->dir;
-    e = s.tabla + destino;
+    PASO_GENERICO();
     SIGUE();
 }
 

@@ -14,12 +14,28 @@
 // cell, a step that may overflow the watchdog, a marked address) stops the
 // run before that step.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <limits>
 
 #include "core/pic.h"
 
 namespace picaro {
+
+// The data addresses a write stop can watch: 0..7F a register as FSR
+// reaches it (files 0..0F once, file 10..1F of bank b at 20*b + f), then
+// the TRIS of ports A, B, C and OPTION.
+inline constexpr int dirtrisa = 0x80, dirtrisb = 0x81, dirtrisc = 0x82, diroption = 0x83;
+inline constexpr int ndirdatos = 0x84;
+using Escrituras = std::bitset<ndirdatos>;
+
+// The address of file f (0..1F) as the program reaches it with bank `banco`.
+constexpr int dirdato(int f, int banco) { return f >= 16 ? banco * 32 + f : f; }
+
+// The data address word `palabra` writes when it runs on `p` as it is
+// (FSR as it stands), or -1: files written by an instruction naming them,
+// directly or through INDF (INDF reaching itself is 0), TRIS and OPTION.
+int escribe(const Pic& p, int16_t palabra);
 
 // Where a fast run may go.
 struct Limites {
@@ -29,13 +45,17 @@ struct Limites {
     bool marcas = false;    // no step starts at a marked address
     // Program memory or the marks may have changed since the last run.
     bool revisa = true;
+    // The run ends right after a step that writes one of these. OPTION is
+    // never written in a run: the run stops before it (`lento`).
+    Escrituras escrituras;
 };
 
 enum class Parada : uint8_t {
-    limite,  // the steps or cycles asked for, or the watchdog's count near its period
-    marca,   // PC at a marked address
-    lento,   // the next step is for Pic::paso and the refresh: an empty cell,
-             // OPTION, SLEEP, the cycle owed after a reset, a sleeping chip
+    limite,     // the steps or cycles asked for, or the watchdog's count near its period
+    marca,      // PC at a marked address
+    lento,      // the next step is for Pic::paso and the refresh: an empty cell,
+                // OPTION, SLEEP, the cycle owed after a reset, a sleeping chip
+    escritura,  // the last step wrote a watched address (`Recorrido::escritura`)
 };
 
 struct Recorrido {
@@ -43,6 +63,7 @@ struct Recorrido {
     int64_t ciclos = 0;   // cycles run
     int64_t quietos = 0;  // steps that left PC at their own address
     Parada parada = Parada::lento;
+    int escritura = -1;  // the address written, with Parada::escritura
 };
 
 class Corredor {
@@ -62,7 +83,9 @@ public:
         const void* codigo = nullptr;  // the code of the operation
         union {
             const Entrada* destino = nullptr;  // of a step that may jump: its target in page 0
-            const void* cuidado;               // of one that goes on: its code checking the limits
+            // Of one that goes on: its code checking the limits. Of one that
+            // may write a watched address: its operation's code, checking.
+            const void* cuidado;
         };
         // The count (cycles and steps) of the steps after this one that run
         // before the next check of the limits: the words that follow up to the
@@ -74,7 +97,7 @@ public:
     };
 
 private:
-    void prepara(const Pic& p, bool marcas, const void* const* codigos);
+    void prepara(const Pic& p, bool marcas, const Escrituras& vigiladas, const void* const* codigos);
     // The marks of executed words: an entry whose word is not marked yet
     // leads to a code that marks it and puts the entry's own code back, so
     // that a marked word costs nothing. A skip whose GOTO is not marked
@@ -103,6 +126,7 @@ private:
     Modelo modelo_{};
     bool conmarcas_ = false;
     bool hecha_ = false;
+    Escrituras vigiladas_;
 };
 
 }  // namespace picaro

@@ -46,6 +46,7 @@ public:
     // The cell the cursor is on (row, column), or {-1, -1} when none is shown.
     std::array<int, 2> cursor() const;
     bool parpadeo() const { return parpadeo_; }
+    bool subrayado() const { return cursor_; }  // the underline cursor is on
     // Whether the blinking cursor's cell shows all its dots at time t.
     bool bloque(double t) const {
         return parpadeo_ && cursor()[0] >= 0 && static_cast<int64_t>(t / lcdparpadeo) % 2 == 0;
@@ -61,6 +62,8 @@ public:
 
     int columnas() const { return columnas_; }
     int filas() const { return filas_; }
+
+    bool operator==(const Hd44780&) const = default;
 
     // Writes lost because they came while the controller was busy, each
     // described ("orden 01" or "dato 41").

@@ -94,7 +94,10 @@ double Placa::calculaproximo() const {
         if (s.siguiente < s.rebotes.size()) t = std::min(t, s.rebotes[s.siguiente]);
         if (p.tipo == TipoPieza::serie && !s.terminal.pendiente.empty()) {
             const Terminal& r = s.terminal;
-            int64_t k = std::max<int64_t>(0, bitentrama(ahora_, r.envio, p.baudios)) + 1;
+            // Without bitentrama's margin: a time a hair before an edge
+            // must still find that edge ahead of it.
+            const double hecho = std::floor((ahora_ - r.envio) * p.baudios);
+            int64_t k = std::max<int64_t>(0, static_cast<int64_t>(std::min(hecho, 1e15))) + 1;
             double e = r.envio + static_cast<double>(k) / p.baudios;
             while (e <= ahora_) e = r.envio + static_cast<double>(++k) / p.baudios;
             t = std::min(t, e);

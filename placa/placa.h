@@ -58,6 +58,8 @@ struct Terminal {
     uint8_t byte = 0;
     // RX sending: the start bit of pendiente[0]
     double envio = 0;
+
+    bool operator==(const Terminal&) const = default;
 };
 
 class Placa {
@@ -112,6 +114,9 @@ public:
     const Terminal* terminal(size_t pieza) const;
     double frecuencia(size_t pieza) const;  // buzzer, Hz; 0 when silent
 
+    // The whole state, so that a board can be kept and compared as a value.
+    bool operator==(const Placa&) const = default;
+
     // Shorts now, and every short seen since power on in order of first
     // appearance.
     const std::vector<std::string>& conflictos() const { return conflictos_; }
@@ -147,6 +152,8 @@ private:
         uint16_t teclas = 0;
         // serial
         Terminal terminal;
+
+        bool operator==(const Estado&) const = default;
     };
 
     Esquema esquema_;

@@ -15,6 +15,7 @@
 #include "files/informe.h"
 #include "files/lineas.h"
 #include "importa/importa.h"
+#include "prueba/casosplaca.h"
 #include "prueba/marcha.h"
 #include "prueba/registro.h"
 #include "prueba/salida.h"
@@ -311,6 +312,7 @@ private:
         k.eventos = std::move(ev.eventos);
         k.estimulo = estimulo;
         k.mclr = e.mclr;
+        if (!preparaplaca(c, k)) return false;
         for (PasoCaso& p : c.pasos)
             if (!compruebapaso(p, e)) return false;
         if (!c.vcd.empty()) {
@@ -362,7 +364,41 @@ private:
                     x.valor = *d;
                 }
                 return true;
+            case PasoCaso::Tipo::placa:
+            case PasoCaso::Tipo::esperaplaca: return true;  // in preparaplaca
         }
+        return true;
+    }
+
+    // The case's board read and its actions and expectations checked
+    // against it (prueba/casosplaca.h).
+    bool preparaplaca(const Caso& c, CasoListo& k) {
+        const bool propia = !c.placa.empty();
+        const std::string& nombre = propia ? c.placa : l_.pruebas.placa;
+        const int64_t linea = propia ? c.lineaplaca : l_.pruebas.lineaplaca;
+        if (!nombre.empty()) {
+            const auto ruta = nombrado(nombre, linea);
+            if (!ruta) return false;
+            const ErrorPlacaPrueba e = leeplacaprueba(*ruta, pic_.modelo, k.placa);
+            if (e.lectura) {
+                lectura(*ruta, *ruta, 2);
+                return false;
+            }
+            if (e.error) {
+                problema(e.enfichero ? *ruta : nombre_, e.enfichero ? e.error->linea : linea, e.error->mensaje);
+                return false;
+            }
+        }
+        const Esquema* esquema = k.placa ? &*k.placa : nullptr;
+        if (const auto e = compruebaplaca(k.eventos, esquema)) {
+            problema(k.estimulo, e->linea, e->mensaje);
+            return false;
+        }
+        for (const PasoCaso& p : c.pasos)
+            if (const auto m = compruebapasoplaca(p, esquema)) {
+                problema(nombre_, p.linea, *m);
+                return false;
+            }
         return true;
     }
 
@@ -466,6 +502,11 @@ public:
         limite_ = k.ajustes.limite.value_or(limitehasta);
         m_.estimulos(k.eventos);
         m_.interrupcion(interrupcion);
+        if (k.placa) {
+            placa_.emplace(*k.placa, p.modelo);
+            placa_->enciende(0);
+            m_.placa(&*placa_);
+        }
     }
 
     // The last steps traced, oldest first.
@@ -481,8 +522,10 @@ public:
             if (!salida_.abre(k_.vcd)) {
                 falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
             } else {
-                vcd_.emplace(s_.pic(), valordecimal(s_.controles().FREC.texto),
-                             [this](std::string_view datos) { return salida_.escribe(datos); });
+                vcd_.emplace(
+                    s_.pic(), valordecimal(s_.controles().FREC.texto),
+                    [this](std::string_view datos) { return salida_.escribe(datos); },
+                    k_.placa ? senalesplaca(*k_.placa) : std::vector<Vcd::SenalPlaca>{});
                 m_.vcd(&*vcd_);
             }
         }
@@ -493,6 +536,10 @@ public:
                 case PasoCaso::Tipo::pulsa: pulsa(paso); break;
                 case PasoCaso::Tipo::ejecuta: ejecuta(paso); break;
                 case PasoCaso::Tipo::espera: espera(paso); break;
+                case PasoCaso::Tipo::placa: m_.aplica(paso.accion); break;
+                case PasoCaso::Tipo::esperaplaca:
+                    if (auto m = faltaplaca(*placa_, paso.esperaplaca)) falla(paso.linea, "espera", std::move(*m));
+                    break;
             }
         }
         if (vcd_ && !(m_.termina() && salida_.cierra()))
@@ -630,6 +677,7 @@ private:
     Marcha m_{s_, Avisos{&v_.desbordes, &v_.ciclosdesborde}};
     Salida salida_;
     std::optional<Vcd> vcd_;
+    std::optional<Placa> placa_;
 };
 
 }  // namespace

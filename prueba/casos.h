@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "asm/simbolos.h"
+#include "placa/esquema.h"
 #include "prueba/estimulos.h"
 #include "prueba/pruebas.h"
 
@@ -29,8 +30,9 @@ struct CasoListo {
     bool relojexterno = false;
     bool mclr = false;  // a 12C50x case that presses MCLR or whose word enables it: GP3 is /MCLR
     std::vector<Evento> eventos;
-    std::string estimulo;  // the stimulus file read, or empty
-    std::string vcd;       // where its waveform goes, or empty
+    std::string estimulo;          // the stimulus file read, or empty
+    std::string vcd;               // where its waveform goes, or empty
+    std::optional<Esquema> placa;  // the board around the chip, if any
 };
 
 // A test file read and checked, with its program loaded: ready to run.

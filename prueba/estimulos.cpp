@@ -29,6 +29,11 @@ LineaEstimulo leelineaestimulo(std::string_view linea) {
                           : "el ciclo no es un número decimal: " + cita(ciclo));
     }
     if (p.size() < 2) return mal("falta la acción tras el ciclo");
+    if (!p[1].citada && esaccionplaca(p[1].texto)) {
+        if (auto m = leeaccionplaca(p, 1, e)) return mal(std::move(*m));
+        r.evento = std::move(e);
+        return r;
+    }
     if (p.size() > 2) return mal("sobra " + cita(p[2].texto) + " (una acción por línea)");
     const std::string a = mayusculas(p[1].texto);
     if (a == "T0CKI") {
@@ -47,7 +52,8 @@ LineaEstimulo leelineaestimulo(std::string_view linea) {
         e.pin = *pin;
         e.nivel = nivel == "1";
     } else {
-        return mal("acción desconocida: " + cita(p[1].texto) + " (PIN=0, PIN=1, T0CKI, MCLR, WDT o POR)");
+        return mal("acción desconocida: " + cita(p[1].texto) +
+                   " (PIN=0, PIN=1, T0CKI, MCLR, WDT, POR, pulsa, suelta, tecla o escribe)");
     }
     r.evento = e;
     return r;

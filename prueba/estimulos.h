@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/pic.h"
+#include "placa/esquema.h"
 #include "prueba/pines.h"
 #include "prueba/texto.h"
 
@@ -18,6 +19,12 @@ enum class Accion : unsigned char {
     mclr,   // the MCLR button
     wdt,    // the WDT button: a forced watchdog overflow
     por,    // the POR button
+    // The board's parts, by name: a button held (for `ms` when not 0) or
+    // let go, a key of the keypad, text typed into the terminal.
+    pulsa,
+    suelta,
+    tecla,
+    escribe,
 };
 
 struct Evento {
@@ -26,17 +33,34 @@ struct Evento {
     NombrePin pin;
     bool nivel = false;
     int64_t linea = 0;  // in its file
+    // The board's actions: the part, the key or the text, how long a press lasts.
+    std::string pieza;
+    std::string texto;
+    double ms = 0;
 };
+
+inline bool esdeplaca(Accion a) { return a >= Accion::pulsa; }
 
 // One stimulus line, "CICLO ACCION", or a comment or blank line (nullopt
 // without error). The cycle is decimal; the action PIN=0, PIN=1 (MCLR=0
 // and MCLR=1 hold /MCLR at that level), T0CKI, MCLR, WDT or POR, in any
-// case.
+// case. The board's actions: pulsa NOMBRE [N ms], suelta NOMBRE, tecla
+// NOMBRE 5, escribe NOMBRE "texto".
 struct LineaEstimulo {
     std::optional<Evento> evento;
     std::optional<std::string> error;
 };
 LineaEstimulo leelineaestimulo(std::string_view linea);
+
+// Whether the word (any case) starts a board action.
+bool esaccionplaca(std::string_view palabra);
+// The board action of words w[i..] into `e` (its cycle and line aside); the
+// reason when they are bad. A text is written as the board's state writes it:
+// \r \n \t \\ and \xNN stand for those bytes.
+std::optional<std::string> leeaccionplaca(const std::vector<Palabra>& w, size_t i, Evento& e);
+std::optional<std::string> desescapa(std::string_view texto);
+// How long `tecla` holds a key when no time is given.
+inline constexpr double msdetecla = 100;
 
 // A whole stimulus file: its events sorted by cycle, those of one cycle in
 // the order of their lines; or the first bad line.
@@ -62,6 +86,10 @@ Permisos permisos(const Pic& p, bool watchdog, bool frecuencia, const std::optio
 
 // The first event the model or the settings refuse, with its line.
 std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, const Pic& p, const Permisos& e);
+
+// The first board action whose part is not on the board `placa` (none:
+// every board action is refused).
+std::optional<ErrorLinea> compruebaplaca(const std::vector<Evento>& eventos, const Esquema* placa);
 
 // Whether any event presses MCLR or sets its level (which, on the 12C50x,
 // takes GP3 as /MCLR).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/texto.h"
+
 namespace picaro {
 
 namespace {
@@ -15,6 +17,10 @@ constexpr int64_t maxvacios = 2048;  // a whole lap of the largest memory
 
 void Marcha::aplica(const Evento& e) {
     trasmeta_ = false;
+    if (esdeplaca(e.accion)) {
+        aplicaplaca(e);
+        return;
+    }
     // The window has shown the steps before the user acts.
     s_.sincroniza();
     switch (e.accion) {
@@ -34,8 +40,11 @@ void Marcha::aplica(const Evento& e) {
             ejecutadas_ = ejecutadas();
             s_.por();
             break;
+        default: break;
     }
+    if (placa_) sincroplaca();
     if (vcd_) vcd_->muestra(reloj_, p_, e.accion == Accion::wdt && s_.controles().WDT.habilitado);
+    if (vcd_ && placa_) muestraplaca();
 }
 
 void Marcha::tanda(int64_t n, bool unoauno) {
@@ -59,18 +68,29 @@ void Marcha::tanda(int64_t n, bool unoauno) {
     const int64_t ciclos = desborde && avisos_.ciclos ? *avisos_.ciclos - antes + p_.contciclos : p_.contciclos - antes;
     reloj_ += ciclos;
     pasos_ += hechos;
+    if (placa_) sincroplaca();
     trasmeta_ = false;
     vacios_ = ciclos == 0 ? vacios_ + hechos : 0;
     // A step that ran asleep was the watchdog's wake-up, a reset of its own.
     if (vcd_) vcd_->muestra(reloj_, p_, desborde || (dormia && !p_.dormido));
+    if (vcd_ && placa_) muestraplaca();
 }
 
 Detencion Marcha::avanza(const Meta& meta) {
     const int64_t pasos0 = pasos_;
     const bool unoauno = vcd_ != nullptr || static_cast<bool>(traza_) || meta.direccion >= 0;
     vacios_ = 0;
+    if (placa_) {
+        const double f = valordecimal(s_.controles().FREC.texto);
+        periodo_ = 4 / ((f > 0 ? f : 4000) * 1000);
+    }
     for (;;) {
         while (siguiente_ < eventos_.size() && eventos_[siguiente_].ciclo <= reloj_) aplica(eventos_[siguiente_++]);
+        while (!diferidos_.empty() && diferidos_.front().ciclo <= reloj_) {
+            const Evento e = diferidos_.front();
+            diferidos_.erase(diferidos_.begin());
+            aplica(e);
+        }
         if (meta.dormido && p_.dormido) return Detencion::meta;
         if (meta.direccion >= 0 && p_.pc() == meta.direccion && !trasmeta_) {
             trasmeta_ = true;
@@ -79,7 +99,11 @@ Detencion Marcha::avanza(const Meta& meta) {
         if (interrupcion_ && *interrupcion_) return Detencion::interrumpida;
         if (vcd_ && vcd_->fallo()) return Detencion::fallo;
         if (reloj_ >= meta.ciclo || pasos_ - pasos0 >= meta.pasos) return Detencion::limite;
-        const int64_t proximo = siguiente_ < eventos_.size() ? eventos_[siguiente_].ciclo : Meta::sinfin;
+        int64_t proximo = siguiente_ < eventos_.size() ? eventos_[siguiente_].ciclo : Meta::sinfin;
+        if (placa_) {
+            if (!diferidos_.empty()) proximo = std::min(proximo, diferidos_.front().ciclo);
+            proximo = std::min(proximo, cicloplaca());
+        }
         if (p_.dormido && !enreset_ && s_.controles().WATCHDOG.marcado) {
             // The watchdog goes on while the chip sleeps: time passes to the
             // next stimulus or the goal's cycle, if they come first, else the
@@ -88,6 +112,7 @@ Detencion Marcha::avanza(const Meta& meta) {
             if (hasta - reloj_ < p_.faltawdt()) {
                 p_.duerme(hasta - reloj_);
                 reloj_ = hasta;
+                if (placa_) sincroplaca();
                 continue;
             }
             tanda(1, true);
@@ -98,6 +123,7 @@ Detencion Marcha::avanza(const Meta& meta) {
             // until the next stimulus, or the goal's cycle.
             if (proximo == Meta::sinfin) return enreset_ ? Detencion::enreset : Detencion::dormido;
             reloj_ = std::min(proximo, meta.ciclo);
+            if (placa_) sincroplaca();
             continue;
         }
         if (meta.pasos == Meta::sinfin && vacios_ > maxvacios) return Detencion::vacio;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/simulador.h"
+#include "placa/placa.h"
 #include "prueba/estimulos.h"
 #include "prueba/vcd.h"
 
@@ -67,6 +68,13 @@ public:
     // word it executed and whether the chip slept.
     void traza(std::function<void(int dir, int16_t palabra, bool dormido)> f) { traza_ = std::move(f); }
     void interrupcion(const volatile std::sig_atomic_t* bandera) { interrupcion_ = bandera; }
+    // The board run with the chip, its time the run's clock (cycles x 4 /
+    // FREC): it sees the pins after every step and action, and what it puts
+    // on the input pins is there before the next step reads them. While the
+    // chip sleeps the clock stops at the board's own changes too.
+    void placa(Placa* p);
+    // Called with each byte the board's terminals receive, as they arrive.
+    void recibe(std::function<void(size_t pieza, std::string_view bytes)> f) { recibe_ = std::move(f); }
 
     Detencion avanza(const Meta& meta);
     // An action now, as from a stimulus due at this cycle.
@@ -94,6 +102,13 @@ public:
 private:
     int64_t desbordes() const { return avisos_.desbordes ? *avisos_.desbordes : 0; }
     void tanda(int64_t n, bool unoauno);
+    // The board's side (prueba/marchaplaca.cpp).
+    void sincroplaca();
+    void aplicaplaca(const Evento& e);
+    int64_t cicloplaca() const;
+    int64_t ciclosde(double ms) const;
+    void leeterminales();
+    void muestraplaca();
 
     Simulador& s_;
     Pic& p_;
@@ -105,10 +120,20 @@ private:
     const volatile std::sig_atomic_t* interrupcion_ = nullptr;
     int64_t reloj_ = 0;
     int64_t pasos_ = 0;
-    int64_t vacios_ = 0;                     // steps in a row that counted no cycle
-    bool trasmeta_ = false;                  // stopped at the goal's address, nothing done since
-    bool enreset_ = false;                   // /MCLR held low
+    int64_t vacios_ = 0;     // steps in a row that counted no cycle
+    bool trasmeta_ = false;  // stopped at the goal's address, nothing done since
+    bool enreset_ = false;   // /MCLR held low
+    Placa* placa_ = nullptr;
+    double periodo_ = 0;             // seconds per cycle
+    std::vector<Evento> diferidos_;  // the board's releases still to come, by cycle
+    std::vector<size_t> leidos_;     // bytes of each part's terminal already passed to recibe_
+    std::vector<size_t> vistos_;     // and already in the waveform
+    std::function<void(size_t, std::string_view)> recibe_;
     std::array<uint64_t, 32> ejecutadas_{};  // those before the last power-on reset
 };
+
+// The waveform's signals of a board (see Marcha::placa): for each terminal
+// the last byte received and an event at each, for each LCD its E and RS.
+std::vector<Vcd::SenalPlaca> senalesplaca(const Esquema& e);
 
 }  // namespace picaro

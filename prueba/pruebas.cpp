@@ -190,6 +190,11 @@ bool LectorPruebas::lineacaso(const std::string& palabra, const std::vector<Pala
         l = n_;
         return true;
     }
+    if (const auto r = lineaplaca(palabra, w, paso)) {
+        if (!*r) return false;
+        c.pasos.push_back(std::move(paso));
+        return true;
+    }
     if (palabra == "PIN") {
         paso.tipo = PasoCaso::Tipo::pin;
         if (w.size() < 2) return mal("falta el pin (por ejemplo pin GP3=0)");
@@ -299,6 +304,7 @@ bool LectorPruebas::linea(std::string_view texto) {
         l = n_;
         return true;
     }
+    if (const auto r = placa(palabra, w)) return *r;
     if (pidecaso(palabra)) {
         if (!encaso_) return mal(w[0].texto + " va dentro de un caso (tras caso \"nombre\")");
         return lineacaso(palabra, w);

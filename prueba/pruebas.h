@@ -30,6 +30,20 @@ namespace picaro {
 //   estimulo FICHERO        timed actions, counted from the start of the case
 //   vcd FICHERO             the case's waveform
 //
+// With a board (placa FICHERO, in the settings or in a case before its
+// first ejecuta) a case also has:
+//
+//   pulsa BOTON [N ms]      a button or switch closed (for N ms); suelta BOTON
+//   tecla TEC 5 [N ms]      a key held (100 ms unless told)
+//   escribe TERM "texto"    typed into the terminal (\r \n \t \\ \xNN)
+//   espera LCD 1 "HOLA"     line 1 of the LCD, blanks at the end aside
+//   espera SERIE "OK\r\n"   all the terminal received in the case
+//   espera DISPLAY "12"     the digits shown
+//   espera LED ROJO=1       each LED lit (1) or dark (0)
+//
+// LCD, SERIE and DISPLAY may name the part after the word, and must when the
+// board has two of its kind.
+//
 // A case may also change frecuencia, fr, watchdog and limite, and name its
 // estimulo and vcd, before its first ejecuta.
 
@@ -76,8 +90,18 @@ struct Espera {
 
 enum class Hasta : unsigned char { ciclos, pasos, direccion, etiqueta, dormido };
 
+// What a board expectation reads: a line of an LCD, all a terminal received,
+// the digits of a display, or LEDs.
+struct EsperaPlaca {
+    enum class Que : unsigned char { lcd, serie, display, led } que = Que::lcd;
+    std::string pieza;  // as written; empty: the board's only one of its kind
+    int fila = 1;       // lcd, from 1
+    std::string texto;  // lcd, serie, display
+    std::vector<std::pair<std::string, bool>> leds;
+};
+
 struct PasoCaso {
-    enum class Tipo : unsigned char { pin, pulsa, ejecuta, espera } tipo = Tipo::pin;
+    enum class Tipo : unsigned char { pin, pulsa, ejecuta, espera, placa, esperaplaca } tipo = Tipo::pin;
     int64_t linea = 0;
     // pin: the clicks, with the names as written; pulsa: the button.
     std::vector<std::pair<NombrePin, bool>> pines;
@@ -89,6 +113,9 @@ struct PasoCaso {
     std::string etiqueta;
     // espera
     std::vector<Espera> esperas;
+    // placa: the board action (pulsa, suelta, tecla, escribe); esperaplaca
+    Evento accion;
+    EsperaPlaca esperaplaca;
 };
 
 struct Caso {
@@ -97,6 +124,8 @@ struct Caso {
     Ajustes ajustes;
     std::string estimulo, vcd;
     int64_t lineaestimulo = 0, lineavcd = 0;
+    std::string placa;  // the case's board, over the file's
+    int64_t lineaplaca = 0;
     std::vector<PasoCaso> pasos;
 };
 
@@ -106,6 +135,8 @@ struct Pruebas {
     std::string modelo = "16C57";
     int64_t lineamodelo = 0;
     Ajustes ajustes;
+    std::string placa;
+    int64_t lineaplaca = 0;
     std::vector<Caso> casos;
 };
 
@@ -123,6 +154,10 @@ private:
     bool mal(std::string mensaje);
     bool ajuste(Ajustes& a, const std::string& palabra, const std::vector<Palabra>& w);
     bool lineacaso(const std::string& palabra, const std::vector<Palabra>& w);
+    // The board's words (prueba/pruebasplaca.cpp): nullopt when the line is
+    // none of them.
+    std::optional<bool> placa(const std::string& palabra, const std::vector<Palabra>& w);
+    std::optional<bool> lineaplaca(const std::string& palabra, const std::vector<Palabra>& w, PasoCaso& paso);
 
     Pruebas p_;
     int64_t n_ = 0;

@@ -74,7 +74,7 @@ void Vcd::anade(std::string_view t) {
     lleno_ += t.size();
 }
 
-Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
+Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero, const std::vector<SenalPlaca>& placa)
     : escala_(picaro::escala(freckhz)),
       sumidero_(std::move(sumidero)),
       buf_(new char[tambuf]),
@@ -127,11 +127,61 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero)
     anade("$var wire 1 " + std::string(1, sl.id[0]) + " SLEEP $end\n");
     iddesborde_ = siguiente++;
     anade("$var event 1 " + std::string(1, iddesborde_) + " WDT $end\n");
-    anade("$upscope $end\n$enddefinitions $end\n");
+    anade("$upscope $end\n");
+    if (!placa.empty()) {
+        // Two-character identifiers, which no signal of the chip reaches.
+        anade("$scope module placa $end\n");
+        int k = 0;
+        for (const SenalPlaca& x : placa) {
+            Placa q;
+            q.bits = std::clamp(x.bits, 0, 8);
+            if (k + std::max(q.bits, 1) > 94) break;  // the identifiers would repeat
+            const auto id = [&](int n) { return std::string{'}', static_cast<char>('!' + (k + n) % 94)}; };
+            q.id = id(0);
+            if (q.bits == 0) anade("$var event 1 " + q.id + ' ' + x.nombre + " $end\n");
+            for (int b = q.bits - 1; b >= 0; --b)
+                anade("$var wire 1 " + id(b) + ' ' + x.nombre + (q.bits > 1 ? '[' + std::to_string(b) + ']' : "") +
+                      " $end\n");
+            k += std::max(q.bits, 1);
+            placa_.push_back(std::move(q));
+        }
+        anade("$upscope $end\n");
+    }
+    anade("$enddefinitions $end\n");
+}
+
+void Vcd::ponplaca(size_t i, int valor) {
+    if (i >= placa_.size()) return;
+    Placa& q = placa_[i];
+    if (q.bits == 0) q.disparo = true;
+    else q.actual = static_cast<int16_t>(valor & ((1 << q.bits) - 1));
+    placacambia_ = placacambia_ || q.disparo || q.actual != q.escrito;
+}
+
+char* Vcd::escribeplaca(char* q, bool todos) {
+    for (Placa& x : placa_) {
+        for (int b = 0; b < x.bits; ++b) {
+            if (!todos && ((x.actual ^ x.escrito) >> b & 1) == 0) continue;
+            *q++ = static_cast<char>('0' + (x.actual >> b & 1));
+            *q++ = x.id[0];
+            *q++ = static_cast<char>('!' + (x.id[1] - '!' + b) % 94);
+            *q++ = '\n';
+        }
+        if (x.disparo) {
+            *q++ = '1';
+            *q++ = x.id[0];
+            *q++ = x.id[1];
+            *q++ = '\n';
+        }
+        x.escrito = x.actual;
+        x.disparo = false;
+    }
+    placacambia_ = false;
+    return q;
 }
 
 void Vcd::avanza(int64_t ciclo) {
-    if (primera_ || desborde_ || std::memcmp(actual_.data(), escrito_.data(), sizeof actual_) != 0)
+    if (primera_ || desborde_ || placacambia_ || std::memcmp(actual_.data(), escrito_.data(), sizeof actual_) != 0)
         escribecambios(primera_);
     cicloactual_ = ciclo;
     // Now and then, what is held goes out even when little changes.
@@ -164,6 +214,7 @@ void Vcd::escribecambios(bool todos) {
             q += 3;
         }
     }
+    if (!placa_.empty()) q = escribeplaca(q, todos);
     if (todos) {
         std::memcpy(q, "$end\n", 5);
         q += 5;
@@ -222,7 +273,7 @@ void Vcd::vacia() {
 }
 
 bool Vcd::termina(int64_t ciclo) {
-    if (primera_ || desborde_ || actual_ != escrito_) escribecambios(primera_);
+    if (primera_ || desborde_ || placacambia_ || actual_ != escrito_) escribecambios(primera_);
     const int64_t t = escala_.tiempo(std::max(ciclo, cicloactual_));
     if (t > tiempoescrito_) lleno_ = static_cast<size_t>(escribetiempo(buf_.get() + lleno_, t) - buf_.get());
     vacia();

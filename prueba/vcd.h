@@ -36,7 +36,18 @@ public:
     // Takes the text written; false when it could not be written.
     using Sumidero = std::function<bool(std::string_view)>;
 
-    Vcd(const Pic& p, double freckhz, Sumidero sumidero);
+    // Signals of the board around the chip, under a scope of their own: a
+    // wire of 1 to 8 bits, or an event (bits 0).
+    struct SenalPlaca {
+        std::string nombre;
+        int bits = 1;
+    };
+
+    Vcd(const Pic& p, double freckhz, Sumidero sumidero, const std::vector<SenalPlaca>& placa = {});
+
+    // Board signal `i`'s value from the time of the last muestra on (an
+    // event fires whatever the value).
+    void ponplaca(size_t i, int valor);
 
     // The state after a step or an action, at the run's cycle `ciclo` (never
     // less than the last); `desborde` when it comes from a watchdog reset.
@@ -97,6 +108,15 @@ private:
     size_t lleno_ = 0;
     void anade(std::string_view t);
     bool fallo_ = false;
+    struct Placa {
+        int bits = 1;
+        std::string id;  // of bit 0; the others follow it
+        int16_t actual = 0, escrito = 0;
+        bool disparo = false;
+    };
+    std::vector<Placa> placa_;
+    bool placacambia_ = false;
+    char* escribeplaca(char* q, bool todos);
     unsigned muestras_ = 0;
     std::chrono::steady_clock::time_point vaciado_;
 };

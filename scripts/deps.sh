@@ -2,7 +2,7 @@
 # Installs the Debian packages Picaro needs to build, test and cross-check,
 # only those that are missing.
 set -euo pipefail
-paquetes=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+paquetes=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev qt6-translations-l10n gputils gpsim xvfb xauth imagemagick attr acl gtkwave
           sigrok-cli libxml2-utils lcov)
 faltan=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the suite (with the peer cross-checks), the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a
-# bounded time. Exits non-zero on any failure, and when no test ran.
+# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a
+# bounded time, and the Debian packages: built from scratch, checked and
+# installed in a clean root. Exits non-zero on any failure, and when no test ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -43,4 +44,7 @@ for f in "${objetivos[@]}"; do
   "$f" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${opciones[@]}" \
        "$corpus" "${semillas[@]}" 2>&1 | tail -n 12
 done
+echo "== Paquetes de Debian"
+PICARO_JOBS="$jobs" bash scripts/paquetes.sh
+bash scripts/prueba-paquetes.sh
 echo "== Todo correcto"

@@ -38,7 +38,7 @@ const std::unordered_map<std::string_view, const char*> nombres{
     {"FR", "Frecuencia de T0CKI en hercios"}, {"TOCKI", "Pulso en T0CKI"},
     {"Frame3", "PIC"},                  {"PIC", "Modelo de PIC"},
     {"VISMP", "Programa visible"},      {"FREC", "Frecuencia en kilohercios"},
-    {"fext", "Frecuencia externa"},     {"ciclos", "Ciclos de instrucción"},
+    {"fext", "Frecuencia externa"},     {"velocidad", "Velocidad de la ejecución continua"},     {"ciclos", "Ciclos de instrucción"},
     {"contawdt", "Ciclos hasta el desbordamiento del watchdog"},
     {"estsleep", "En modo SLEEP"},      {"CMCLR", "MCLR activado"},
     {"WATCHDOG", "Watchdog activado"},  {"eje1", "Ejecutar una instrucción"},

@@ -27,8 +27,10 @@
 #include <variant>
 
 #include "ui/accesibles.h"
+#include "ui/ajustes.h"
 #include "ui/iconos.h"
 #include "ui/mapa.h"
+#include "ui/panel.h"
 #include "ui/piezas.h"
 
 namespace picaro {
@@ -49,6 +51,9 @@ void sinfila(QListWidget* l) {
 constexpr int64_t periodotanda = 1000;  // microseconds
 constexpr int64_t periodoeventos = 4000;
 constexpr int64_t periodopintura = 16000;
+// At full speed the display is a blur of states: half the repaints leave
+// their time to the steps.
+constexpr int64_t periodopinturamaxima = 33000;
 constexpr int tandamaxima = 1 << 22;
 
 int64_t microsegundos() {
@@ -126,6 +131,9 @@ void Estructura::conecta(const Fila& f, QWidget* w) {
             connect(static_cast<QComboBox*>(w), &QComboBox::activated, this, [this, &o](int pos) { lanza(o, pos); });
             w->installEventFilter(this);
             break;
+        case Tipo::velocidad:
+            connect(static_cast<QComboBox*>(w), &QComboBox::activated, this, [this, &o] { lanza(o); });
+            break;
         case Tipo::mapa:
             static_cast<Mapa*>(w)->alpulsar = [this, &o](double y) {
                 lanza(o, y);
@@ -183,6 +191,11 @@ void Estructura::construye() {
     for (int k = 0; k < 4; ++k) md_[k] = pieza<QListWidget>("MD" + std::to_string(k));
     mapa_ = pieza<Mapa>("mapa");
     pic_ = pieza<QComboBox>("PIC");
+    velocidad_ = pieza<QComboBox>("velocidad");
+    panel_ = new PanelPlaca(
+        lienzo_, sim_, [this](const std::function<void()>& f) { accion(f); },
+        [this](const Dialogo& d) { return nombrefichero(d, true); });
+    panelabierto_ = ajustes().value(QStringLiteral("placa"), false).toBool();
 }
 
 Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
@@ -199,6 +212,9 @@ Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     lienzo_ = new QWidget;
     lienzo_->setObjectName(QStringLiteral("qt_lienzo"));
     area_->setWidget(lienzo_);
+    despertador_ = new QTimer(this);
+    despertador_->setSingleShot(true);
+    despertador_->setTimerType(Qt::PreciseTimer);
     construye();
     escala(zoominicial() / 100.0);
     colorbancos(0);
@@ -210,6 +226,7 @@ Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
     atajoszoom();
 
     sim_.arranque();
+    velocidadinicial();
     hecha_ = true;
     vuelca();
     pic_->setFocus();
@@ -278,6 +295,19 @@ void Estructura::ejecutar() {
     else accion([&] { sim_.ejecutar(); });
 }
 
+void Estructura::cambiavelocidad() {
+    const int pos = velocidad_->currentIndex();
+    accion([&] { sim_.ponvelocidad(pos); });
+    ajustes().setValue(QStringLiteral("velocidad"), velocidad_->currentText());
+}
+
+// The speed of the last run; a text that is none of the box's is the fastest.
+void Estructura::velocidadinicial() {
+    const int pos = velocidad_->findText(ajustes().value(QStringLiteral("velocidad")).toString());
+    velocidad_->setCurrentIndex(pos >= 0 ? pos : static_cast<int>(Velocidad::maxima));
+    sim_.ponvelocidad(velocidad_->currentIndex());
+}
+
 void Estructura::atras() {
     const bool corre = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
     accion([&] {
@@ -340,7 +370,8 @@ void Estructura::procesaeventos() {
     const bool dormido = sim_.pic().dormido && !sim_.controles().WATCHDOG.marcado;
     if (ahora - ultimoseventos_ < periodoeventos && !dormido) return;
     ultimoseventos_ = ahora;
-    if (ahora - ultimapintura_ >= periodopintura) {
+    const bool maxima = sim_.velocidad() == Velocidad::maxima;
+    if (ahora - ultimapintura_ >= (maxima ? periodopinturamaxima : periodopintura)) {
         ultimapintura_ = ahora;
         vuelca();
     }
@@ -357,6 +388,33 @@ void Estructura::procesaeventos() {
     }
     --atendiendo_;
     // The next batch is timed from here: what the events took is not its.
+    ultimatanda_ = microsegundos();
+}
+
+// A paced run ahead of its clock: the display, then the events, waiting for
+// one until the next steps are due (or the next repaint, which a chip
+// asleep for seconds does not need but costs nothing).
+void Estructura::espera(int64_t us) {
+    if (pausa_ || pararpedido_) {
+        procesaeventos();
+        return;
+    }
+    // What the steps showed is painted before a wait that would end past
+    // the repaint period: at a few dozen instructions a second each one
+    // is seen.
+    const int64_t ahora = microsegundos();
+    if (ahora - ultimapintura_ + us >= periodopintura) {
+        ultimapintura_ = ahora;
+        vuelca();
+    }
+    ultimoseventos_ = ahora;
+    ++cuentas_.eventos;
+    ++atendiendo_;
+    const int64_t ms = (std::clamp<int64_t>(us, 1, periodopintura) + 999) / 1000;
+    despertador_->start(static_cast<int>(ms));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    despertador_->stop();
+    --atendiendo_;
     ultimatanda_ = microsegundos();
 }
 

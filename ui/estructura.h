@@ -16,6 +16,7 @@
 #include "ui/tabla.h"
 
 class QComboBox;
+class QTimer;
 class QStyle;
 class QListWidget;
 class QPlainTextEdit;
@@ -27,6 +28,7 @@ class QScrollArea;
 namespace picaro {
 
 class Mapa;
+class PanelPlaca;
 
 // The one window. It builds every control from its row of the table
 // (objectName = the control's name), forwards each user action to the
@@ -62,6 +64,12 @@ public:
     void ponzoom(int porcentaje);
     bool terminado() const { return terminado_; }
 
+    // The board panel at the right, open or closed (Ctrl+L, the "Placa"
+    // button), remembered between runs.
+    bool panelabierto() const { return panelabierto_; }
+    void placa();
+    PanelPlaca* panel() const { return panel_; }
+
     // Ventana
     void regen() override;
     void actualizacontroles() override;
@@ -79,6 +87,7 @@ public:
     void pitido() override;
     void procesaeventos() override;
     int pasosentreeventos() override;
+    void espera(int64_t microsegundos) override;
     const std::string& fuente() override;
     bool ponfuente(std::string texto) override;
     bool ponlistado(std::string texto) override;
@@ -125,6 +134,9 @@ private:
     void ejecutar();
     // The back button: with Shift, the run back.
     void atras();
+    // The speed box: the run takes it at once, and the next start too.
+    void cambiavelocidad();
+    void velocidadinicial();
 
     // Source editor commands and the source/listing switch.
     void copiar();
@@ -203,6 +215,10 @@ private:
     std::array<QListWidget*, 4> md_{};
     Mapa* mapa_;
     QComboBox* pic_;
+    QComboBox* velocidad_;
+    QTimer* despertador_;  // ends a paced run's wait for events
+    PanelPlaca* panel_ = nullptr;
+    bool panelabierto_ = false;
 };
 
 }  // namespace picaro

@@ -18,6 +18,7 @@
 #include "ui/accesibles.h"
 #include "ui/estructura.h"
 #include "ui/mapa.h"
+#include "ui/panel.h"
 #include "ui/piezas.h"
 #include "ui/tabla.h"
 
@@ -233,6 +234,8 @@ void Estructura::copiacontroles() {
     pendcontroles_ = false;
     const std::vector<Fila>& filas = Tabla::filas();
     for (size_t i = 0; i < filas.size(); ++i) copiafila(filas[i], piezas_[i]);
+    // The board's state and its file's name come with the controls.
+    if (panelabierto_) panel_->actualiza();
 }
 
 void Estructura::pintamapa() {

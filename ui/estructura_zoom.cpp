@@ -19,8 +19,10 @@
 #include <cmath>
 
 #include "ui/ajustes.h"
+#include "ui/dibujoplaca.h"
 #include "ui/estructura.h"
 #include "ui/mapa.h"
+#include "ui/panel.h"
 #include "ui/piezas.h"
 
 namespace picaro {
@@ -97,12 +99,21 @@ void Estructura::atajoszoom() {
         a->setKeys(teclas);
         connect(a, &QShortcut::activated, this, [this, paso = paso] { ponzoom(paso == 0 ? zoommin : zoom() + paso); });
     }
+    auto* p = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(p, &QShortcut::activated, this, [this] { placa(); });
     // The access key of "Atrás" with Shift runs back, as Shift+click does.
     auto* r = new QShortcut(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Aacute), this);
     connect(r, &QShortcut::activated, this, [this] {
         if (auto* b = findChild<QAbstractButton*>(QStringLiteral("atras")); b && b->isEnabled() && b->isVisible())
             atras();
     });
+}
+
+void Estructura::placa() {
+    panelabierto_ = !panelabierto_;
+    QSettings a = ajustes();
+    a.setValue(QStringLiteral("placa"), panelabierto_);
+    escala(zoom_);
 }
 
 void Estructura::ajustaapantalla() {
@@ -175,7 +186,11 @@ void Estructura::escala(double z) {
     const Controles& c = sim_.controles();
     setFont(fuentebase(z));
     QToolTip::setFont(fuentebase(z));
-    lienzo_->setFixedSize(escalado(QRect(0, 0, 761, 538), z).size());
+    // The panel, when open, widens the window to its right.
+    lienzo_->setFixedSize(escalado(QRect(0, 0, 761 + (panelabierto_ ? anchopanel : 0), 538), z).size());
+    panel_->setGeometry(escalado(QRect(761, 0, anchopanel, 538), z));
+    panel_->setVisible(panelabierto_);
+    panel_->escala(z);
     ajustaapantalla();
     const int linea = std::max(1, static_cast<int>(z));
     const std::vector<Fila>& filas = Tabla::filas();

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 #include "ui/estructura.h"
 #include "ui/iconos.h"
@@ -8,6 +10,19 @@
 #include "ui/piezas.h"
 
 int main(int argc, char* argv[]) {
+    // Answered before the toolkit starts, so that they need no display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("picaro " PICARO_VERSION);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(
+            "Uso: picaro [FICHERO.asm|FICHERO.hex]\n"
+            "Abre la ventana del simulador y, si se da, carga el fichero.\n"
+            "Más información: man picaro\n",
+            stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Picaro"));
     QApplication::setApplicationVersion(QStringLiteral(PICARO_VERSION));

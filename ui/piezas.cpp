@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ritmo.h"
 #include "core/modelos.h"
 #include "ui/accesibles.h"
 #include "ui/mapa.h"
@@ -251,6 +252,14 @@ QWidget* nuevo(const Fila& f, QWidget* padre, const QString& texto) {
             c->setCurrentText(texto);
             return c;
         }
+        case Tipo::velocidad: {
+            auto* c = new QComboBox(padre);
+            c->setFocusPolicy(Qt::StrongFocus);
+            for (std::string_view v : velocidades)
+                c->addItem(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())));
+            c->setCurrentIndex(static_cast<int>(Velocidad::maxima));
+            return c;
+        }
         case Tipo::mapa: return new Mapa(padre);
     }
     return nullptr;
@@ -297,6 +306,11 @@ QFont fuente(const Fila& f, const Controles& c, double z) {
         case Tipo::valores:
         case Tipo::muestra:
         case Tipo::pila: return fuentefija(z);
+        case Tipo::velocidad:
+            // The longest entry beside the arrow.
+            ajusta(r, QString::fromUtf8(velocidades[0].data(), static_cast<qsizetype>(velocidades[0].size())),
+                   ancho - escalado(26, z), z);
+            return r;
         default: return r;
     }
 }

@@ -36,6 +36,7 @@ enum class Tipo {
     muestra,     // a display-only list, grey: takes no focus, raises no events
     pila,        // a display-only list on the normal background
     combo,       // the model box
+    velocidad,   // the speed box of the continuous run, the window's own
     mapa,        // the program-memory map
 };
 

@@ -56,6 +56,15 @@ protected:
 
 std::string dato(const char* n) { return (datos / n).string(); }
 
+// A package's install test and scripts read the version from one line.
+TEST_F(Cli, Version) {
+    const Salida v = corre({"--version"});
+    EXPECT_EQ(v.estado, 0);
+    EXPECT_EQ(v.out.rfind("picaro-cli 1.", 0), 0u) << v.out;
+    EXPECT_EQ(v.out.find('\n'), v.out.size() - 1) << v.out;
+    EXPECT_EQ(corre({"--version", "asm"}).estado, 2);  // only by itself
+}
+
 TEST_F(Cli, AyudaYUsoIncorrecto) {
     const Salida a = corre({"--help"});
     EXPECT_EQ(a.estado, 0);

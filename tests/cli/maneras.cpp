@@ -22,7 +22,7 @@ const std::string usorun =
     "Uso:\n"
     "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
     "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
-    "             [--vcd FICHERO.vcd] [--perfil]\n"
+    "             [--vcd FICHERO.vcd] [--placa FICHERO.placa [--terminal]] [--perfil]\n"
     "Más información: picaro-cli run --help\n";
 
 class Maneras : public prueba::EnCarpeta {};

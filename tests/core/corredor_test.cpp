@@ -3,7 +3,8 @@
 // random length (the first step of each, and what the fast run leaves, by
 // Pic::paso and the refresh, as the window's run does), with the user acting
 // between batches. The whole machine is compared after every batch and
-// after random single steps.
+// after random single steps. Some batches watch a few data addresses: they
+// end right after the first step that writes one, as the reference finds.
 #include <initializer_list>
 #include <random>
 #include <sstream>
@@ -70,6 +71,43 @@ int16_t palabra(std::mt19937& azar, int ultdir, int dir) {
     return static_cast<int16_t>((base & ~0x1F) | f);
 }
 
+// The data address a word writes on `p`, read from the word's bits, apart
+// from the core's own decoding: -1 for none.
+int escrita(const Pic& p, int w) {
+    if (w < 0 || w > 0xFFF) return -1;
+    if (w >= 5 && w <= 7) return dirtrisa + w - 5;
+    if (w == 2) return diroption;
+    const bool escribe = (w & 0xFE0) == 0x020 || (w & 0xFE0) == 0x060 || (w >= 0x080 && w < 0x400 && (w & 0x20) != 0) ||
+                         (w >= 0x400 && w < 0x600);
+    if (!escribe) return -1;
+    int f = w & 31;
+    if (f == 0) f = p.regfich[FSR] & 31;
+    return f < 16 ? f : ((p.regfich[FSR] & p.modelo.mascfsr) >> 5) * 32 + f;
+}
+
+// A few addresses to watch, or none: ports, TRIS, OPTION, FSR, PCL and any
+// cell of any bank.
+Escrituras vigiladas(std::mt19937& azar) {
+    Escrituras v;
+    if (azar() % 2 == 0) return v;
+    for (unsigned i = 0, n = 1 + azar() % 3; i < n; ++i) {
+        const int candidatas[] = {5,
+                                  6,
+                                  7,
+                                  4,
+                                  2,
+                                  1,
+                                  dirtrisa,
+                                  dirtrisb,
+                                  dirtrisc,
+                                  diroption,
+                                  0x10 + static_cast<int>(azar() % 16),
+                                  static_cast<int>(azar() % 0x80)};
+        v.set(static_cast<size_t>(candidatas[azar() % std::size(candidatas)]));
+    }
+    return v;
+}
+
 struct Caso {
     int modelo;
     bool watchdog;
@@ -82,17 +120,26 @@ struct Caso {
 // a step for what it leaves; or the fast run first. Returns the steps made,
 // never more than `n`, and fewer when it stopped at a mark; `quietos` counts
 // those that left PC where it was.
+// With addresses to watch, it also ends right after a step that writes
+// one (`escrita`), which the step made here sees by itself.
+int paradasrapidas = 0;  // of the fast run
 int64_t tanda(Pic& p, Corredor& c, const Ajustes& e, int64_t n, bool marcas, int64_t& quietos,
-              bool rapidoprimero = false) {
+              bool rapidoprimero = false, const Escrituras& v = {}, int* escrita = nullptr) {
     int64_t hechos = 0;
     bool revisa = true;
     while (hechos < n) {
         if (!rapidoprimero) {
             const int16_t pc = p.pc();
+            const int a = p.dormido ? -1 : escribe(p, p.memprog[static_cast<size_t>(pc & 2047)]);
             p.paso(e.watchdog);
             refresca(p, e);
             quietos += p.pc() == pc;
-            if (++hechos == n || p.dormido) break;
+            ++hechos;
+            if (a >= 0 && v[static_cast<size_t>(a)]) {
+                *escrita = a;
+                break;
+            }
+            if (hechos == n || p.dormido) break;
         }
         rapidoprimero = false;
         Limites l;
@@ -100,21 +147,36 @@ int64_t tanda(Pic& p, Corredor& c, const Ajustes& e, int64_t n, bool marcas, int
         l.watchdog = e.watchdog;
         l.marcas = marcas;
         l.revisa = revisa;
+        l.escrituras = v;
         revisa = false;
         const Recorrido r = c.corre(p, l);
         EXPECT_LE(r.pasos, l.pasos);
         hechos += r.pasos;
         quietos += r.quietos;
         if (r.parada == Parada::marca) break;
+        if (r.parada == Parada::escritura) {
+            EXPECT_TRUE(v[static_cast<size_t>(r.escritura)]);
+            *escrita = r.escritura;
+            ++paradasrapidas;
+            break;
+        }
     }
     return hechos;
 }
 
-// `n` reference steps; returns those that left PC where it was.
-int64_t pasos(Pic& p, const Ajustes& e, int64_t n) {
+// `n` reference steps; returns those that left PC where it was. With
+// addresses to watch, `primera` is the step (from 1) that first wrote one
+// and what it wrote, or 0 and -1.
+struct Primera {
+    int64_t paso = 0;
+    int dir = -1;
+};
+int64_t pasos(Pic& p, const Ajustes& e, int64_t n, const Escrituras& v = {}, Primera* primera = nullptr) {
     int64_t quietos = 0;
     for (int64_t i = 0; i < n; ++i) {
         const int16_t pc = p.pc();
+        const int a = p.dormido ? -1 : escrita(p, p.memprog[static_cast<size_t>(pc & 2047)]);
+        if (primera != nullptr && primera->dir < 0 && a >= 0 && v[static_cast<size_t>(a)]) *primera = {i + 1, a};
         paso(p, e);
         quietos += p.pc() == pc;
     }
@@ -138,6 +200,7 @@ void prueba(const Caso& k) {
     Pic q = r;
     Pic guardado = r;
     Corredor c;
+    int escrituras = 0;  // batches ended by a write
     for (int vuelta = 0; vuelta < 400; ++vuelta) {
         SCOPED_TRACE("vuelta " + std::to_string(vuelta));
         // The user, between batches: the same on both chips.
@@ -228,11 +291,21 @@ void prueba(const Caso& k) {
             continue;
         }
         const int64_t n = 1 + static_cast<int64_t>(azar() % (azar() % 4 == 0 ? 20000 : 300));
+        const Escrituras v = vigiladas(azar);
         int64_t quietos = 0;
-        const int64_t hechos = tanda(q, c, e, n, azar() % 2 == 0, quietos);
-        ASSERT_EQ(quietos, pasos(r, e, hechos)) << "steps that left PC where it was";
+        int parada = -1;
+        const int64_t hechos = tanda(q, c, e, n, azar() % 2 == 0, quietos, false, v, &parada);
+        Primera primera;
+        ASSERT_EQ(quietos, pasos(r, e, hechos, v, &primera)) << "steps that left PC where it was";
         ASSERT_EQ(volcado(q), volcado(r)) << "after " << hechos << " steps of " << n;
+        ASSERT_EQ(parada, primera.dir) << "the write that ends the batch";
+        if (parada >= 0) {
+            ASSERT_EQ(primera.paso, hechos) << "the batch ends right after the write";
+            ++escrituras;
+        }
     }
+    // The program's words write watched addresses often enough.
+    EXPECT_GT(escrituras, 10);
 }
 
 TEST(Corredor, ComoElPasoDeReferenciaEnCadaModelo) {
@@ -246,6 +319,7 @@ TEST(Corredor, ComoElPasoDeReferenciaEnCadaModelo) {
                 prueba(k);
                 if (HasFatalFailure()) return;
             }
+    EXPECT_GT(paradasrapidas, 100) << "writes that ended a fast run";
 }
 
 // A row that mixes what the table's models have (port C and four banks with

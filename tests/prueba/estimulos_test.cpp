@@ -68,8 +68,8 @@ TEST(Estimulos, UnaLineaMalaDiceQueLeFalta) {
         {"10 D0=1", "pin desconocido: D0"},
         {"10 B0=2", "nivel no válido: B0=2 (el nivel es 0 o 1)"},
         {"10 B0=", "nivel no válido: B0= (el nivel es 0 o 1)"},
-        {"10 RESET", "acción desconocida: RESET (PIN=0, PIN=1, T0CKI, MCLR, WDT o POR)"},
-        {"10 B0", "acción desconocida: B0 (PIN=0, PIN=1, T0CKI, MCLR, WDT o POR)"},
+        {"10 RESET", "acción desconocida: RESET (PIN=0, PIN=1, T0CKI, MCLR, WDT, POR, pulsa, suelta, tecla o escribe)"},
+        {"10 B0", "acción desconocida: B0 (PIN=0, PIN=1, T0CKI, MCLR, WDT, POR, pulsa, suelta, tecla o escribe)"},
     };
     for (const Caso& c : casos) {
         const LineaEstimulo l = leelineaestimulo(c.linea);

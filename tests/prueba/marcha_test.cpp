@@ -134,6 +134,7 @@ std::vector<Frontera> ventana(int modelo, const std::vector<Evento>& ev, int64_t
                 case Accion::mclr: c.s.mclr(); break;
                 case Accion::wdt: c.s.wdt(); break;
                 case Accion::por: c.s.por(); break;
+                default: break;  // no board here
             }
         }
         b.despues = estado(c.p);

@@ -120,7 +120,7 @@ TEST(Pruebas, CadaLineaMalaConSuMensaje) {
         {caso + "pin GP6=1\n", 3, "pin no válido: GP6=1 (por ejemplo A0=1, GP3=0, MCLR=0)"},
         {caso + "pin GP1\n", 3, "pin no válido: GP1 (por ejemplo A0=1, GP3=0, MCLR=0)"},
         {caso + "pin GP1=2\n", 3, "nivel no válido: GP1=2 (el nivel es 0 o 1)"},
-        {caso + "pulsa RESET\n", 3, "pulsa va seguido de T0CKI, MCLR, WDT o POR"},
+        {caso + "pulsa\n", 3, "pulsa va seguido de T0CKI, MCLR, WDT, POR o un botón de la placa"},
         {caso + "ejecuta\n", 3,
          "ejecuta va seguido de N ciclos, N pasos, hasta DIRECCIÓN, hasta ETIQUETA o hasta dormido"},
         {caso + "ejecuta 5 segundos\n", 3,

@@ -18,14 +18,14 @@ TEST_F(Usuario, ElTabuladorRecorreLaVentanaEnOrden) {
         if (visto.back() == "PIC") break;
     }
     std::vector<std::string> orden = {
-        "VISMP",     "FREC",      "WATCHDOG",     "eje1",   "ejecutar", "por",         "MCLR",      "MP",
-        "direc",     "INS",       "borrarins",    "break",  "MDP",      "MD0",         "MD1",       "MD2",
-        "MD3",       "RE",        "FR",           "TOCKI",  "source",   "fin",         "cargarasm", "salvarasm",
-        "borrarasm", "Ensamblar", "desensamblar", "cargar", "salvar",   "salvar16c84", "borrar",
+        "VISMP",     "FREC",      "velocidad", "WATCHDOG",     "eje1",   "ejecutar", "por",         "MCLR",
+        "MP",        "direc",     "INS",       "borrarins",    "break",  "MDP",      "MD0",         "MD1",
+        "MD2",       "MD3",       "RE",        "FR",           "TOCKI",  "source",   "fin",         "cargarasm",
+        "salvarasm", "borrarasm", "Ensamblar", "desensamblar", "cargar", "salvar",   "salvar16c84", "borrar",
     };
     for (const char* p : {"PA", "PB", "PC"})
         for (int b = p[1] == 'A' ? 3 : 7; b >= 0; --b) orden.push_back(p + std::to_string(b));
-    for (const char* n : {"mapa", "Copiar", "Cortar", "Pegar", "tab", "sl1", "PIC"}) orden.push_back(n);
+    for (const char* n : {"mapa", "Copiar", "Cortar", "Pegar", "tab", "sl1", "placa", "PIC"}) orden.push_back(n);
     EXPECT_EQ(visto, orden);
     EXPECT_EQ(texto("dirdat"), "");
     EXPECT_FALSE(w("dat")->isEnabled());

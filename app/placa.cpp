@@ -1,0 +1,140 @@
+// The lab board beside the chip: it sees the pins after every step, at the
+// chip's time, and its levels go onto the pins as the pin boxes' do.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/simulador.h"
+#include "core/pines.h"
+
+namespace picaro {
+
+// A board without parts is no board: the run keeps its fast path.
+void Simulador::montaplaca() {
+    if (esquema_.piezas.empty()) {
+        m_.placa.reset();
+    } else {
+        m_.placa.emplace(esquema_, m_.pic.modelo);
+        m_.placa->enciende(m_.tplaca);
+    }
+    m_.cicloplaca = m_.pic.contciclos;
+    nuevahistoria();
+    if (m_.placa) {
+        pasaplaca();
+        regen();
+    }
+}
+
+void Simulador::ponesquema(Esquema e, std::vector<Sitio> sitios) {
+    const bool cambia = e != esquema_;
+    esquema_ = std::move(e);
+    if (sitios != sitios_) {
+        sitios_ = std::move(sitios);
+        placa_.modificado = true;
+    }
+    if (!cambia) return;
+    placa_.modificado = true;
+    montaplaca();
+    avisa();
+}
+
+void Simulador::ponsitio(const std::string& nombre, int x, int y) {
+    for (Sitio& s : sitios_) {
+        if (s.nombre != nombre) continue;
+        if (s.x == x && s.y == y) return;
+        s.x = x;
+        s.y = y;
+        placa_.modificado = true;
+        return;
+    }
+    sitios_.push_back({nombre, x, y});
+    placa_.modificado = true;
+}
+
+// Between two looks of the board nothing it sees may change: a fast run
+// with a board ends right after a write of a port or a TRIS, and before
+// the board's next change of its own (a bounce edge, a bit on RX).
+void Simulador::limitaplaca(Limites& l) const {
+    for (const int d : {int{PUERTO5}, int{PUERTO6}, int{PUERTO7}, dirtrisa, dirtrisb, dirtrisc})
+        l.escrituras.set(static_cast<size_t>(d));
+    const double proximo = m_.placa->proximo();
+    if (proximo >= nunca) return;
+    const double frec = m_.frec >= 1 ? m_.frec : 4000;
+    const double ciclos = std::ceil((proximo - m_.tplaca) * frec * 1000 / 4);
+    l.ciclos = std::min(l.ciclos, ciclos <= 0 ? int64_t{0} : ciclos >= 1e15 ? l.ciclos : static_cast<int64_t>(ciclos));
+}
+
+// The chip drives the pins whose TRIS bit is 0 at their latch's level; the
+// pins' own levels may already be the board's.
+void Simulador::pasaplaca() {
+    Pic& p = m_.pic;
+    // The time from a whole count of cycles, so that the same cycle gives
+    // the same time however many looks it took to get there.
+    const double frec = m_.frec >= 1 ? m_.frec : 4000;
+    if (frec != m_.frecbase) {
+        m_.tbase = m_.tplaca;
+        m_.ciclosbase = 0;
+        m_.frecbase = frec;
+    }
+    if (p.contciclos > m_.cicloplaca) m_.ciclosbase += p.contciclos - m_.cicloplaca;
+    m_.cicloplaca = p.contciclos;
+    m_.tplaca = m_.tbase + static_cast<double>(m_.ciclosbase) * 4 / (frec * 1000);
+    Pines s;
+    s.salidas = {static_cast<uint8_t>(~p.regesp[RTRISA] & 0x0F),
+                 static_cast<uint8_t>(~p.regesp[RTRISB] & salidasb(p.modelo)),
+                 static_cast<uint8_t>(~p.regesp[RTRISC] & 0xFF)};
+    s.niveles = {static_cast<uint8_t>(p.regfich[PUERTO5] & s.salidas[0]),
+                 static_cast<uint8_t>(p.regfich[PUERTO6] & s.salidas[1]),
+                 static_cast<uint8_t>(p.regfich[PUERTO7] & s.salidas[2])};
+    m_.placa->avanza(m_.tplaca, s);
+    aplicaplaca();
+}
+
+// The levels the board sets, on every pin it sets (the chip reads the level
+// of a short on a pin it drives too). A change on a wake-up pin wakes a
+// sleeping chip as a click on its box does.
+void Simulador::aplicaplaca() {
+    const Entradas& e = m_.placa->entradas();
+    Pic& p = m_.pic;
+    const auto pon = [&e](int16_t& pines, int q) {
+        const int f = e.fijados[static_cast<size_t>(q)], n = e.niveles[static_cast<size_t>(q)];
+        pines = static_cast<int16_t>((pines & ~f) | (n & f));
+    };
+    pon(p.pinesa, 0);
+    const int16_t antes = p.pinesb;
+    pon(p.pinesb, 1);
+    pon(p.pinesc, 2);
+    const int cambiados = (antes ^ p.pinesb) & 0xFF & p.regesp[RTRISB];
+    if (cambiados != 0 && p.dormido && p.modelo.despertadores != 0) despiertaporpines(cambiados);
+}
+
+template <class Accion>
+void Simulador::actuaplaca(Accion a) {
+    if (!m_.placa) return;
+    pasaplaca();
+    if (!a(*m_.placa)) return;
+    aplicaplaca();
+    regen();
+}
+
+void Simulador::placapulsa(const std::string& nombre) {
+    actuaplaca([&](Placa& p) { return p.pulsa(nombre); });
+}
+
+void Simulador::placasuelta(const std::string& nombre) {
+    actuaplaca([&](Placa& p) { return p.suelta(nombre); });
+}
+
+void Simulador::placaconmuta(const std::string& nombre) {
+    actuaplaca([&](Placa& p) { return p.conmuta(nombre); });
+}
+
+void Simulador::placatecla(const std::string& nombre, char tecla, bool pulsada) {
+    actuaplaca([&](Placa& p) { return p.tecla(nombre, tecla, pulsada); });
+}
+
+void Simulador::placaescribe(const std::string& nombre, const std::string& texto) {
+    actuaplaca([&](Placa& p) { return p.escribe(nombre, texto); });
+}
+
+}  // namespace picaro

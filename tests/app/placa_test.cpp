@@ -1,0 +1,115 @@
+// The board in the window's logic: the run's batches against single steps,
+// the user's actions at the chip's time, going back, the board's document.
+#include <string>
+
+#include "tests/app/comun.h"
+#include "tests/files/carpeta_temporal.h"
+
+namespace picaro {
+namespace {
+
+struct ConPlaca : ConSimulador {
+    void monta(const std::string& texto) {
+        const LecturaPlaca l = leeplaca(texto, p.modelo);
+        ASSERT_FALSE(l.error) << l.error->mensaje;
+        s.ponesquema(l.esquema, {});
+    }
+};
+
+// Port A copied to port B, then a delay: long stretches without a port write.
+void eco(ConSimulador& t) {
+    t.programa({"MOVLW 0", "TRIS 6", "MOVF 5,W", "MOVWF 6", "DECFSZ 10,1", "GOTO 4", "GOTO 2"});
+    t.desde(0);
+}
+
+constexpr const char* tablero =
+    "boton PULSA A0 cierra 0 rebote 5\n"
+    "serie TERM tx=B1 rx=A1 9600\n"
+    "led L B0\n"
+    "lcd LCD 16x2 rs=A2 e=A3 d4=B4 d5=B5 d6=B6 d7=B7\n";
+
+// The batches of the run stop where the board needs them (a port write, a
+// bounce edge, an RX bit): step by step and in batches the chip and the
+// board are the same at every point, user actions included.
+TEST(PlacaEnLaVentana, LasTandasDanLoMismoQueLosPasos) {
+    struct Uno : ConPlaca {
+        void TestBody() override {}
+    } a, b;
+    for (ConPlaca* t : {&a, &b}) {
+        eco(*t);
+        t->monta(tablero);
+    }
+    const auto actua = [](Simulador& s, int k) {
+        if (k == 1) s.placapulsa("PULSA");
+        if (k == 2) s.placaescribe("TERM", "OK");
+        if (k == 3) s.placasuelta("PULSA");
+    };
+    for (int k = 0; k < 5; ++k) {
+        actua(a.s, k);
+        actua(b.s, k);
+        constexpr int tramo = 20000;
+        for (int i = 0; i < tramo; ++i) a.s.eje1();
+        EXPECT_EQ(b.s.avanzavarios(tramo), tramo);
+        b.s.sincroniza();
+        ASSERT_EQ(a.p, b.p) << "after part " << k;
+        EXPECT_EQ(textoplaca(*a.s.placa()), textoplaca(*b.s.placa())) << "after part " << k;
+        // Each part's record too: the edges it saw, at the times it saw them.
+        EXPECT_TRUE(*a.s.placa() == *b.s.placa()) << "after part " << k;
+    }
+    // The bytes went out on RX and the chip echoed them on TX.
+    EXPECT_EQ(b.s.placa()->terminal(1)->pendiente, "");
+}
+
+// A switch closed is seen by the program; going back to a point after it
+// replays it, going back before it takes the board back too.
+TEST_F(ConPlaca, AtrasDevuelveLaPlacaYLaRepeticionLaReencuentra) {
+    programa({"MOVLW 0", "TRIS 6", "MOVF 5,W", "MOVWF 6", "GOTO 2"});
+    desde(0);
+    monta("interruptor SW A0 cierra 0\n");
+    pasos(10);
+    EXPECT_EQ(p.regfich[6] & 1, 1);
+    s.placaconmuta("SW");
+    pasos(10);
+    EXPECT_EQ(p.regfich[6] & 1, 0);
+    // Back to a point after the click: replayed from the click's stretch.
+    s.vuelve(15);
+    EXPECT_TRUE(s.placa()->cerrado(0));
+    EXPECT_EQ(p.regfich[6] & 1, 0);
+    s.vuelve(5);
+    EXPECT_FALSE(s.placa()->cerrado(0));
+    EXPECT_EQ(p.pinesa & 1, 1);
+    EXPECT_EQ(p.regfich[6] & 1, 1);
+}
+
+// The board is the third document: its changes raise the save question
+// before they are lost, and a bad file is named with its line.
+TEST_F(ConPlaca, ElDocumentoDeLaPlaca) {
+    prueba::CarpetaTemporal dir;
+    const std::string mala = dir / "mala.placa", buena = dir / "buena.placa";
+    prueba::escribe(mala, "led ROJO B0\nled AZUL B0 azul\nzumbador Z Q7\n");
+    prueba::escribe(buena, "led ROJO B0\n# sitio ROJO 40 50\n");
+    v.rutasabrir.push_back(mala);
+    s.cargarplaca();
+    ASSERT_FALSE(v.mensajes.empty());
+    EXPECT_EQ(v.mensajes.back().texto.rfind("mala.placa:3: ", 0), 0u) << v.mensajes.back().texto;
+    EXPECT_EQ(s.placa(), nullptr);
+    v.rutasabrir.push_back(buena);
+    s.cargarplaca();
+    ASSERT_NE(s.placa(), nullptr);
+    EXPECT_EQ(s.sitios(), (std::vector<Simulador::Sitio>{{"ROJO", 40, 50}}));
+    EXPECT_EQ(c.FILPLACA.texto, "buena.placa");
+    s.ponsitio("ROJO", 60, 70);
+    EXPECT_TRUE(s.modplaca());
+    // Cancel keeps it; closing asks too.
+    v.respuestas.push_back(Respuesta::cancelar);
+    EXPECT_FALSE(s.cierre());
+    EXPECT_EQ(v.mensajes.back().texto, buena + " (PLACA)\rHa sido modificado.\r¿Desea salvarlo?");
+    v.respuestas.push_back(Respuesta::si);
+    v.rutasguardar.push_back(buena);
+    s.borrarplaca();
+    EXPECT_EQ(s.placa(), nullptr);
+    EXPECT_EQ(prueba::lee(buena), "led ROJO B0\n# sitio ROJO 60 70\n");
+}
+
+}  // namespace
+}  // namespace picaro
