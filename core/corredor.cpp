@@ -868,8 +868,11 @@ salida:
     return hecho;
 
 // A word's first execution since the marks were cleared: cold, after the
-// rest of the run's code.
+// rest of the run's code. A step that checks the limits itself (one that
+// may write a watched address) is reached without a check: past them it is
+// neither made nor marked.
 l_nueva:
+    if (s.x >= s.limite) goto fuera;
     if (primera(p, e)) goto * e->codigo;
     goto l_lento;
 lc_nueva:
