@@ -321,6 +321,30 @@ TEST_F(Panel, ExportarImagenEscribePngYSvg) {
     EXPECT_TRUE(preguntas.empty());
 }
 
+// An image never lands on a board file chosen by mistake, and an image that
+// exists is replaced only when the user says so.
+TEST_F(Panel, ExportarNoEscribeSobreOtroFichero) {
+    placa("led ROJO B0\n");
+    {
+        std::ofstream f(en("mia.placa"));
+        f << "led VERDE B1\n";
+    }
+    rutas.push_back(en("mia.placa"));
+    clicreal(w("exportarplaca"));
+    EXPECT_EQ(leido(en("mia.placa")), "led VERDE B1\n");
+    QImage img;
+    EXPECT_TRUE(img.load(QString::fromStdString(en("mia.placa.png")), "PNG"));
+    EXPECT_TRUE(preguntas.empty());
+
+    const std::string antes = leido(en("mia.placa.png"));
+    rutas.push_back(en("mia.placa.png"));
+    respuestas.push_back(Respuesta::cancelar);
+    clicreal(w("exportarplaca"));
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_NE(preguntas[0].texto.find(" ya existe."), std::string::npos);
+    EXPECT_EQ(leido(en("mia.placa.png")), antes);
+}
+
 // The panel widens the window and is remembered; closed, the window is as
 // before.
 TEST_F(Panel, ElPanelEnsanchaLaVentanaYSeRecuerda) {
