@@ -137,4 +137,13 @@ void Simulador::placaescribe(const std::string& nombre, const std::string& texto
     actuaplaca([&](Placa& p) { return p.escribe(nombre, texto); });
 }
 
+double Simulador::tono() const {
+    if (!m_.pic.ejecutando || !adelante_ || velocidad_ != Velocidad::tiemporeal || !m_.placa) return 0;
+    const std::vector<Pieza>& piezas = m_.placa->esquema().piezas;
+    for (size_t i = 0; i < piezas.size(); ++i)
+        if (piezas[i].tipo == TipoPieza::zumbador)
+            if (const double hz = m_.placa->frecuencia(i); hz > 0) return hz;
+    return 0;
+}
+
 }  // namespace picaro
