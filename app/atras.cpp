@@ -147,6 +147,7 @@ void Simulador::atrascorre() {
     habilita(m_.c.atras, false);
     avisa();  // shown at once: the window defers what comes during a run
     m_.pic.ejecutando = true;
+    adelante_ = false;
     // The breakpoints are the ones the user sees now, whatever they were
     // at the points gone through.
     const auto marcas = m_.pic.marcasbreak;

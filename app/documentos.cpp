@@ -87,6 +87,7 @@ void Simulador::vaciamemoria() {
     m_.pic.memprog.fill(vacia);
     m_.pic.marcasbreak.fill(0);
     origen_.olvida();
+    m_.pic.ejecutadas.fill(0);
     nuevahistoria();
 }
 

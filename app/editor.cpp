@@ -84,6 +84,7 @@ void Simulador::entrarins() {
     // Storing needs an address in `direc` and a code in `codop`.
     if (a < 0 || w < 0 || w > 0xFFF) return;
     m_.pic.memprog[a] = static_cast<int16_t>(w);
+    m_.pic.quitaejecutada(a);  // the new word has not run
     v_.rehacefila(a);
     seleccionamp(a);
     a = (a + 1) & m_.pic.modelo.ultdir;
@@ -102,6 +103,7 @@ void Simulador::borrarinsclick() {
     // questions must not let it be lost.
     if (m_.pic.memprog[a] != vacia) hex_.modificado = true;
     m_.pic.memprog[a] = vacia;
+    m_.pic.quitaejecutada(a);
     v_.rehacefila(a);
     seleccionamp(a);
     v_.pintamapa();

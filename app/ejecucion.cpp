@@ -24,6 +24,7 @@ void Simulador::ejecutar() {
     habilita(m_.c.eje1, false);
     habilita(m_.c.atras, false);
     m_.pic.ejecutando = true;
+    adelante_ = true;
     avisa();
     ritmonuevo_ = true;
     for (;;) {

@@ -47,6 +47,7 @@ void Simulador::ensamblar() {
     std::copy(r.memoria.begin(), r.memoria.end(), m_.pic.memprog.begin());
     m_.pic.marcasbreak.fill(0);
     origen_.pon(r);
+    m_.pic.ejecutadas.fill(0);  // a new program: none of its words has run
     hex_.modificado = true;
     nuevahistoria();
     listaprog();

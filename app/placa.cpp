@@ -90,20 +90,20 @@ void Simulador::pasaplaca() {
     aplicaplaca();
 }
 
-// The levels the board sets, on every pin it sets (the chip reads the level
-// of a short on a pin it drives too). A change on a wake-up pin wakes a
-// sleeping chip as a click on its box does.
+// The levels the board sets, on the input pins it sets: a pin the chip
+// drives reads its latch, as in picaro-cli and the tests. A change on a
+// wake-up pin wakes a sleeping chip as a click on its box does.
 void Simulador::aplicaplaca() {
     const Entradas& e = m_.placa->entradas();
     Pic& p = m_.pic;
-    const auto pon = [&e](int16_t& pines, int q) {
-        const int f = e.fijados[static_cast<size_t>(q)], n = e.niveles[static_cast<size_t>(q)];
+    const auto pon = [&e](int16_t& pines, int q, int tris) {
+        const int f = e.fijados[static_cast<size_t>(q)] & tris, n = e.niveles[static_cast<size_t>(q)];
         pines = static_cast<int16_t>((pines & ~f) | (n & f));
     };
-    pon(p.pinesa, 0);
+    pon(p.pinesa, 0, p.regesp[RTRISA]);
     const int16_t antes = p.pinesb;
-    pon(p.pinesb, 1);
-    pon(p.pinesc, 2);
+    pon(p.pinesb, 1, p.regesp[RTRISB]);
+    pon(p.pinesc, 2, p.regesp[RTRISC]);
     const int cambiados = (antes ^ p.pinesb) & 0xFF & p.regesp[RTRISB];
     if (cambiados != 0 && p.dormido && p.modelo.despertadores != 0) despiertaporpines(cambiados);
 }
@@ -135,6 +135,15 @@ void Simulador::placatecla(const std::string& nombre, char tecla, bool pulsada) 
 
 void Simulador::placaescribe(const std::string& nombre, const std::string& texto) {
     actuaplaca([&](Placa& p) { return p.escribe(nombre, texto); });
+}
+
+double Simulador::tono() const {
+    if (!m_.pic.ejecutando || !adelante_ || velocidad_ != Velocidad::tiemporeal || !m_.placa) return 0;
+    const std::vector<Pieza>& piezas = m_.placa->esquema().piezas;
+    for (size_t i = 0; i < piezas.size(); ++i)
+        if (piezas[i].tipo == TipoPieza::zumbador)
+            if (const double hz = m_.placa->frecuencia(i); hz > 0) return hz;
+    return 0;
 }
 
 }  // namespace picaro

@@ -134,6 +134,10 @@ public:
     // back keeps it.
     void ponvelocidad(int pos);
     Velocidad velocidad() const { return velocidad_; }
+    // The pitch the window plays, in Hz (0: silence): the first buzzer of
+    // the board that sounds, while a continuous run goes forward in real
+    // time. At any other pace the pitch heard would not be the chip's.
+    double tono() const;
     // The clock a run at a chosen pace follows (the tests' own).
     void ponreloj(Reloj& r) { reloj_ = &r; }
 
@@ -418,6 +422,7 @@ private:
     // The paced run: its speed, clock and count; no step starts once the
     // cycle count reaches `topeciclos_`.
     Velocidad velocidad_ = Velocidad::maxima;
+    bool adelante_ = false;  // the run in progress goes forward, not back
     Reloj* reloj_ = &relojfirme();
     Ritmo ritmo_;
     bool ritmonuevo_ = true;

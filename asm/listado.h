@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "asm/sentencias.h"
 
@@ -18,5 +19,9 @@ std::string tabulains(std::string_view texto);
 // address and word (when the row has an address), label, instruction and
 // comment in tab-separated columns, case as typed. No line end.
 std::string lineadelistado(std::string_view linea, const Sentencia* fila);
+
+// From a whole listing: the program address of each source line (index 0 is
+// line 1), or -1 for a line that places no word.
+std::vector<int> direccionesdelistado(std::string_view listado);
 
 }  // namespace picaro

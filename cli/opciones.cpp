@@ -29,12 +29,12 @@ constexpr AyudaOrden ayudas[] = {
      "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
      "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
      "             [--vcd FICHERO.vcd [--senales B0,W,...] [--vcd-paso]] [--parar-si CONDICIÓN ...]\n"
-     "             [--placa FICHERO.placa [--terminal]]\n",
+     "             [--placa FICHERO.placa [--terminal]] [--perfil]\n",
      "  run    carga el programa (ensamblándolo si es .asm), aplica el reset de\n"
      "         encendido, ejecuta y muestra el estado final\n"},
     {Sub::prueba, "prueba",
      "  picaro-cli prueba FICHERO.prueba ... [--junit SALIDA.xml] [--rutas-libres] [--filtro TEXTO]\n"
-     "             [--parte K/N] [-j N]\n",
+     "             [--parte K/N] [-j N] [--cobertura SALIDA.xml] [--lcov SALIDA.info]\n",
      "  prueba ejecuta los casos de prueba de cada fichero y dice cuáles fallan\n"},
     {Sub::importa, "importa", "  picaro-cli importa FUENTE.asm [-m MODELO] [-o SALIDA.asm]\n",
      "  importa convierte una fuente escrita para gpasm al lenguaje de Picaro (por\n"
@@ -96,6 +96,13 @@ constexpr AyudaOpcion ayudasopcion[] = {
     {"-j",
      "  -j N           ejecuta N casos a la vez (en N núcleos); la salida y el informe JUnit\n"
      "                 salen en el mismo orden que con -j 1\n"},
+    {"--cobertura",
+     "  --cobertura F  escribe en F las líneas de los programas que ejecutaron los casos, en\n"
+     "                 formato Cobertura XML (veces: los casos que ejecutaron cada línea)\n"},
+    {"--lcov", "  --lcov F       lo mismo en el formato de lcov (un fichero .info)\n"},
+    {"--perfil",
+     "  --perfil       tras el estado, las instrucciones y los ciclos de cada etiqueta,\n"
+     "                 de más a menos ciclos\n"},
     {"--parte",
      "  --parte K/N    ejecuta la parte K de N de los casos: N trabajos, con K de 1 a N, ejecutan\n"
      "                 entre todos cada caso una vez\n"},
@@ -165,9 +172,11 @@ bool admite(Sub s, const std::string& op) {
         case Sub::run:
             return op == "-n" || op == "--ciclos" || op == "--frec" || op == "--fr" || op == "--wdt" || op == "--pin" ||
                    op == "--traza" || op == "--estimulo" || op == "--vcd" || op == "--atras" || op == "--placa" ||
-                   op == "--terminal" || op == "--senales" || op == "--vcd-paso" || op == "--parar-si";
+                   op == "--terminal" || op == "--senales" || op == "--vcd-paso" || op == "--parar-si" ||
+                   op == "--perfil";
         case Sub::prueba:
-            return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte" || op == "-j";
+            return op == "--junit" || op == "--rutas-libres" || op == "--filtro" || op == "--parte" || op == "-j" ||
+                   op == "--cobertura" || op == "--lcov";
         default: return false;
     }
 }
@@ -176,7 +185,7 @@ bool convalor(const std::string& op) {
     return op == "-m" || op == "-o" || op == "-l" || op == "-n" || op == "--atras" || op == "--ciclos" ||
            op == "--frec" || op == "--fr" || op == "--pin" || op == "--estimulo" || op == "--vcd" || op == "--junit" ||
            op == "--filtro" || op == "--parte" || op == "--placa" || op == "--senales" || op == "-j" ||
-           op == "--parar-si";
+           op == "--parar-si" || op == "--cobertura" || op == "--lcov";
 }
 
 const AyudaOrden* ayudade(Sub s) {
@@ -250,9 +259,11 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 if (i + 1 >= args.size()) return mal("Falta el valor de " + a);
                 v = args[++i];
                 // An empty name is no file: nothing would say where the output went.
-                if (v.empty() &&
-                    (a == "-o" || a == "-l" || a == "--estimulo" || a == "--vcd" || a == "--junit" || a == "--placa"))
+                if (v.empty() && (a == "-o" || a == "-l" || a == "--estimulo" || a == "--vcd" || a == "--junit" ||
+                                  a == "--placa" || a == "--cobertura" || a == "--lcov"))
                     return mal("Falta el nombre del fichero de " + a);
+                if (v == "-" && (a == "--cobertura" || a == "--lcov"))
+                    return mal(a + " escribe en un fichero, no en la salida estándar");
             }
             if (a == "-m") {
                 o.modelo = v;
@@ -322,6 +333,12 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 o.vcdpaso = true;
             } else if (a == "--junit") {
                 o.junit = v;
+            } else if (a == "--cobertura") {
+                o.cobertura = v;
+            } else if (a == "--lcov") {
+                o.lcov = v;
+            } else if (a == "--perfil") {
+                o.perfil = true;
             } else if (a == "--rutas-libres") {
                 o.rutaslibres = true;
             } else if (a == "--filtro") {
@@ -343,6 +360,8 @@ Lectura leeorden(const std::vector<std::string>& args) {
     }
     if (o.fichero.empty()) return mal("Falta el fichero.");
     if (conpasos && o.ciclos) return mal("-n y --ciclos no pueden ir juntos.");
+    if (o.perfil && (o.atras || !o.estimulo.empty() || !o.vcd.empty()))
+        return mal("--perfil no puede ir con --atras, --estimulo ni --vcd.");
     if (o.atras) {
         if (o.ciclos) return mal("--atras y --ciclos no pueden ir juntos.");
         if (!o.estimulo.empty() || !o.vcd.empty() || !o.placa.empty())

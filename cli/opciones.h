@@ -45,6 +45,9 @@ struct Orden {
     std::optional<std::string> filtro;                // prueba --filtro: the cases whose names contain it
     int64_t parte = 1, partes = 1;                    // prueba --parte K/N
     int64_t trabajos = 1;                             // prueba -j N: cases run at once
+    std::string cobertura;                            // prueba --cobertura: Cobertura XML
+    std::string lcov;                                 // prueba --lcov: lcov tracefile
+    bool perfil = false;                              // run --perfil
 };
 
 // The parsed line, or the reason it is bad usage.

@@ -9,17 +9,20 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/historia.h"
 #include "app/simulador.h"
+#include "asm/ensamblador.h"
 #include "cli/consola.h"
 #include "cli/estado.h"
 #include "cli/estandar.h"
 #include "cli/marcha.h"
 #include "cli/nombres.h"
+#include "cli/perfil.h"
 #include "disasm/formato.h"
 #include "disasm/listado.h"
 #include "files/escritura.h"
@@ -334,7 +337,7 @@ bool pinesvalidos(const Orden& o, const Pic& p, bool relojexterno) {
 // The plain run: steps of the button, or up to a count of cycles.
 class PasosRun {
 public:
-    PasosRun(Sesion& x, const Orden& o) : x_(x), o_(o), p_(x.s.pic()) {}
+    PasosRun(Sesion& x, const Orden& o, Perfil* perfil) : x_(x), o_(o), p_(x.s.pic()), perfil_(perfil) {}
 
     // Runs to the end the options give; returns the steps made.
     int64_t corre() {
@@ -369,7 +372,7 @@ public:
             }
             // The step that wakes the chip goes alone: it may take many cycles.
             const int64_t n =
-                todovacio || p_.dormido
+                todovacio || p_.dormido || perfil_ != nullptr
                     ? 1
                     : std::clamp<int64_t>(porciclos ? (tope - total) / maxciclospaso : tope - pasos, 1, tandamaxima);
             const int64_t hecho = avanza(n);
@@ -409,6 +412,9 @@ private:
     int64_t avanza(int64_t n) {
         const int64_t antes = p_.contciclos;
         const int64_t desbordes = x_.v.desbordes;
+        const int dirantes = p_.pc();
+        const bool ejecuta = p_.memprog[static_cast<size_t>(dirantes & 2047)] != vacia && !p_.dormido;
+        const bool dormia = p_.dormido;
         if (o_.traza) {
             const int dir = p_.pc();
             const int16_t palabra = p_.memprog[dir & 2047];
@@ -423,7 +429,10 @@ private:
         }
         // A watchdog reset clears the count, and ends the steps: add what ran
         // before it.
-        return x_.v.desbordes != desbordes ? x_.v.ciclosdesborde - antes + p_.contciclos : p_.contciclos - antes;
+        const int64_t c =
+            x_.v.desbordes != desbordes ? x_.v.ciclosdesborde - antes + p_.contciclos : p_.contciclos - antes;
+        if (perfil_ && hechos_ > 0) perfil_->paso(dirantes, ejecuta, dormia, c);
+        return c;
     }
 
     // Each step undone shows the line it showed when it ran, newest first:
@@ -448,6 +457,7 @@ private:
     Sesion& x_;
     const Orden& o_;
     Pic& p_;
+    Perfil* perfil_;  // each step one by one, counted there
     int64_t hechos_ = 0;
     std::string traza_;
 };
@@ -522,11 +532,20 @@ int ordenrun(const Orden& o) {
     for (const Pin& pin : o.pines) x.s.pinclick(pin.puerto, pin.bit, pin.nivel);
     if (marcha.activa()) return marcha.corre(x.s, x.v, o);
 
-    PasosRun run(x, o);
+    std::optional<Perfil> perfil;
+    if (o.perfil) {
+        perfil.emplace();
+        if (fuente) {
+            const Ensamblado e = ensambla(x.v.textofuente, p.modelo.ultdir, false);
+            if (e.correcto()) perfil->etiquetas(x.v.textofuente, e.simbolos, p.modelo.ultdir);
+        }
+    }
+    PasosRun run(x, o, perfil ? &*perfil : nullptr);
     const int64_t pasos = run.corre();
     if (o.atras && *o.atras > 0 && !run.atras(pasos)) return entradamala;
     x.s.sincroniza();
     sale(lineasestado(p) + lineaparada(x.s));
+    if (perfil) sale(perfil->texto());
     return correcto;
 }
 

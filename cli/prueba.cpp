@@ -23,6 +23,7 @@
 #include "cli/senales.h"
 #include "files/escritura.h"
 #include "prueba/casos.h"
+#include "prueba/cobertura.h"
 #include "prueba/junit.h"
 #include "prueba/registro.h"
 
@@ -58,7 +59,13 @@ std::string visible(const std::string& t) {
 // No output of the command (a case's waveform, the report) replaces a file
 // that any of the test files reads or another output, however named; the
 // checks inside one file were made as it was read. False, with the message.
-bool salidasvalidas(const std::vector<PruebasListas>& listas, const std::string& junit) {
+// The reports the command writes: the file and what a message calls it.
+struct Informe {
+    std::string ruta;
+    std::string que;
+};
+
+bool salidasvalidas(const std::vector<PruebasListas>& listas, const std::vector<Informe>& informes) {
     Registro entradas, salidas;
     for (const PruebasListas& l : listas) {
         entradas.anota(l.ruta, {l.nombre, 0, "al fichero de pruebas " + l.nombre});
@@ -89,12 +96,16 @@ bool salidasvalidas(const std::vector<PruebasListas>& listas, const std::string&
                 return false;
             }
         }
-    if (junit.empty() || esestandar(junit)) return true;
-    std::optional<Registro::Uso> otro = entradas.busca(junit);
-    if (!otro) otro = salidas.busca(junit);
-    if (otro) {
-        std::fprintf(stderr, "picaro-cli: el informe JUnit sustituiría %s: %s\n", otro->que.c_str(), junit.c_str());
-        return false;
+    for (const Informe& i : informes) {
+        if (i.ruta.empty() || esestandar(i.ruta)) continue;
+        std::optional<Registro::Uso> otro = entradas.busca(i.ruta);
+        // "el informe ..." is noted as "al informe ...".
+        if (!otro) otro = salidas.anota(i.ruta, {"", 0, "al" + i.que.substr(2)});
+        if (otro) {
+            std::fprintf(stderr, "picaro-cli: %s sustituiría %s: %s\n", i.que.c_str(), otro->que.c_str(),
+                         i.ruta.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -146,6 +157,51 @@ void correcasos(const std::vector<PruebasListas>& listas, const std::vector<Tare
     for (std::thread& t : hilos) t.join();
 }
 
+// The coverage of the programs in Picaro's language, each once however many
+// test files run it: the hits of a line are the cases that executed its word.
+std::vector<Cubierto> cubiertos(const std::vector<PruebasListas>& listas,
+                                const std::vector<std::vector<const ResultadoCaso*>>& resultados) {
+    std::vector<Cubierto> r;
+    std::vector<std::array<int64_t, 2048>> veces;
+    std::vector<const PruebasListas*> de;
+    for (size_t i = 0; i < listas.size(); ++i) {
+        const PruebasListas& l = listas[i];
+        if (l.direcciones.empty()) {
+            if (l.convertido)
+                std::fprintf(stderr, "picaro-cli: la cobertura no incluye %s: es una fuente para gpasm convertida\n",
+                             l.programa.c_str());
+            else if (!l.fuente)
+                std::fprintf(stderr, "picaro-cli: la cobertura no incluye %s: es un fichero HEX, sin fuente\n",
+                             l.programa.c_str());
+            continue;
+        }
+        size_t k = 0;
+        while (k < de.size() && !mismofichero(de[k]->programa, true, l.programa)) ++k;
+        if (k == de.size()) {
+            de.push_back(&l);
+            veces.emplace_back();
+            veces.back().fill(0);
+        }
+        for (const ResultadoCaso* c : resultados[i])
+            for (int a = 0; a < 2048; ++a)
+                veces[k][static_cast<size_t>(a)] += (c->ejecutadas[static_cast<size_t>(a / 64)] >> (a % 64)) & 1;
+    }
+    for (size_t k = 0; k < de.size(); ++k) {
+        Cubierto c;
+        std::error_code ec;
+        std::filesystem::path p(de[k]->programa);
+        if (p.is_absolute()) {
+            const std::filesystem::path aqui = std::filesystem::current_path(ec);
+            if (!ec) p = p.lexically_relative(aqui);
+        }
+        c.fichero = p.lexically_normal().generic_string();
+        if (c.fichero.empty()) c.fichero = de[k]->programa;
+        c.lineas = lineascubiertas(de[k]->direcciones, veces[k]);
+        r.push_back(std::move(c));
+    }
+    return r;
+}
+
 int64_t ahora() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -165,6 +221,12 @@ int ordenprueba(const Orden& o) {
             std::fprintf(stderr, "picaro-cli: el informe JUnit sustituiría al fichero de pruebas: %s\n", f.c_str());
             return usomalo;
         }
+        for (const auto& [ruta, que] : {std::pair{&o.cobertura, "de cobertura"}, std::pair{&o.lcov, "lcov"}})
+            if (!ruta->empty() && mismofichero(f, true, *ruta)) {
+                std::fprintf(stderr, "picaro-cli: el informe %s sustituiría al fichero de pruebas: %s\n", que,
+                             f.c_str());
+                return usomalo;
+            }
     }
 
     // Every file is read and checked before any case runs. A file that
@@ -214,7 +276,10 @@ int ordenprueba(const Orden& o) {
         listas.push_back(std::move(*p.listas));
     }
     if (estado != correcto) return estado;
-    if (!salidasvalidas(listas, o.junit)) return usomalo;
+    if (!salidasvalidas(
+            listas,
+            {{o.junit, "el informe JUnit"}, {o.cobertura, "el informe de cobertura"}, {o.lcov, "el informe lcov"}}))
+        return usomalo;
     // Leftovers of interrupted waveforms, once per folder they are written in.
     {
         std::set<std::string> carpetas;
@@ -268,6 +333,22 @@ int ordenprueba(const Orden& o) {
     linea(std::to_string(bien) + " passed, " + std::to_string(mal) + " failed" +
           (errores > 0 ? ", " + std::to_string(errores) + (errores == 1 ? " error" : " errors") : ""));
 
+    if (!o.cobertura.empty() || !o.lcov.empty()) {
+        std::vector<std::vector<const ResultadoCaso*>> resultados(listas.size());
+        for (size_t i = 0; i < listas.size(); ++i)
+            for (const ResultadoCaso& r : informes[delinforme[i]].casos) resultados[i].push_back(&r);
+        const std::vector<Cubierto> c = cubiertos(listas, resultados);
+        const int64_t ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        for (const auto& [ruta, texto] : {std::pair{&o.cobertura, cobertura(c, ms)}, std::pair{&o.lcov, lcov(c)}}) {
+            if (ruta->empty()) continue;
+            if (!escribeseguro(*ruta, texto)) {
+                std::fprintf(stderr, "%s\n", errorfichero(*ruta, "Error en escritura", true).c_str());
+                return entradamala;
+            }
+        }
+    }
     if (!o.junit.empty()) {
         const std::string x = junit(informes);
         if (junitfuera) {

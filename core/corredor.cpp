@@ -551,10 +551,14 @@ int escribe(const Pic& p, int16_t palabra) {
 Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) {
     Entrada e;
     const int ud = p.modelo.ultdir;
+    const auto i = static_cast<size_t>(dir);
+    solo_[i] = -1;
     auto es = [&](int c) {
         e.codigo = codigos[c];
         if (tipos[c] == continua) e.cuidado = codigos[ncodigos + c];
-        tipos_[static_cast<size_t>(dir)] = tipos[c];
+        tipos_[i] = tipos[c];
+        // The step marks what it makes itself.
+        propio_[i] = static_cast<int16_t>(c > c_lento && c != c_OPTION && c != c_SLEEP ? c : -1);
         return e;
     };
     if (dir == ud + 1 || dir == ud + 2) {
@@ -612,12 +616,54 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     const int16_t siguiente = p.memprog[static_cast<size_t>(sig)];
     const bool par = (siguiente & 0xE00) == 0xA00 && siguiente <= 0xBFF && (siguiente & 0x1FF) != (sig & 0x1FF) &&
                      !(marcas && p.marcasbreak[static_cast<size_t>(sig)] != 0);
+    const int solo = codigo + (operando == Operando::ficherod ? 2 * m + d : m);
     if (const int c = codigopar(x.op, m, d); par && c >= 0 && !vigila) {
         e.destino = &tabla_[static_cast<size_t>(siguiente & 0x1FF)];
-        return es(c);
+        es(c);
+        solo_[i] = static_cast<int16_t>(solo);
+        return e;
     }
-    const int c = codigo + (operando == Operando::ficherod ? 2 * m + d : m);
-    return vigila ? vigilada(c) : es(c);
+    return vigila ? vigilada(solo) : es(solo);
+}
+
+void Corredor::ajusta(const Pic& p, int dir) {
+    const auto i = static_cast<size_t>(dir);
+    const int c = propio_[i];
+    if (c < 0) return;
+    Entrada& e = tabla_[i];
+    const bool visto = p.ejecutada(dir);
+    const int usa = solo_[i] >= 0 && !p.ejecutada((dir + 1) & modelo_.ultdir) ? solo_[i] : c;
+    e.codigo = visto ? codigos_[usa] : nueva_;
+    if (tipos_[i] == continua) e.cuidado = visto ? codigos_[ncodigos + c] : nuevacuidado_;
+}
+
+// After the chip's marks changed from outside (a power-on reset, a state
+// put back), the entries follow them again.
+void Corredor::ajustamarcas(const Pic& p) {
+    const int ud = modelo_.ultdir;
+    for (int a = 0; a <= ud; ++a) {
+        const auto w = static_cast<size_t>(a >> 6);
+        if (((vistas_[w] ^ p.ejecutadas[w]) >> (a & 63) & 1) == 0) continue;
+        ajusta(p, a);
+        ajusta(p, (a - 1) & ud);
+    }
+    vistas_ = p.ejecutadas;
+}
+
+// A return to an address outside the model is the step's, which marks it.
+bool Corredor::primera(Pic& p, const Entrada* e) {
+    const int16_t w = p.memprog[static_cast<size_t>(e->dir)];
+    if ((w & 0xF00) == 0x800 && static_cast<unsigned>(p.pila[0]) > static_cast<unsigned>(modelo_.ultdir)) return false;
+    vista(p, e->dir);
+    return true;
+}
+
+// A word executed for the first time; a pair before it may now run whole.
+void Corredor::vista(Pic& p, int dir) {
+    p.marcaejecutada(dir);
+    vistas_[static_cast<size_t>(dir >> 6)] |= uint64_t{1} << (dir & 63);
+    ajusta(p, dir);
+    ajusta(p, (dir - 1) & modelo_.ultdir);
 }
 
 void Corredor::prepara(const Pic& p, bool marcas, const Escrituras& vigiladas, const void* const* codigos) {
@@ -633,6 +679,8 @@ void Corredor::prepara(const Pic& p, bool marcas, const Escrituras& vigiladas, c
         palabras_ = p.memprog;
         marcas_ = p.marcasbreak;
         for (int a = 0; a <= ultima; ++a) tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos);
+        for (int a = 0; a <= ultima; ++a) ajusta(p, a);
+        vistas_ = p.ejecutadas;
         rectas();
         return;
     }
@@ -641,7 +689,10 @@ void Corredor::prepara(const Pic& p, bool marcas, const Escrituras& vigiladas, c
     if (mismaspalabras && mismasmarcas) return;
     // An entry depends on its own cell; a pair on the next one too.
     const int ud = p.modelo.ultdir;
-    auto rehace = [&](int a) { tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos); };
+    auto rehace = [&](int a) {
+        tabla_[static_cast<size_t>(a)] = entrada(p, a, marcas, codigos);
+        ajusta(p, a);
+    };
     for (int a = 0; a < static_cast<int>(palabras_.size()); ++a) {
         const auto i = static_cast<size_t>(a);
         if (palabras_[i] == p.memprog[i] && (!marcas || marcas_[i] == p.marcasbreak[i])) continue;
@@ -763,8 +814,12 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     // left to the step.
     if (p.dormido || p.primerciclo || static_cast<uint16_t>(p.pc()) > static_cast<uint16_t>(ud) || p.contciclos < 0)
         return hecho;
+    codigos_ = codigos;
+    nueva_ = &&l_nueva;
+    nuevacuidado_ = &&lc_nueva;
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_ || lim.escrituras != vigiladas_)
         prepara(p, lim.marcas, lim.escrituras, codigos);
+    if (std::memcmp(vistas_.data(), p.ejecutadas.data(), sizeof vistas_) != 0) ajustamarcas(p);
 
     const int64_t maxpasos = std::min<int64_t>(lim.pasos, maxpasostotal);
     const int64_t inicio = p.contciclos;
@@ -877,6 +932,18 @@ salida:
     hecho.ciclos = s.ciclos();
     hecho.quietos = s.quietos;
     return hecho;
+
+// A word's first execution since the marks were cleared: cold, after the
+// rest of the run's code. A step that checks the limits itself (one that
+// may write a watched address) is reached without a check: past them it is
+// neither made nor marked.
+l_nueva:
+    if (s.x >= s.limite) goto fuera;
+    if (primera(p, e)) goto * e->codigo;
+    goto l_lento;
+lc_nueva:
+    if (primera(p, e)) goto * e->cuidado;
+    goto l_lento;
 }
 
 }  // namespace picaro

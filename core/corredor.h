@@ -120,6 +120,14 @@ public:
 
 private:
     void prepara(const Pic& p, bool marcas, const Escrituras& vigiladas, const void* const* codigos);
+    // The marks of executed words: an entry whose word is not marked yet
+    // leads to a code that marks it and puts the entry's own code back, so
+    // that a marked word costs nothing. A skip whose GOTO is not marked
+    // runs alone, and the GOTO through its entry.
+    void ajusta(const Pic& p, int dir);
+    void ajustamarcas(const Pic& p);
+    [[gnu::cold, gnu::noinline]] bool primera(Pic& p, const Entrada* e);
+    void vista(Pic& p, int dir);
     Entrada entrada(const Pic& p, int dir, bool marcas, const void* const* codigos);
     void rectas();
 
@@ -129,6 +137,14 @@ private:
     std::array<int16_t, 2048> palabras_{};  // the words and marks the entries were built from
     std::array<int16_t, 2048> marcas_{};
     std::array<uint8_t, 2050> tipos_{};  // of each entry: no step, one that goes on, one that may jump
+    // Each entry's own code (-1: one the step marks), and for a pair that of
+    // the skip alone (-1: no pair); indices in `codigos_`. Small, so that
+    // the runner stays one ordinary allocation.
+    std::array<int16_t, 2050> propio_{}, solo_{};
+    std::array<uint64_t, 32> vistas_{};  // the marks the entries follow
+    const void* const* codigos_ = nullptr;
+    const void* nueva_ = nullptr;  // the codes that mark a word
+    const void* nuevacuidado_ = nullptr;
     Modelo modelo_{};
     bool conmarcas_ = false;
     bool hecha_ = false;

@@ -20,13 +20,15 @@ inline Paso Pic::paso(bool watchdog, Aviso&& aviso) {
         ++contwdt;
     }
     // The index is cut to the 2048 cells whatever PC was set to by hand.
-    const int16_t palabra = memprog[regesp[RPC] & 2047];
+    const int dir = regesp[RPC] & 2047;
+    const int16_t palabra = memprog[static_cast<size_t>(dir)];
     const auto sig = static_cast<int16_t>((regesp[RPC] + 1) & modelo.ultdir);
     regesp[RPC] = sig;
     regfich[PCL] = static_cast<int16_t>(sig & 0xFF);
     if (palabra == vacia) [[unlikely]]
         return hecho;
     hecho.ejecutado = true;
+    marcaejecutada(dir);
     ejecutarins(palabra);
     if (watchdog && wdtdesborda()) [[unlikely]] {
         aviso();

@@ -73,6 +73,10 @@ struct Pic {
     int16_t pinesb = 0;
     int16_t pinesc = 0;
 
+    // The words executed since the last power-on reset, one bit per address
+    // (after the registers, which the runs reach by their offsets).
+    std::array<uint64_t, 32> ejecutadas{};
+
     bool operator==(const Pic&) const = default;
 
     // The model of table row `pos` (0..6); nothing else changes.
@@ -144,6 +148,10 @@ struct Pic {
     template <class Aviso>
     Paso paso(bool watchdog, Aviso&& aviso);
     Paso paso(bool watchdog);
+
+    bool ejecutada(int dir) const { return (ejecutadas[static_cast<size_t>(dir >> 6) & 31] >> (dir & 63) & 1) != 0; }
+    void marcaejecutada(int dir) { ejecutadas[static_cast<size_t>(dir >> 6) & 31] |= uint64_t{1} << (dir & 63); }
+    void quitaejecutada(int dir) { ejecutadas[static_cast<size_t>(dir >> 6) & 31] &= ~(uint64_t{1} << (dir & 63)); }
 
     int16_t& pc() { return regesp[RPC]; }
     int16_t pc() const { return regesp[RPC]; }

@@ -46,6 +46,7 @@ void Pic::poweron() {
     regfich.fill(0);
     for (auto& b : regbanco) b.fill(0);
     regesp.fill(0);
+    ejecutadas.fill(0);
     dormido = false;
     resetpic(1, 1, 0);
 }

@@ -10,9 +10,9 @@
 // drive it; a pull resistor only holds a wire nobody else drives. Two
 // drivers of the same strength or more at opposite levels are a short
 // ("Cortocircuito en B0"): the strongest wins, and between equals 0 wins (a
-// CMOS output sinks more than it sources). The chip then reads that level,
-// also on a pin it drives: the caller applies entradas() after the pins
-// have followed the latches.
+// CMOS output sinks more than it sources). The board shows that level and
+// the short; the chip reads it on its input pins (the caller applies
+// entradas() there), while a pin it drives reads its own latch.
 #include <array>
 #include <cstdint>
 #include <limits>

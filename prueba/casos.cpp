@@ -8,6 +8,7 @@
 #include "app/simulador.h"
 #include "app/texto.h"
 #include "asm/ensamblador.h"
+#include "asm/listado.h"
 #include "core/modelos.h"
 #include "disasm/formato.h"
 #include "files/fuente.h"
@@ -173,7 +174,8 @@ private:
                 return false;
             }
             std::string texto = f.texto;
-            if (esgpasm(texto) && !convierte(texto)) return false;
+            l_.convertido = esgpasm(texto);
+            if (l_.convertido && !convierte(texto)) return false;
             const Ensamblado e = ensambla(texto, pic_.modelo.ultdir);
             if (!e.correcto()) {
                 problema(l_.programa, e.error->linea, e.error->mensaje, 1);
@@ -181,6 +183,8 @@ private:
             }
             std::copy(e.memoria.begin(), e.memoria.end(), l_.memoria.begin());
             l_.simbolos = e.simbolos;
+            // The converted text's lines are not the file's.
+            if (!l_.convertido) l_.direcciones = direccionesdelistado(e.listado);
             return true;
         }
         const InformeCarga c = carga(l_.programa, nomfich(l_.programa), pic_);
@@ -602,6 +606,7 @@ public:
         }
         if (vcd_ && !(m_.termina() && salida_.cierra()))
             falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
+        r_.ejecutadas = m_.ejecutadas();
         return std::move(r_);
     }
 

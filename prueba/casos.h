@@ -43,7 +43,11 @@ struct PruebasListas {
     int modelo = 0;        // row of `modelos`
     std::string programa;  // its file as messages name it
     std::array<int16_t, 2048> memoria{};
-    bool fuente = false;  // assembled: `simbolos` holds its labels
+    bool fuente = false;      // assembled: `simbolos` holds its labels
+    bool convertido = false;  // a gpasm source, assembled once converted
+    // Of a source in Picaro's language: the address of each of its lines
+    // (-1 for none), for the coverage of its lines.
+    std::vector<int> direcciones;
     std::vector<Simbolo> simbolos;
     std::vector<std::string> incluidos;  // the files a converted program includes
     std::optional<int> configuracion;    // a converted gpasm source's __CONFIG, or a HEX file's word
@@ -79,6 +83,7 @@ struct ResultadoCaso {
     std::vector<std::string> medidas;
     double segundos = 0;
     bool interrumpido = false;
+    std::array<uint64_t, 32> ejecutadas{};  // the words its run executed
 };
 
 // The steps a failure's detail shows.

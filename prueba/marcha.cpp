@@ -36,7 +36,10 @@ void Marcha::aplica(const Evento& e) {
         case Accion::t0cki: s_.tocki(); break;
         case Accion::mclr: s_.mclr(); break;
         case Accion::wdt: s_.wdt(); break;
-        case Accion::por: s_.por(); break;
+        case Accion::por:
+            ejecutadas_ = ejecutadas();
+            s_.por();
+            break;
         default: break;
     }
     if (placa_) sincroplaca();

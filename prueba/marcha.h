@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -92,6 +93,12 @@ public:
         if ((p_.dormido || enreset_) && ciclo > reloj_) reloj_ = ciclo;
     }
     bool enreset() const { return enreset_; }
+    // The words executed during the run, across its power-on resets.
+    std::array<uint64_t, 32> ejecutadas() const {
+        std::array<uint64_t, 32> r = ejecutadas_;
+        for (size_t i = 0; i < r.size(); ++i) r[i] |= p_.ejecutadas[i];
+        return r;
+    }
 
     int64_t reloj() const { return reloj_; }
     int64_t pasos() const { return pasos_; }
@@ -138,6 +145,7 @@ private:
     std::vector<size_t> vistos_;     // and already in the waveform
     std::function<void(size_t, std::string_view)> recibe_;
     bool pasoapaso_ = false;
+    std::array<uint64_t, 32> ejecutadas_{};  // those before the last power-on reset
 };
 
 // The waveform's signals of a board (see Marcha::placa): for each terminal

@@ -32,6 +32,7 @@
 #include "ui/mapa.h"
 #include "ui/panel.h"
 #include "ui/piezas.h"
+#include "ui/sonido.h"
 
 namespace picaro {
 
@@ -207,7 +208,7 @@ void Estructura::construye() {
     panelabierto_ = ajustes().value(QStringLiteral("placa"), false).toBool();
 }
 
-Estructura::Estructura() : QWidget(nullptr), sim_(*this) {
+Estructura::Estructura() : QWidget(nullptr), sim_(*this), sonido_(std::make_unique<Sonido>()) {
     static const bool fabrica = (QAccessible::installFactory(accesible), true);
     (void)fabrica;
     setObjectName("Estructura");
@@ -318,6 +319,15 @@ void Estructura::velocidadinicial() {
     sim_.ponvelocidad(velocidad_->currentIndex());
 }
 
+void Estructura::suena() { tocar(panelabierto_ && !terminado_ ? sim_.tono() : 0); }
+
+void Estructura::tocar(double hz) {
+    if (hz == sonando_) return;
+    sonando_ = hz;
+    if (alsonar) alsonar(hz);
+    else sonido_->tono(hz);
+}
+
 void Estructura::atras() {
     const bool corre = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
     accion([&] {
@@ -334,6 +344,7 @@ bool Estructura::corriendo() const { return sim_.pic().ejecutando; }
 
 void Estructura::accion(const std::function<void()>& f) {
     sim_.orden(f);
+    suena();
     if (!corriendo()) vuelca();
 }
 
@@ -387,6 +398,7 @@ void Estructura::procesaeventos() {
         ultimapintura_ = ahora;
         vuelca();
     }
+    suena();
     ++cuentas_.eventos;
     ++atendiendo_;
     if (dormido) {
@@ -420,6 +432,7 @@ void Estructura::espera(int64_t us) {
         vuelca();
     }
     ultimoseventos_ = ahora;
+    suena();
     ++cuentas_.eventos;
     ++atendiendo_;
     const int64_t ms = (std::clamp<int64_t>(us, 1, periodopintura) + 999) / 1000;
@@ -445,12 +458,15 @@ void Estructura::closeEvent(QCloseEvent* e) {
         cerrando_ = false;
         terminado_ = sigue;
     }
-    if (terminado_) e->accept();
-    else e->ignore();
+    if (terminado_) {
+        tocar(0);
+        e->accept();
+    } else e->ignore();
 }
 
 void Estructura::termina() {
     terminado_ = true;
+    tocar(0);
     // The program ends at once: a run in progress must unwind first.
     sim_.pic().ejecutando = false;
     close();

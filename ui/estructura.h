@@ -29,6 +29,7 @@ namespace picaro {
 
 class Mapa;
 class PanelPlaca;
+class Sonido;
 
 // The one window. It builds every control from its row of the table
 // (objectName = the control's name), forwards each user action to the
@@ -49,6 +50,9 @@ public:
     // of showing a box or a dialog: the tests' way to play the user.
     std::function<Respuesta(const std::string& texto, Botones, bool derecha)> alpreguntar;
     std::function<std::string(const Dialogo&, bool guardar)> alelegirfichero;
+    // When set, the buzzer's pitch goes to it (each change, 0 for silence)
+    // instead of to the sound card.
+    std::function<void(double hz)> alsonar;
 
     // What the continuous run costs the window, for the benchmark.
     struct Cuentas {
@@ -138,6 +142,9 @@ private:
     // The speed box: the run takes it at once, and the next start too.
     void cambiavelocidad();
     void velocidadinicial();
+    // The board's buzzer heard while the panel is open (see Simulador::tono).
+    void suena();
+    void tocar(double hz);
 
     // Source editor commands and the source/listing switch.
     void copiar();
@@ -232,6 +239,8 @@ private:
     QTimer* despertador_;  // ends a paced run's wait for events
     PanelPlaca* panel_ = nullptr;
     bool panelabierto_ = false;
+    std::unique_ptr<Sonido> sonido_;
+    double sonando_ = 0;  // the pitch asked for last
 };
 
 }  // namespace picaro

@@ -145,6 +145,7 @@ void Estructura::actualizacontroles() {
 void Estructura::pinta() {
     pendregen_ = false;
     ++cuentas_.pinturas;
+    mapa_->ponejecutadas(sim_.pic().ejecutadas);
     Pantalla p = pantalla(sim_.pic(), sim_.controles());
     p.tiempo = sim_.tiempo();
     p.crono = sim_.crono();

@@ -115,6 +115,7 @@ void Estructura::placa() {
     QSettings a = ajustes();
     a.setValue(QStringLiteral("placa"), panelabierto_);
     escala(zoom_);
+    suena();
 }
 
 void Estructura::ajustaapantalla() {

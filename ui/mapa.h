@@ -1,6 +1,8 @@
 #pragma once
 #include <QColor>
+#include <QString>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -10,9 +12,11 @@ namespace picaro {
 struct Pic;
 
 // The program-memory map: a narrow strip with one horizontal line per
-// address, yellow where a word is stored and blue where a breakpoint is set,
-// over the left half; the program-counter mark is a red line over the right
-// half. The vertical scale is in addresses.
+// address, yellow where a word is stored, light blue where a word was
+// executed since the last power-on reset, and blue where a breakpoint is
+// set, over the left half; the program-counter mark is a red line over the
+// right half. The vertical scale is in addresses. The three of the left
+// half differ in lightness too, so that they read in grey.
 class Mapa : public QWidget {
 public:
     explicit Mapa(QWidget* padre);
@@ -20,6 +24,7 @@ public:
     static inline const QColor amarillo{255, 255, 0};
     static inline const QColor azul{0, 0, 255};
     static inline const QColor rojo{255, 0, 0};
+    static inline const QColor ejecutado{0, 200, 255};
     // Black: the one background on which the blue of a breakpoint shows as
     // well as the yellow and the red.
     static inline const QColor fondo{0, 0, 0};
@@ -29,6 +34,14 @@ public:
 
     // Takes what program memory holds now and clears the program-counter mark.
     void pinta(const Pic& pic);
+    // The words executed since the last power-on reset; repaints only what changed.
+    void ponejecutadas(const std::array<uint64_t, 32>& e);
+    bool ejecutada(int dir) const {
+        return dir >= 0 && dir < 2048 && (ejecutadas_[static_cast<size_t>(dir >> 6)] >> (dir & 63) & 1) != 0;
+    }
+    // What the pointer is over, for the tooltip: the address and its state.
+    QString describe(double unidad) const;
+
     // Draws the mark at `dir`, or erases it there when `borrar`.
     void marca(int dir, bool borrar);
     // The mark at `dir`, or no mark for -1.
@@ -46,10 +59,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     enum : uint8_t { vacia, usada, parada };
     std::vector<uint8_t> celdas_;
+    std::array<uint64_t, 32> ejecutadas_{};
     int unidades_ = unidades(2047);
     int marca_ = -1;
 };

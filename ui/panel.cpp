@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QImage>
 #include <QLabel>
@@ -288,8 +289,22 @@ bool PanelPlaca::exporta(const std::string& ruta) {
 }
 
 void PanelPlaca::exportar() {
-    const std::string ruta = fichero_({"Imagen PNG (*.png)|*.png|Imagen SVG (*.svg)|*.svg", "png", ""});
-    if (ruta.empty()) return;
+    std::string ruta;
+    for (;;) {
+        ruta = fichero_({"Imagen PNG (*.png)|*.png|Imagen SVG (*.svg)|*.svg", "png", ""});
+        if (ruta.empty()) return;
+        // An image goes under an image's name: a board or a program chosen
+        // by mistake is not written over with a PNG.
+        const QString q = QString::fromStdString(ruta);
+        if (!q.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+            !q.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+            ruta += ".png";
+        if (!QFileInfo::exists(QString::fromStdString(ruta))) break;
+        const Respuesta r =
+            sim_.ventana().mensaje(ruta + " ya existe.\r¿Desea reemplazarlo?", Botones::sinocancelar, false);
+        if (r == Respuesta::si) break;
+        if (r != Respuesta::no) return;
+    }
     if (!exporta(ruta)) sim_.ventana().mensaje(ruta + "\r" + std::string(errorescritura), Botones::aceptar, false);
 }
 

@@ -60,6 +60,20 @@ TEST(PlacaEnLaVentana, LasTandasDanLoMismoQueLosPasos) {
     EXPECT_EQ(b.s.placa()->terminal(1)->pendiente, "");
 }
 
+// A closed button against a pin the chip drives is a short: the board shows
+// it, and the chip reads its latch there, as picaro-cli and the tests do.
+TEST_F(ConPlaca, UnCortoEnUnaSalidaSeLeeComoSuLatch) {
+    programa({"MOVLW 0FE", "TRIS 6", "BSF 6,0", "MOVF 6,W", "MOVWF 10", "GOTO 3"});
+    desde(0);
+    monta("boton PULSA B0 cierra 0\n");
+    pasos(6);
+    s.placapulsa("PULSA");
+    pasos(12);
+    EXPECT_EQ(s.placa()->conflictos(), std::vector<std::string>{"Cortocircuito en B0"});
+    EXPECT_EQ(p.regfich[16] & 1, 1);
+    EXPECT_EQ(p.pinesb & 1, 1);
+}
+
 // A switch closed is seen by the program; going back to a point after it
 // replays it, going back before it takes the board back too.
 TEST_F(ConPlaca, AtrasDevuelveLaPlacaYLaRepeticionLaReencuentra) {

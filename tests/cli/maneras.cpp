@@ -23,7 +23,7 @@ const std::string usorun =
     "  picaro-cli run FICHERO.hex|FUENTE.asm [-m MODELO] [-n PASOS [--atras K] | --ciclos N] [--frec KHZ]\n"
     "             [--fr HZ] [--wdt] [--pin A0=1 ...] [--traza] [--estimulo FICHERO]\n"
     "             [--vcd FICHERO.vcd [--senales B0,W,...] [--vcd-paso]] [--parar-si CONDICIÓN ...]\n"
-    "             [--placa FICHERO.placa [--terminal]]\n"
+    "             [--placa FICHERO.placa [--terminal]] [--perfil]\n"
     "Más información: picaro-cli run --help\n";
 
 class Maneras : public prueba::EnCarpeta {};

@@ -31,6 +31,10 @@ std::string volcado(const Pic& p) {
       << p.primerciclo << " trasbreak " << p.trasbreak << "\nciclos " << p.contciclos << " wdt " << p.contwdt
       << " periodo " << p.periodowdt << " pre " << p.contpre << " fase " << p.contfase << " flanco " << p.ciclosflanco
       << " frec " << p.frectocki << "\npines " << p.pinesa << ' ' << p.pinesb << ' ' << p.pinesc << '\n';
+    o << "ejecutadas:";
+    for (int a = 0; a < 2048; ++a)
+        if (p.ejecutada(a)) o << ' ' << a;
+    o << '\n';
     return o.str();
 }
 
@@ -200,6 +204,7 @@ void prueba(const Caso& k) {
     Ajustes e{k.frec, k.watchdog, 0};
     refresca(r, e);
     Pic q = r;
+    Pic guardado = r;
     Corredor c;
     int escrituras = 0;  // batches ended by a write
     for (int vuelta = 0; vuelta < 400; ++vuelta) {
@@ -244,6 +249,20 @@ void prueba(const Caso& k) {
                 refresca(q, e);
                 break;
             }
+            // A power-on reset clears the marks of executed words, and a state
+            // put back (going back) brings back its own.
+            case 8:
+                pulsapor(r, e);
+                pulsapor(q, e);
+                break;
+            case 9:
+                if (azar() % 2 == 0) {
+                    guardado = r;
+                } else {
+                    r = guardado;
+                    q = guardado;
+                }
+                break;
             default: break;
         }
         // Every wake-up: a pin (12C50x), MCLR, the forced overflow, power-on.

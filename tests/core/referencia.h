@@ -53,13 +53,15 @@ inline bool paso(Pic& p, const Ajustes& e) {
         ++p.contciclos;
         ++p.contwdt;
     }
-    const int16_t palabra = p.memprog[static_cast<size_t>(p.pc() & 2047)];
+    const int dir = p.pc() & 2047;
+    const int16_t palabra = p.memprog[static_cast<size_t>(dir)];
     p.pc() = static_cast<int16_t>((p.pc() + 1) & p.modelo.ultdir);
     p.regfich[PCL] = static_cast<int16_t>(p.pc() & 0xFF);
     if (palabra == vacia) {
         refresca(p, e);
         return false;
     }
+    p.ejecutadas[static_cast<size_t>(dir / 64)] |= uint64_t{1} << (dir % 64);
     p.ejecutarins(palabra);
     if (e.watchdog && p.wdtdesborda()) p.resetpic(p.valpd, 0, p.valgpwuf);
     p.cuentatmr0();

@@ -1,10 +1,12 @@
 // The board panel through the real window: the parts clicked, typed into
 // and drawn, going back, the board's file and its image.
+#include <QAbstractItemView>
 #include <QFile>
 #include <QImage>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <fstream>
@@ -321,6 +323,30 @@ TEST_F(Panel, ExportarImagenEscribePngYSvg) {
     EXPECT_TRUE(preguntas.empty());
 }
 
+// An image never lands on a board file chosen by mistake, and an image that
+// exists is replaced only when the user says so.
+TEST_F(Panel, ExportarNoEscribeSobreOtroFichero) {
+    placa("led ROJO B0\n");
+    {
+        std::ofstream f(en("mia.placa"));
+        f << "led VERDE B1\n";
+    }
+    rutas.push_back(en("mia.placa"));
+    clicreal(w("exportarplaca"));
+    EXPECT_EQ(leido(en("mia.placa")), "led VERDE B1\n");
+    QImage img;
+    EXPECT_TRUE(img.load(QString::fromStdString(en("mia.placa.png")), "PNG"));
+    EXPECT_TRUE(preguntas.empty());
+
+    const std::string antes = leido(en("mia.placa.png"));
+    rutas.push_back(en("mia.placa.png"));
+    respuestas.push_back(Respuesta::cancelar);
+    clicreal(w("exportarplaca"));
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_NE(preguntas[0].texto.find(" ya existe."), std::string::npos);
+    EXPECT_EQ(leido(en("mia.placa.png")), antes);
+}
+
 // The panel widens the window and is remembered; closed, the window is as
 // before.
 TEST_F(Panel, ElPanelEnsanchaLaVentanaYSeRecuerda) {
@@ -364,6 +390,95 @@ TEST_F(Panel, AbiertoYAmpliadoSigueAlAlcance) {
         clicreal(barra, QPoint(barra->width() - 3 * barra->height(), barra->height() / 2));
     EXPECT_FALSE(exportar->visibleRegion().isEmpty());
     v->ponzoom(100);
+}
+
+// The buzzer's pitch as the window asks the sound card for it.
+class Zumbido : public Panel {
+protected:
+    void SetUp() override {
+        Panel::SetUp();
+        v->alsonar = [this](double hz) { tonos.push_back(hz); };
+        // B0 toggled every 4 cycles: at 32 kHz, 8000 cycles a second, 1000 Hz.
+        ensambla(
+            "INICIO: MOVLW 00\n"
+            "        TRIS 06\n"
+            "LAZO:   MOVLW 01\n"
+            "        XORWF 06,1\n"
+            "        GOTO LAZO\n"
+            "        ORG 7FF\n"
+            "        GOTO INICIO\n");
+        clicreal(w("FREC"));
+        escribereal("32");
+        // The first buzzer is mute: the one that sounds is heard.
+        placa("zumbador MUDO B1\nzumbador ZUM B0\n");
+    }
+    void TearDown() override {
+        Panel::TearDown();
+        QSettings(QStringLiteral("Picaro"), QStringLiteral("picaro")).setValue("velocidad", "Máxima");
+    }
+    // Opens the speed box with a click and clicks the entry `texto`.
+    void velocidad(const QString& texto) {
+        auto* caja = w<QComboBox>("velocidad");
+        clicreal(caja);
+        espera(QApplication::doubleClickInterval() + 50);  // the list takes no release sooner
+        auto* lista = caja->view();
+        ASSERT_TRUE(lista->isVisible());
+        const QRect r = lista->visualRect(lista->model()->index(caja->findText(texto), 0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QCoreApplication::processEvents();
+    }
+    std::vector<double> tonos;  // each change asked for
+};
+
+// Heard only in real time, while the run goes and the panel is open; silent
+// once stopped. The pitch is the chip's, exactly.
+TEST_F(Zumbido, SoloEnTiempoRealConElPanelAbierto) {
+    struct Caso {
+        const char* velocidad;
+        bool panel;
+        bool suena;
+    };
+    for (const Caso& c : {Caso{"Tiempo real", true, true}, Caso{"×10", true, false}, Caso{"Máxima", true, false},
+                          Caso{"Tiempo real", false, false}, Caso{"Tiempo real", true, true}}) {
+        SCOPED_TRACE(std::string(c.velocidad) + (c.panel ? " con panel" : " sin panel"));
+        velocidad(QString::fromUtf8(c.velocidad));
+        if (v->panelabierto() != c.panel) clicreal(w("placa"));
+        tonos.clear();
+        corre(400);
+        if (!c.suena) {
+            EXPECT_TRUE(tonos.empty()) << tonos.front();
+            continue;
+        }
+        ASSERT_GE(tonos.size(), 2U);
+        EXPECT_EQ(tonos.back(), 0);  // the stop silences it
+        for (size_t i = 0; i + 1 < tonos.size(); ++i) EXPECT_NEAR(tonos[i], 1000, 1) << i;
+    }
+}
+
+// Leaving real time in the middle of a run, or closing the panel, silences
+// it at once; coming back to real time sounds again.
+TEST_F(Zumbido, CambiarDeVelocidadOCerrarElPanelLoCalla) {
+    velocidad("Tiempo real");
+    std::vector<double> antes, tras;
+    QTimer::singleShot(200, v.get(), [&] {
+        antes = tonos;
+        velocidad("×0.1");
+        tras = tonos;
+        velocidad("Tiempo real");
+        espera(200);
+        teclareal(Qt::Key_L, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        clicreal(w("ejecutar"));
+    });
+    clicreal(w("ejecutar"));
+    ASSERT_FALSE(antes.empty());
+    EXPECT_NEAR(antes.back(), 1000, 1);
+    ASSERT_FALSE(tras.empty());
+    EXPECT_EQ(tras.back(), 0);
+    ASSERT_GT(tonos.size(), tras.size());
+    EXPECT_NEAR(tonos[tras.size()], 1000, 1);
+    EXPECT_EQ(tonos.back(), 0);
+    EXPECT_FALSE(v->panelabierto());
 }
 
 }  // namespace
