@@ -151,6 +151,15 @@ struct Local {
     int bitsb = 0;
     // STATUS as the normalisation leaves it: /PD and /TO shown, bit 6 clear on the 12C50x.
     int stpone = 0, stdeja = 0;
+    // A waveform's tape for the pins (`Mirada::pines`), and the pins as it
+    // last saw them; CICLOS at the start of the run.
+    Mirada* ojo = nullptr;
+    uint32_t pinesvistos = 0;
+    int64_t inicio = 0;
+    // A waveform's tape for every step, and the steps this round may still
+    // make, one by one.
+    Mirada* grabador = nullptr;
+    int64_t rondagraba = 0;
 
     // From a chip as the refresh leaves it.
     [[gnu::always_inline]] Local(Pic& p, const Entrada* t, const Limites& lim, int64_t maxpasos)
@@ -227,6 +236,51 @@ struct Local {
         banco(p);
     }
 };
+
+uint32_t pinesde(const Pic& p) {
+    return static_cast<uint32_t>(p.pinesa & 0xFF) | static_cast<uint32_t>(p.pinesb & 0xFF) << 8 |
+           static_cast<uint32_t>(p.pinesc & 0xFF) << 16;
+}
+
+// The chip after the step that ends at the run's cycle into a waveform's
+// tape, Timer 0 brought up to it; PC at `pc`.
+[[gnu::always_inline]] inline void apunta(Local& s, Pic& p, Mirada* m, int pc) {
+    if (s.rel.modo == Reloj::parado) s.t0 = s.ciclos();
+    else s.sincroniza(p);
+    Instante* i = m->cinta++;
+    i->ciclo = s.inicio + s.ciclos();
+    i->pines[0] = static_cast<uint8_t>(p.pinesa);
+    i->pines[1] = static_cast<uint8_t>(p.pinesb);
+    i->pines[2] = static_cast<uint8_t>(p.pinesc);
+    i->w = static_cast<uint8_t>(s.w);
+    i->pc = static_cast<uint16_t>(pc);
+    i->status = static_cast<uint8_t>(s.st_());
+    i->tmr0 = static_cast<uint8_t>(s.rf[TMR0]);
+    if (m->cinta == m->fincinta) [[unlikely]]
+        m->llena();
+}
+
+// A change of the pins into the tape; its arguments are values, so that
+// the run's locals stay in registers.
+[[gnu::noinline]] void grabapines(Mirada* m, int64_t ciclo, uint32_t pines) {
+    Instante* i = m->cinta++;
+    *i = Instante{};
+    i->ciclo = ciclo;
+    i->pines[0] = static_cast<uint8_t>(pines);
+    i->pines[1] = static_cast<uint8_t>(pines >> 8);
+    i->pines[2] = static_cast<uint8_t>(pines >> 16);
+    if (m->cinta == m->fincinta) [[unlikely]]
+        m->llena();
+}
+
+// After a step that may have changed the pins: into the tape when it
+// changed one the waveform keeps.
+[[gnu::always_inline]] inline void anotapines(Local& s, const Pic& p) {
+    const uint32_t v = pinesde(p);
+    if (((v ^ s.pinesvistos) & s.ojo->pines) == 0) return;
+    s.pinesvistos = v;
+    grabapines(s.ojo, s.inicio + s.ciclos(), v);
+}
 
 // What the operations of core/semantica.h see in the run: M is the kind of
 // the register the word names, V a variant of the entry (GOTO's: whether
@@ -380,6 +434,9 @@ template <Op op, Modo M, int d, int V>
         s.sig = e + 1;
         semantica::efecto<op>::template hace<d>(v);
         s.cuenta(ciclosde(op));
+        if constexpr (M == mA || M == mG || M == mC || op == Op::TRIS)
+            if (s.ojo != nullptr) [[unlikely]]
+                anotapines(s, p);
         // The watchdog's count is cleared after the instruction's cycle.
         if (v.sinwdt) {
             s.wbase = s.ciclos();
@@ -827,6 +884,16 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     Local s(p, tabla_.data(), lim, maxpasos);
     s.vigindf = vigindf_;
     s.indvig = &indvig_;
+    s.inicio = inicio;
+    if (lim.mirada && lim.mirada->cinta) [[unlikely]] {
+        if (lim.mirada->porpaso) {
+            s.grabador = lim.mirada;
+            s.rondagraba = std::min(maxpasos, maxronda);
+        } else {
+            s.ojo = lim.mirada;
+            s.pinesvistos = pinesde(p);
+        }
+    }
     // Watching every step, a round is one step.
     if (lim.mirada && lim.mirada->porpaso) [[unlikely]] {
         s.porpasos = 1;
@@ -887,21 +954,35 @@ generico : {
         if (a >= 0 && vigiladas_[static_cast<size_t>(a)]) {
             hecho.escritura = a;
             PASO_GENERICO();
+            if (s.ojo != nullptr) [[unlikely]]
+                anotapines(s, p);
             goto escrita;
         }
     }
     PASO_GENERICO();
+    if (s.ojo != nullptr) [[unlikely]]
+        anotapines(s, p);
     SIGUE();
 }
 
 fuera:
     if (hecho.escritura >= 0) [[unlikely]]
         goto escrita;
+    if (s.grabador != nullptr) [[unlikely]] {
+        // Each step into the tape, and the next one alone while the round
+        // has room for it.
+        apunta(s, p, s.grabador, e->dir);
+        if (s.x < s.duro << bitspasos && (s.x & (unciclo - 1)) < s.rondagraba) {
+            s.limite = s.x + 1;
+            SIGUE();
+        }
+    }
     // The step budget is spent as cycles: while steps remain, the next round
     // gets one cycle for each.
     pasos += s.x & (unciclo - 1);
     s.x &= ~(unciclo - 1);
-    if (lim.mirada) [[unlikely]] {
+    if (lim.mirada && lim.mirada->cinta) [[unlikely]] {
+    } else if (lim.mirada) [[unlikely]] {
         // A stopped Timer 0 has nothing to catch up (the call would cost more than the step).
         if (s.rel.modo == Reloj::parado) s.t0 = s.ciclos();
         s.devuelve(p, e->dir);
@@ -912,6 +993,7 @@ fuera:
         // Watching every step, a round is one step.
         s.porpasos = s.ciclos() + (lim.mirada && lim.mirada->porpaso ? 1 : std::min(maxpasos - pasos, maxronda));
         s.limites(p);
+        s.rondagraba = std::min(maxpasos - pasos, maxronda);
         SIGUE();
     }
     hecho.parada = Parada::limite;

@@ -37,13 +37,33 @@ constexpr int dirdato(int f, int banco) { return f >= 16 ? banco * 32 + f : f; }
 // directly or through INDF (INDF reaching itself is 0), TRIS and OPTION.
 int escribe(const Pic& p, int16_t palabra);
 
+// The chip after a step of a fast run, as a waveform keeps it: the cycle
+// (CICLOS as it counts), then eight bytes a waveform reads as one word.
+struct Instante {
+    int64_t ciclo = 0;
+    uint8_t pines[3]{};  // of ports A, B and C
+    uint8_t w = 0;
+    uint16_t pc = 0;
+    uint8_t status = 0, tmr0 = 0;
+};
+static_assert(sizeof(Instante) == 16);
+
 // Told of the chip in the middle of a fast run, written back as at its end
 // (CICLOS counting the run's cycles so far): after every step, or with
 // `porpaso` false after each step that wrote one of `escrituras` and ended
 // nothing (`vigila` said no).
+//
+// With a tape (`cinta` up to `fincinta`) the run writes there instead, with
+// no call: with `porpaso` an Instante after every step, else one after each
+// step that changed a pin of `pines` (port A in bits 0..7, B in 8..15, C in
+// 16..23); and calls `llena` when the tape is full, which empties it.
 struct Mirada {
     virtual void visto(Pic& p) = 0;
+    virtual void llena() {}
     bool porpaso = true;
+    Instante* cinta = nullptr;
+    Instante* fincinta = nullptr;
+    uint32_t pines = 0;
 
 protected:
     ~Mirada() = default;

@@ -47,6 +47,19 @@ void Marcha::aplica(const Evento& e) {
     if (vcd_ && placa_) muestraplaca();
 }
 
+void Marcha::miravcd(int64_t antes) {
+    constexpr size_t largo = 2048;
+    if (!ojo_.tira) ojo_.tira = std::make_unique<Instante[]>(largo);
+    ojo_.vcd = vcd_;
+    ojo_.porpaso = vcd_->porpaso();
+    ojo_.pines = vcd_->pines();
+    ojo_.cinta = ojo_.tira.get();
+    ojo_.fincinta = ojo_.tira.get() + largo;
+    ojo_.reloj = reloj_;
+    ojo_.antes = antes;
+    s_.mira(&ojo_);
+}
+
 void Marcha::tanda(int64_t n, bool unoauno, int64_t tope) {
     const int64_t antes = p_.contciclos;
     const int64_t d = desbordes();
@@ -62,12 +75,9 @@ void Marcha::tanda(int64_t n, bool unoauno, int64_t tope) {
     } else if (unoauno) {
         hechos = s_.avanzavarios(1);
     } else if (vcd_) {
-        ojo_.vcd = vcd_;
-        ojo_.porpaso = vcd_->porpaso();
-        ojo_.reloj = reloj_;
-        ojo_.antes = antes;
-        s_.mira(&ojo_);
+        miravcd(antes);
         hechos = s_.avanzavarios(n, tope);
+        ojo_.vuelca();
         s_.mira(nullptr);
     } else {
         hechos = s_.avanzavarios(n, tope);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "app/simulador.h"
@@ -110,12 +111,26 @@ private:
     int64_t desbordes() const { return avisos_.desbordes ? *avisos_.desbordes : 0; }
     // The waveform sees the steps inside a batch: at the run's clock, from
     // the cycles the batch ran so far.
+    // The fast run's states go into a tape, which the waveform reads when
+    // it is full, when a step outside the fast run is seen and at the end of
+    // the batch.
     struct Ojo final : Mirada {
         Vcd* vcd = nullptr;
         int64_t reloj = 0, antes = 0;
-        void visto(Pic& p) override { vcd->muestra(reloj + p.contciclos - antes, p); }
+        std::unique_ptr<Instante[]> tira;
+        void visto(Pic& p) override {
+            vuelca();
+            vcd->muestra(reloj + p.contciclos - antes, p);
+        }
+        void llena() override { vuelca(); }
+        void vuelca() {
+            if (cinta == tira.get()) return;
+            vcd->cinta(tira.get(), cinta, reloj - antes);
+            cinta = tira.get();
+        }
     };
     Ojo ojo_;
+    void miravcd(int64_t antes);
     void tanda(int64_t n, bool unoauno, int64_t ciclos);
     // The board's side (prueba/marchaplaca.cpp).
     void sincroplaca();

@@ -115,6 +115,13 @@ std::array<Registro, 5> registrosvcd(const Pic& p) {
     }};
 }
 
+// Where each value lies in Vcd's two words: the word, and its lowest bit.
+struct Lugar {
+    size_t palabra;
+    int desde;
+};
+constexpr Lugar lugares[] = {{0, 0}, {0, 8}, {0, 16}, {0, 24}, {0, 32}, {0, 48}, {0, 56}, {1, 0}, {1, 8}};
+
 int bitspuerto(const Pic& p, int i) {
     return std::bit_width(static_cast<unsigned>(p.modelo.puertos[static_cast<size_t>(i)].pines));
 }
@@ -158,38 +165,32 @@ Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero, const std::vector<std:
     anade(texto);
     anade("$timescale " + escala_.unidad + " $end\n");
     anade("$scope module PIC" + modelo + " $end\n");
+    // Bit b of value i: its identifier, and kept.
+    const auto pon = [&](size_t i, int b) {
+        const Lugar l = lugares[i];
+        const int k = l.desde + b;
+        mascara_[l.palabra] |= uint64_t{1} << k;
+        ids_[l.palabra][static_cast<size_t>(k)] = siguiente;
+        lineas_[l.palabra][static_cast<size_t>(k)] =
+            '0' | static_cast<uint32_t>(static_cast<unsigned char>(siguiente)) << 8 | uint32_t{'\n'} << 16;
+        return std::string(1, siguiente++);
+    };
     // Pins, by port: their names as --pin writes them.
     for (int i = 0; i < 3; ++i) {
-        Senal& s = senales_[static_cast<size_t>(i)];
-        s.bits = bitspuerto(p, i);
-        for (int b = 0; b < s.bits; ++b) {
+        for (int b = 0; b < bitspuerto(p, i); ++b) {
             const std::string nombre = nombrepin(p, NombrePin{static_cast<char>('A' + i), b});
             if (!elegida(nombre)) continue;
-            s.mascara = static_cast<int16_t>(s.mascara | 1 << b);
-            s.id[static_cast<size_t>(b)] = siguiente++;
-            anade("$var wire 1 " + std::string(1, s.id[static_cast<size_t>(b)]) + ' ' + nombre + " $end\n");
+            anade("$var wire 1 " + pon(static_cast<size_t>(i), b) + ' ' + nombre + " $end\n");
         }
     }
     porpaso_ = false;
     for (const Registro& r : registrosvcd(p)) {
         if (!elegida(r.nombre)) continue;
-        Senal& s = senales_[r.indice];
-        s.bits = r.bits;
-        s.mascara = static_cast<int16_t>((1 << s.bits) - 1);
         porpaso_ = porpaso_ || r.indice != 7;  // OPTION changes only where the run leaves it to the step
-        for (int b = s.bits - 1; b >= 0; --b) {
-            s.id[static_cast<size_t>(b)] = siguiente++;
-            anade("$var wire 1 " + std::string(1, s.id[static_cast<size_t>(b)]) + ' ' + r.nombre + '[' +
-                  std::to_string(b) + "] $end\n");
-        }
+        for (int b = r.bits - 1; b >= 0; --b)
+            anade("$var wire 1 " + pon(r.indice, b) + ' ' + r.nombre + '[' + std::to_string(b) + "] $end\n");
     }
-    if (elegida("SLEEP")) {
-        Senal& sl = senales_[8];
-        sl.bits = 1;
-        sl.mascara = 1;
-        sl.id[0] = siguiente++;
-        anade("$var wire 1 " + std::string(1, sl.id[0]) + " SLEEP $end\n");
-    }
+    if (elegida("SLEEP")) anade("$var wire 1 " + pon(8, 0) + " SLEEP $end\n");
     if (elegida("WDT")) {
         iddesborde_ = siguiente++;
         anade("$var event 1 " + std::string(1, iddesborde_) + " WDT $end\n");
@@ -248,8 +249,7 @@ char* Vcd::escribeplaca(char* q, bool todos) {
 }
 
 void Vcd::avanza(int64_t ciclo) {
-    if (primera_ || desborde_ || placacambia_ || std::memcmp(actual_.data(), escrito_.data(), sizeof actual_) != 0)
-        escribecambios(primera_);
+    if (primera_ || desborde_ || placacambia_ || cambia()) escribecambios(primera_);
     cicloactual_ = ciclo;
     // Now and then, what is held goes out even when little changes.
     if ((++muestras_ & 4095) == 0 && lleno_ != 0) {
@@ -267,20 +267,7 @@ void Vcd::escribecambios(bool todos) {
         std::memcpy(q, "$dumpvars\n", 10);
         q += 10;
     }
-    for (size_t i = 0; i < nvalores; ++i) {
-        const Senal& s = senales_[i];
-        auto cambiados = static_cast<unsigned>(todos ? s.mascara : (actual_[i] ^ escrito_[i]) & s.mascara);
-        const auto v = static_cast<unsigned>(actual_[i]);
-        // The changed bits only, lowest first: the order within one time is free.
-        while (cambiados != 0) {
-            const int b = __builtin_ctz(cambiados);
-            cambiados &= cambiados - 1;
-            q[0] = static_cast<char>('0' + (v >> b & 1));
-            q[1] = s.id[static_cast<size_t>(b)];
-            q[2] = '\n';
-            q += 3;
-        }
-    }
+    q = escribebits(q, todos);
     if (!placa_.empty()) q = escribeplaca(q, todos);
     if (todos) {
         std::memcpy(q, "$end\n", 5);
@@ -299,37 +286,103 @@ void Vcd::escribecambios(bool todos) {
     if (lleno_ + margen > tambuf) vacia();
 }
 
+namespace {
+
+// "00" to "99".
+constexpr std::array<char, 200> dosdigitos = [] {
+    std::array<char, 200> r{};
+    for (int i = 0; i < 100; ++i) {
+        r[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        r[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return r;
+}();
+
+}  // namespace
+
 char* Vcd::escribetiempo(char* q, int64_t t) {
+    constexpr int64_t base = 10000;
     const int64_t d = t - tiempoescrito_;
-    if (tiempoescrito_ >= 0 && d > 0 && d < 1000) {
-        // Added digit by digit from the end, as on paper.
-        int i = ncifras_ - 1;
-        int64_t lleva = d;
-        while (lleva != 0 && i >= 0) {
-            const int64_t v = cifras_[static_cast<size_t>(i)] - '0' + lleva;
-            cifras_[static_cast<size_t>(i)] = static_cast<char>('0' + v % 10);
-            lleva = v / 10;
-            --i;
-        }
-        if (lleva != 0) {
-            char mas[8];
-            const int n = static_cast<int>(std::to_chars(mas, mas + sizeof mas, lleva).ptr - mas);
-            std::memmove(cifras_.data() + n, cifras_.data(), static_cast<size_t>(ncifras_));
-            std::memcpy(cifras_.data(), mas, static_cast<size_t>(n));
-            ncifras_ += n;
+    const int64_t alto = alto_;
+    if (tiempoescrito_ >= 0 && d > 0 && d < base) {
+        bajo_ += d;
+        if (bajo_ >= base) {
+            bajo_ -= base;
+            ++alto_;
         }
     } else {
-        ncifras_ =
-            static_cast<int>(std::to_chars(cifras_.data(), cifras_.data() + cifras_.size(), t).ptr - cifras_.data());
+        alto_ = t / base;
+        bajo_ = t % base;
     }
+    if (alto_ != alto || tiempoescrito_ < 0)
+        nalto_ = alto_ == 0 ? 0
+                            : static_cast<size_t>(std::to_chars(textoalto_.data(), textoalto_.data() + 20, alto_).ptr -
+                                                  textoalto_.data());
     tiempoescrito_ = t;
     *q++ = '#';
-    // Byte by byte: the digits were just written so, and a wider read of
-    // them would wait for those writes to land.
-    for (int i = 0; i < ncifras_; ++i) q[i] = cifras_[static_cast<size_t>(i)];
-    q += ncifras_;
+    if (nalto_ == 0) {
+        q = std::to_chars(q, q + 8, bajo_).ptr;
+    } else {
+        std::memcpy(q, textoalto_.data(), 20);
+        q += nalto_;
+        const auto b = static_cast<size_t>(bajo_);
+        std::memcpy(q, &dosdigitos[2 * (b / 100)], 2);
+        std::memcpy(q + 2, &dosdigitos[2 * (b % 100)], 2);
+        q += 4;
+    }
     *q++ = '\n';
     return q;
+}
+
+char* Vcd::escribebits(char* q, bool todos) {
+    for (size_t i = 0; i < 2; ++i) {
+        uint64_t cambiados = todos ? mascara_[i] : actual_[i] ^ escrito_[i];
+        const uint64_t v = actual_[i];
+        const uint32_t* l = lineas_[i].data();
+        // The changed bits only, lowest first: the order within one time is
+        // free. Four bytes stored, three kept.
+        while (cambiados != 0) {
+            const int b = __builtin_ctzll(cambiados);
+            cambiados &= cambiados - 1;
+            const uint32_t x = l[b] | static_cast<uint32_t>(v >> b & 1);
+            std::memcpy(q, &x, 4);
+            q += 3;
+        }
+    }
+    return q;
+}
+
+void Vcd::cinta(const Instante* a, const Instante* b, int64_t desplaza) {
+    const uint64_t mascara = mascara_[0];
+    const int64_t porciclo = escala_.porciclo;
+    // Mostly a time with a few changes: written here, the rest by avanza.
+    const bool rapido = porciclo > 0 && !primera_;
+    const int64_t maximo = porciclo > 0 ? std::numeric_limits<int64_t>::max() / porciclo : 0;
+    for (; a != b; ++a) {
+        const int64_t c = a->ciclo + desplaza;
+        if (c != cicloactual_) {
+            if (!rapido || desborde_ || placacambia_ || cicloactual_ >= maximo) [[unlikely]] {
+                avanza(c);
+            } else {
+                if (cambia()) [[likely]] {
+                    char* q = buf_.get() + lleno_;
+                    q = escribetiempo(q, cicloactual_ * porciclo);
+                    q = escribebits(q, false);
+                    escrito_ = actual_;
+                    lleno_ = static_cast<size_t>(q - buf_.get());
+                    if (lleno_ + margen > tambuf) vacia();
+                }
+                cicloactual_ = c;
+                if ((++muestras_ & 4095) == 0 && lleno_ != 0) [[unlikely]] {
+                    const auto ahora = std::chrono::steady_clock::now();
+                    if (ahora - vaciado_ >= std::chrono::seconds(1)) vacia();
+                }
+            }
+        }
+        uint64_t v;
+        std::memcpy(&v, a->pines, sizeof v);
+        actual_[0] = v & mascara;
+    }
 }
 
 void Vcd::vacia() {
@@ -340,7 +393,7 @@ void Vcd::vacia() {
 }
 
 bool Vcd::termina(int64_t ciclo) {
-    if (primera_ || desborde_ || placacambia_ || actual_ != escrito_) escribecambios(primera_);
+    if (primera_ || desborde_ || placacambia_ || cambia()) escribecambios(primera_);
     const int64_t t = escala_.tiempo(std::max(ciclo, cicloactual_));
     if (t > tiempoescrito_) lleno_ = static_cast<size_t>(escribetiempo(buf_.get() + lleno_, t) - buf_.get());
     vacia();

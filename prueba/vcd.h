@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/corredor.h"
 #include "core/pic.h"
 
 namespace picaro {
@@ -46,7 +47,6 @@ public:
         int bits = 1;
     };
 
-
     // Board signal `i`'s value from the time of the last muestra on (an
     // event fires whatever the value).
     void ponplaca(size_t i, int valor);
@@ -59,15 +59,21 @@ public:
     // Whether a signal kept may change at any step (W, PC, STATUS, TMR0), not
     // only where the pins are written, the chip sleeps or OPTION runs.
     bool porpaso() const { return porpaso_; }
+    // The pins kept, as Mirada::pines names them.
+    uint32_t pines() const { return static_cast<uint32_t>(mascara_[0] & 0xFFFFFF); }
 
     // The state after a step or an action, at the run's cycle `ciclo` (never
     // less than the last); `desborde` when it comes from a watchdog reset.
     void muestra(int64_t ciclo, const Pic& p, bool desborde = false) {
         if (ciclo != cicloactual_) [[unlikely]]
             avanza(ciclo);
-        for (size_t i = 0; i < nvalores; ++i) actual_[i] = static_cast<int16_t>(valor(p, i) & senales_[i].mascara);
+        actual_[0] = vivo(p) & mascara_[0];
+        actual_[1] = lento(p) & mascara_[1];
         desborde_ = desborde_ || desborde;
     }
+    // The states of a fast run's tape, in order, each at its cycle plus
+    // `desplaza`: as muestra with each, OPTION and the sleep state as they were.
+    void cinta(const Instante* a, const Instante* b, int64_t desplaza);
     // The end of the run at `ciclo`: what is pending, the final time, and
     // every byte handed over. False when anything could not be written.
     bool termina(int64_t ciclo);
@@ -75,44 +81,50 @@ public:
     const Escala& escala() const { return escala_; }
 
 private:
-    static constexpr size_t nvalores = 9;  // pins A, B, C, W, PC, STATUS, TMR0, OPTION, sleep
-    static int16_t valor(const Pic& p, size_t i) {
-        switch (i) {
-            case 0: return p.pinesa;
-            case 1: return p.pinesb;
-            case 2: return p.pinesc;
-            case 3: return p.regesp[RW];
-            case 4: return p.regesp[RPC];
-            case 5: return p.regfich[STATUS];
-            case 6: return p.regfich[TMR0];
-            case 7: return p.regesp[ROPTION];
-            default: return p.dormido ? 1 : 0;
-        }
+    // The values in two words, each bit of a signal at its place: the
+    // pins of ports A, B and C, W, PC, STATUS and TMR0 in the first, laid
+    // out as an Instante holds them; OPTION and the sleep state (bit 8) in
+    // the second.
+    static uint64_t vivo(const Pic& p) {
+        return static_cast<uint64_t>(p.pinesa & 0xFF) | static_cast<uint64_t>(p.pinesb & 0xFF) << 8 |
+               static_cast<uint64_t>(p.pinesc & 0xFF) << 16 | static_cast<uint64_t>(p.regesp[RW] & 0xFF) << 24 |
+               static_cast<uint64_t>(static_cast<uint16_t>(p.regesp[RPC])) << 32 |
+               static_cast<uint64_t>(p.regfich[STATUS] & 0xFF) << 48 |
+               static_cast<uint64_t>(p.regfich[TMR0] & 0xFF) << 56;
     }
-    struct Senal {
-        int bits = 0;               // 0: the value has no signal on this model
-        std::array<char, 16> id{};  // of each bit: one character (no model has 94 signals)
-        int16_t mascara = 0;
-    };
+    static uint64_t lento(const Pic& p) {
+        return static_cast<uint64_t>(p.regesp[ROPTION] & 0xFF) | (p.dormido ? uint64_t{1} << 8 : 0);
+    }
+    // Of each bit of the two words kept, its identifier (one character: no
+    // model has 94 signals).
+    std::array<std::array<char, 64>, 2> ids_{};
+    std::array<uint64_t, 2> mascara_{};
 
+    bool cambia() const { return ((actual_[0] ^ escrito_[0]) | (actual_[1] ^ escrito_[1])) != 0; }
     void avanza(int64_t ciclo);
     void escribecambios(bool todos);
     void vacia();
 
     Escala escala_;
     Sumidero sumidero_;
-    std::array<Senal, nvalores> senales_;
     char iddesborde_ = 0;
-    std::array<int16_t, nvalores> actual_{}, escrito_{};
+    std::array<uint64_t, 2> actual_{}, escrito_{};
     int64_t cicloactual_ = 0;
     bool primera_ = true;
     bool desborde_ = false;
     int64_t tiempoescrito_ = -1;
-    // The decimal digits of tiempoescrito_, most significant first: the
-    // next time is mostly a few units more, added in place.
-    std::array<char, 24> cifras_{};
-    int ncifras_ = 0;
+    // tiempoescrito_ as alto_ * 10000 + bajo_, with the digits of alto_
+    // kept written: the next time is mostly a few units more, so only the
+    // four last digits change.
+    int64_t alto_ = 0, bajo_ = 0;
+    std::array<char, 24> textoalto_{};
+    size_t nalto_ = 0;
     char* escribetiempo(char* q, int64_t t);
+    // The changed bits of the two words, `todos` every bit kept.
+    char* escribebits(char* q, bool todos);
+    // Of each bit of the two words: its line, "0", the identifier and the
+    // line end, as four bytes with the value's character in the lowest.
+    std::array<std::array<uint32_t, 64>, 2> lineas_{};
     // The text not yet handed over: `lleno_` bytes of `buf_`, which always
     // has room for one more time with all its changes.
     std::unique_ptr<char[]> buf_;
