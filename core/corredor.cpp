@@ -249,13 +249,12 @@ uint32_t pinesde(const Pic& p) {
     else s.sincroniza(p);
     Instante* i = m->cinta++;
     i->ciclo = s.inicio + s.ciclos();
-    i->pines[0] = static_cast<uint8_t>(p.pinesa);
-    i->pines[1] = static_cast<uint8_t>(p.pinesb);
-    i->pines[2] = static_cast<uint8_t>(p.pinesc);
-    i->w = static_cast<uint8_t>(s.w);
-    i->pc = static_cast<uint16_t>(pc);
-    i->status = static_cast<uint8_t>(s.st_());
-    i->tmr0 = static_cast<uint8_t>(s.rf[TMR0]);
+    // Each value read at its own width: a wider read of a local just
+    // written would wait for the write.
+    const uint8_t w = static_cast<uint8_t>(s.w), st = static_cast<uint8_t>(s.st_());
+    const auto t = static_cast<uint8_t>(s.rf[TMR0]);
+    i->valores = pinesde(p) | static_cast<uint64_t>(w) << 24 | static_cast<uint64_t>(static_cast<uint16_t>(pc)) << 32 |
+                 static_cast<uint64_t>(st) << 48 | static_cast<uint64_t>(t) << 56;
     if (m->cinta == m->fincinta) [[unlikely]]
         m->llena();
 }
@@ -264,11 +263,8 @@ uint32_t pinesde(const Pic& p) {
 // the run's locals stay in registers.
 [[gnu::noinline]] void grabapines(Mirada* m, int64_t ciclo, uint32_t pines) {
     Instante* i = m->cinta++;
-    *i = Instante{};
     i->ciclo = ciclo;
-    i->pines[0] = static_cast<uint8_t>(pines);
-    i->pines[1] = static_cast<uint8_t>(pines >> 8);
-    i->pines[2] = static_cast<uint8_t>(pines >> 16);
+    i->valores = pines;
     if (m->cinta == m->fincinta) [[unlikely]]
         m->llena();
 }

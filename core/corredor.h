@@ -38,13 +38,12 @@ constexpr int dirdato(int f, int banco) { return f >= 16 ? banco * 32 + f : f; }
 int escribe(const Pic& p, int16_t palabra);
 
 // The chip after a step of a fast run, as a waveform keeps it: the cycle
-// (CICLOS as it counts), then eight bytes a waveform reads as one word.
+// (CICLOS as it counts), and in one word the pins of ports A, B and C
+// (bits 0..7, 8..15, 16..23), W (24..31), PC (32..47), STATUS (48..55)
+// and TMR0 (56..63).
 struct Instante {
     int64_t ciclo = 0;
-    uint8_t pines[3]{};  // of ports A, B and C
-    uint8_t w = 0;
-    uint16_t pc = 0;
-    uint8_t status = 0, tmr0 = 0;
+    uint64_t valores = 0;
 };
 static_assert(sizeof(Instante) == 16);
 

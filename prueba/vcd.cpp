@@ -355,33 +355,73 @@ char* Vcd::escribebits(char* q, bool todos) {
 void Vcd::cinta(const Instante* a, const Instante* b, int64_t desplaza) {
     const uint64_t mascara = mascara_[0];
     const int64_t porciclo = escala_.porciclo;
-    // Mostly a time with a few changes: written here, the rest by avanza.
-    const bool rapido = porciclo > 0 && !primera_;
     const int64_t maximo = porciclo > 0 ? std::numeric_limits<int64_t>::max() / porciclo : 0;
-    for (; a != b; ++a) {
-        const int64_t c = a->ciclo + desplaza;
-        if (c != cicloactual_) {
-            if (!rapido || desborde_ || placacambia_ || cicloactual_ >= maximo) [[unlikely]] {
-                avanza(c);
-            } else {
-                if (cambia()) [[likely]] {
-                    char* q = buf_.get() + lleno_;
-                    q = escribetiempo(q, cicloactual_ * porciclo);
-                    q = escribebits(q, false);
-                    escrito_ = actual_;
-                    lleno_ = static_cast<size_t>(q - buf_.get());
-                    if (lleno_ + margen > tambuf) vacia();
+    while (a != b) {
+        // Mostly a time a few units after the last one, with a few changes
+        // of the first word: written here with the state in locals, the rest
+        // by avanza.
+        if (porciclo > 0 && !primera_ && !desborde_ && !placacambia_ && tiempoescrito_ >= 0 && alto_ > 0) {
+            int64_t ciclo = cicloactual_, tiempo = tiempoescrito_, bajo = bajo_;
+            uint64_t actual = actual_[0];
+            const uint64_t escrito1 = escrito_[1], actual1 = actual_[1];
+            uint64_t escrito = escrito_[0];
+            char* q = buf_.get() + lleno_;
+            char* const fin = buf_.get() + tambuf - margen;
+            const uint32_t* lineas = lineas_[0].data();
+            // "#" and the digits of alto_, in two words.
+            uint64_t cabeza[2];
+            char texto[16] = {'#'};
+            std::memcpy(texto + 1, textoalto_.data(), 15);
+            std::memcpy(cabeza, texto, 16);
+            const size_t nalto = nalto_;
+            unsigned muestras = muestras_;
+            for (; a != b; ++a) {
+                const int64_t c = a->ciclo + desplaza;
+                if (c != ciclo) {
+                    if (((actual ^ escrito) | (actual1 ^ escrito1)) != 0) {
+                        const int64_t t = ciclo * porciclo;
+                        const int64_t d = t - tiempo;
+                        if (ciclo >= maximo || d <= 0 || bajo + d >= 10000 || q >= fin || actual1 != escrito1 ||
+                            nalto > 15 || (++muestras & 1023) == 0) [[unlikely]]
+                            break;
+                        bajo += d;
+                        tiempo = t;
+                        std::memcpy(q, &cabeza[0], 8);
+                        std::memcpy(q + 8, &cabeza[1], 8);
+                        q += 1 + nalto;
+                        const auto u = static_cast<size_t>(bajo);
+                        std::memcpy(q, &dosdigitos[2 * (u / 100)], 2);
+                        std::memcpy(q + 2, &dosdigitos[2 * (u % 100)], 2);
+                        q[4] = '\n';
+                        q += 5;
+                        uint64_t cambiados = actual ^ escrito;
+                        do {
+                            const int k = __builtin_ctzll(cambiados);
+                            cambiados &= cambiados - 1;
+                            const uint32_t x = lineas[k] | static_cast<uint32_t>(actual >> k & 1);
+                            std::memcpy(q, &x, 4);
+                            q += 3;
+                        } while (cambiados != 0);
+                        escrito = actual;
+                    }
+                    ciclo = c;
                 }
-                cicloactual_ = c;
-                if ((++muestras_ & 4095) == 0 && lleno_ != 0) [[unlikely]] {
-                    const auto ahora = std::chrono::steady_clock::now();
-                    if (ahora - vaciado_ >= std::chrono::seconds(1)) vacia();
-                }
+                actual = a->valores & mascara;
             }
+            cicloactual_ = ciclo;
+            tiempoescrito_ = tiempo;
+            bajo_ = bajo;
+            actual_[0] = actual;
+            escrito_[0] = escrito;
+            lleno_ = static_cast<size_t>(q - buf_.get());
+            muestras_ = muestras;
+            if (a == b) break;
         }
-        uint64_t v;
-        std::memcpy(&v, a->pines, sizeof v);
-        actual_[0] = v & mascara;
+        // The record that stopped the loop above, the general way.
+        const int64_t c = a->ciclo + desplaza;
+        if (c != cicloactual_) avanza(c);
+        actual_[0] = a->valores & mascara;
+        ++a;
     }
 }
 
