@@ -1,6 +1,7 @@
 #include "prueba/estimulos.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "app/texto.h"
@@ -10,8 +11,53 @@
 
 namespace picaro {
 
+namespace {
+
+// The most common line, "CICLO PIN=0" or "CICLO PIN=1" with a pin that
+// exists, read without taking it into words: what the general reading
+// makes of it, or nullopt for any other line.
+bool lineapin(std::string_view l, Evento& e) {
+    const auto blanco = [](char c) { return c == ' ' || c == '\t'; };
+    size_t i = 0;
+    while (i < l.size() && blanco(l[i])) ++i;
+    const size_t cifras = i;
+    while (i < l.size() && l[i] >= '0' && l[i] <= '9') ++i;
+    if (i == cifras || i - cifras > 18 || i == l.size() || !blanco(l[i])) return false;
+    const int64_t ciclo = *leecuenta(l.substr(cifras, i - cifras));
+    while (i < l.size() && blanco(l[i])) ++i;
+    const size_t desde = i;
+    while (i < l.size() && !blanco(l[i]) && l[i] != '#' && l[i] != '"') ++i;
+    const std::string_view accion = l.substr(desde, i - desde);
+    while (i < l.size() && blanco(l[i])) ++i;
+    if (i < l.size() && l[i] != '#') return false;
+    const size_t igual = accion.find('=');
+    if (igual == std::string_view::npos || igual == 0 || accion.size() != igual + 2) return false;
+    const char nivel = accion[igual + 1];
+    if (nivel != '0' && nivel != '1') return false;
+    // The name in capitals, as the general reading takes it.
+    char nombre[8];
+    if (igual > sizeof nombre) return false;
+    for (size_t k = 0; k < igual; ++k) {
+        const char c = accion[k];
+        nombre[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    const std::string_view n(nombre, igual);
+    const auto pin = n == "MCLR" ? std::optional<NombrePin>(pinmclr) : leenombrepin(n);
+    if (!pin) return false;
+    e.ciclo = ciclo;
+    e.pin = *pin;
+    e.nivel = nivel == '1';
+    return true;
+}
+
+}  // namespace
+
 LineaEstimulo leelineaestimulo(std::string_view linea) {
     LineaEstimulo r;
+    if (Evento e; lineapin(linea, e)) {
+        r.evento = std::move(e);
+        return r;
+    }
     const std::vector<Palabra> p = palabras(linea);
     if (p.empty()) return r;
     auto mal = [&](std::string m) {
@@ -63,6 +109,13 @@ namespace {
 
 // Adds line `n`; false, with the error kept, when it is bad.
 bool anade(Estimulos& r, std::string_view l, int64_t n) {
+    // The common line straight into its place.
+    Evento& nuevo = r.eventos.emplace_back();
+    if (lineapin(l, nuevo)) {
+        nuevo.linea = n;
+        return true;
+    }
+    r.eventos.pop_back();
     LineaEstimulo le = leelineaestimulo(l);
     if (le.error) {
         r.error = ErrorLinea{n, std::move(*le.error)};
@@ -71,9 +124,18 @@ bool anade(Estimulos& r, std::string_view l, int64_t n) {
     }
     if (le.evento) {
         le.evento->linea = n;
-        r.eventos.push_back(*le.evento);
+        r.eventos.push_back(std::move(*le.evento));
     }
     return true;
+}
+
+// Room for the events of a file of stimuli, from its size (a line of a
+// long run takes some 15 bytes), so that a long file is not copied as it
+// grows; a guess, capped.
+void reserva(std::vector<Evento>& v, const std::string& ruta) {
+    std::error_code e;
+    const auto tamano = std::filesystem::file_size(ruta, e);
+    if (!e) v.reserve(static_cast<size_t>(std::min<uintmax_t>(tamano / 12, uintmax_t{1} << 20)));
 }
 
 void ordena(Estimulos& r) {
@@ -96,6 +158,7 @@ Estimulos leeestimulos(std::string_view texto) {
 
 CargaEstimulos cargaestimulos(const std::string& ruta) {
     CargaEstimulos c;
+    reserva(c.estimulos.eventos, ruta);
     LectorLineas lector(ruta);
     std::string linea;
     int64_t n = 0;
@@ -139,11 +202,12 @@ Permisos permisos(const Pic& p, bool watchdog, bool frecuencia, const std::optio
 }
 
 std::string pinrechazado(const Pic& p, const Permisos& e, NombrePin pin, std::string_view escrito) {
-    const std::string modelo(p.modelo.nombre);
-    if (!pinexiste(p, pin)) return "el " + modelo + " no tiene el pin " + std::string(escrito);
+    const std::string_view modelo(p.modelo.nombre);
+    if (!pinexiste(p, pin)) return "el " + std::string(modelo) + " no tiene el pin " + std::string(escrito);
     if (pin.puerto == 'B') {
         if (e.relojexterno && (p.modelo.pinesreloj >> pin.bit & 1) != 0)
-            return "con reloj externo, el pin " + nombrepin(p, pin) + " del " + modelo + " es del oscilador";
+            return "con reloj externo, el pin " + nombrepin(p, pin) + " del " + std::string(modelo) +
+                   " es del oscilador";
         if (e.mclr && pin.bit == p.modelo.pinmclr)
             return e.mclrpalabra ? "el pin " + nombrepin(p, pin) + " es /MCLR: la palabra de configuración activa MCLR"
                                  : "el pin " + nombrepin(p, pin) + " es /MCLR cuando se pulsa MCLR";
@@ -161,11 +225,17 @@ std::optional<ErrorLinea> compruebaeventos(const std::vector<Evento>& eventos, c
     // Reported in the order of the lines, not of the cycles.
     const Evento* primero = nullptr;
     std::string mensaje;
+    // A pin found good once is good again: most files name one or two.
+    std::optional<NombrePin> bueno;
     for (const Evento& ev : eventos) {
         if (primero && ev.linea >= primero->linea) continue;
+        if (ev.accion == Accion::pin && bueno && ev.pin == *bueno) continue;
         const std::string escrito{ev.pin.puerto, static_cast<char>('0' + ev.pin.bit)};
         std::string m = ev.accion == Accion::pin ? pinrechazado(p, e, ev.pin, escrito) : botonrechazado(e, ev.accion);
-        if (m.empty()) continue;
+        if (m.empty()) {
+            if (ev.accion == Accion::pin) bueno = ev.pin;
+            continue;
+        }
         primero = &ev;
         mensaje = std::move(m);
     }
