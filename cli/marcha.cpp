@@ -111,16 +111,9 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     std::optional<Vcd> vcd;
     if (!o.vcd.empty()) {
         // A name the model has no signal for is said before anything runs or is written.
-        if (o.senales) {
-            const std::vector<std::string> hay = Vcd::nombres(p);
-            for (const std::string& n : *o.senales) {
-                if (std::find(hay.begin(), hay.end(), n) != hay.end()) continue;
-                std::string lista;
-                for (const std::string& h : hay) lista += (lista.empty() ? "" : ", ") + h;
-                std::fprintf(stderr, "picaro-cli: el %s no tiene la señal %s (hay %s)\n",
-                             std::string(p.modelo.nombre).c_str(), n.c_str(), lista.c_str());
-                return usomalo;
-            }
+        if (const auto m = o.senales ? senalrechazada(p, *o.senales) : std::nullopt) {
+            std::fprintf(stderr, "picaro-cli: %s\n", m->c_str());
+            return usomalo;
         }
         if (esestandar(o.vcd)) destino.usa(STDOUT_FILENO);
         else if (!destino.abre(o.vcd)) {

@@ -7,6 +7,7 @@
 
 #include "app/texto.h"
 #include "prueba/pines.h"
+#include "prueba/vcd.h"
 
 namespace picaro::cli {
 
@@ -319,16 +320,8 @@ Lectura leeorden(const std::vector<std::string>& args) {
                 if (!entero(v, o.trabajos) || o.trabajos < 1 || o.trabajos > 256)
                     return mal("Número de trabajos no válido: " + v + " (de 1 a 256)");
             } else if (a == "--senales") {
-                std::vector<std::string> l;
-                size_t i0 = 0;
-                for (;;) {
-                    const size_t coma = v.find(',', i0);
-                    l.push_back(v.substr(i0, coma == std::string::npos ? std::string::npos : coma - i0));
-                    if (l.back().empty()) return mal("Lista de señales no válida: " + v + " (por ejemplo B0,B1,W)");
-                    if (coma == std::string::npos) break;
-                    i0 = coma + 1;
-                }
-                o.senales = std::move(l);
+                o.senales = listasenales(v);
+                if (!o.senales) return mal("Lista de señales no válida: " + v + " (por ejemplo B0,B1,W)");
             } else if (a == "--vcd-paso") {
                 o.vcdpaso = true;
             } else if (a == "--junit") {

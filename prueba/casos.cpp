@@ -329,6 +329,7 @@ private:
             if (!v || !compruebavcd(c, *v, estimulo)) return false;
             k.vcd = *v;
         }
+        if (!compruebasenales(c)) return false;
         l_.casos.push_back(std::move(k));
         return true;
     }
@@ -463,6 +464,13 @@ private:
     }
 
     // A case's waveform replaces no input and no other case's waveform.
+    // The signals a case keeps are the model's.
+    bool compruebasenales(const Caso& c) {
+        const auto m = c.senales ? senalrechazada(pic_, *c.senales) : std::nullopt;
+        if (m) problema(nombre_, c.lineasenales, *m);
+        return !m;
+    }
+
     bool compruebavcd(const Caso& c, const std::string& vcd, const std::string& estimulo) {
         const char* que = mismaruta(vcd, ruta_)                           ? "al propio fichero de pruebas"
                           : mismaruta(vcd, l_.programa)                   ? "al programa"
@@ -584,7 +592,8 @@ public:
             } else {
                 vcd_.emplace(
                     s_.pic(), valordecimal(s_.controles().FREC.texto),
-                    [this](std::string_view datos) { return salida_.escribe(datos); }, nullptr,
+                    [this](std::string_view datos) { return salida_.escribe(datos); },
+                    c_.senales ? &*c_.senales : nullptr,
                     k_.placa ? senalesplaca(*k_.placa) : std::vector<Vcd::SenalPlaca>{});
                 m_.vcd(&*vcd_);
             }

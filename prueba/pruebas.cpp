@@ -9,6 +9,7 @@
 #include "asm/texto.h"
 #include "core/modelos.h"
 #include "disasm/formato.h"
+#include "prueba/vcd.h"
 
 namespace picaro {
 
@@ -415,6 +416,7 @@ bool LectorPruebas::linea(std::string_view texto) {
         return true;
     }
     if (const auto r = placa(palabra, w)) return *r;
+    if (const auto r = senales(palabra, w)) return *r;
     if (pidecaso(palabra)) {
         if (!encaso_) return mal(w[0].texto + " va dentro de un caso (tras caso \"nombre\")");
         return lineacaso(palabra, w);
@@ -433,7 +435,32 @@ const std::optional<ErrorLinea>& LectorPruebas::termina() {
     n_ = 0;
     if (p_.programa.empty()) mal("falta la línea programa FICHERO");
     else if (p_.casos.empty()) mal("no hay ningún caso (caso \"nombre\")");
+    else compruebasenales();
     return error_;
+}
+
+std::optional<bool> LectorPruebas::senales(const std::string& palabra, const std::vector<Palabra>& w) {
+    if (palabra != "SENALES" && palabra != "SEñALES" && palabra != "SEÑALES") return std::nullopt;
+    if (!encaso_) return mal(w[0].texto + " va dentro de un caso (tras caso \"nombre\")");
+    if (ejecutado_) return mal(w[0].texto + " va antes del primer ejecuta del caso");
+    if (w.size() < 2 || w[1].texto.empty()) return mal("falta la lista de señales (por ejemplo senales B0,B1,W)");
+    if (w.size() > 2) return mal("sobra " + cita(w[2].texto) + " (las señales van separadas por comas)");
+    Caso& c = p_.casos.back();
+    if (c.senales) return mal("el caso ya tiene " + w[0].texto + " (línea " + std::to_string(c.lineasenales) + ")");
+    c.senales = listasenales(w[1].texto);
+    if (!c.senales) return mal("lista de señales no válida: " + w[1].texto + " (por ejemplo B0,B1,W)");
+    c.lineasenales = n_;
+    return true;
+}
+
+// The signals of a case are those of its waveform.
+bool LectorPruebas::compruebasenales() {
+    for (const Caso& c : p_.casos) {
+        if (!c.senales || !c.vcd.empty()) continue;
+        error_ = ErrorLinea{c.lineasenales, "senales necesita vcd en el mismo caso"};
+        return false;
+    }
+    return true;
 }
 
 LecturaPruebas leepruebas(std::string_view texto) {

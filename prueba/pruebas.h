@@ -30,6 +30,7 @@ namespace picaro {
 //   espera GP2=1 [W=3C ...] each value must be as given
 //   estimulo FICHERO        timed actions, counted from the start of the case
 //   vcd FICHERO             the case's waveform
+//   senales B0,B1,W         the only signals it keeps (as --senales)
 //   pon F10=5 W=3 CUENTA=0  registers and RAM set there, as the register editor sets them
 //   espera ciclos<1200      also ciclos>N: the cycle count compared
 //   mide INICIO FIN         runs to INICIO, then to FIN, and tells the cycles between
@@ -134,6 +135,8 @@ struct Caso {
     Ajustes ajustes;
     std::string estimulo, vcd;
     int64_t lineaestimulo = 0, lineavcd = 0;
+    std::optional<std::vector<std::string>> senales;  // the only signals its waveform keeps
+    int64_t lineasenales = 0;
     std::string placa;  // the case's board, over the file's
     int64_t lineaplaca = 0;
     std::vector<PasoCaso> pasos;
@@ -168,6 +171,9 @@ private:
     // none of them.
     std::optional<bool> placa(const std::string& palabra, const std::vector<Palabra>& w);
     std::optional<bool> lineaplaca(const std::string& palabra, const std::vector<Palabra>& w, PasoCaso& paso);
+    // `senales LISTA`, of a case's waveform: nullopt when the line is not it.
+    std::optional<bool> senales(const std::string& palabra, const std::vector<Palabra>& w);
+    bool compruebasenales();
 
     Pruebas p_;
     int64_t n_ = 0;

@@ -138,6 +138,29 @@ std::vector<std::string> Vcd::nombres(const Pic& p) {
     return n;
 }
 
+std::optional<std::vector<std::string>> listasenales(std::string_view lista) {
+    std::vector<std::string> l;
+    size_t desde = 0;
+    for (;;) {
+        const size_t coma = lista.find(',', desde);
+        l.emplace_back(lista.substr(desde, coma == std::string_view::npos ? std::string_view::npos : coma - desde));
+        if (l.back().empty()) return std::nullopt;
+        if (coma == std::string_view::npos) return l;
+        desde = coma + 1;
+    }
+}
+
+std::optional<std::string> senalrechazada(const Pic& p, const std::vector<std::string>& senales) {
+    const std::vector<std::string> hay = Vcd::nombres(p);
+    for (const std::string& n : senales) {
+        if (std::find(hay.begin(), hay.end(), n) != hay.end()) continue;
+        std::string lista;
+        for (const std::string& h : hay) lista += (lista.empty() ? "" : ", ") + h;
+        return "el " + std::string(p.modelo.nombre) + " no tiene la señal " + n + " (hay " + lista + ")";
+    }
+    return std::nullopt;
+}
+
 Vcd::Vcd(const Pic& p, double freckhz, Sumidero sumidero, const std::vector<std::string>* senales,
          const std::vector<SenalPlaca>& placa)
     : escala_(picaro::escala(freckhz)),

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,13 @@ struct Escala {
     int64_t tiempo(int64_t ciclo) const;
 };
 Escala escala(double freckhz);
+
+// The signals of a list "B0,B1,W" (as --senales and senales take it), or
+// nullopt when a name is empty.
+std::optional<std::vector<std::string>> listasenales(std::string_view lista);
+// Of the names of `senales`, the first the model has no signal for, as
+// "el 16C54 no tiene la señal GP1 (hay B0, ...)"; nullopt when it has all.
+std::optional<std::string> senalrechazada(const Pic& p, const std::vector<std::string>& senales);
 
 // A Value Change Dump (IEEE 1364) of a run: every port pin of the model, W,
 // PC, STATUS, TMR0 and OPTION, the sleep state, and each watchdog reset as an

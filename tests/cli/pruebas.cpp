@@ -118,6 +118,7 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
          cabecera + "caso \"pulsado a los 1000 ciclos\"\n"
                     "  estimulo pulsos.txt\n"
                     "  vcd pulsos.vcd\n"
+                    "  senales GP3,SLEEP,W\n"
                     "  pin GP3=1\n"
                     "  ejecuta hasta dormido\n"
                     "  espera GP2=0 ciclos=12\n"
@@ -223,6 +224,8 @@ TEST_F(Pruebas, CadaFicheroConSuResultado) {
     EXPECT_EQ(d.sucesos.at("WDT"), std::vector<int64_t>{2'304'012});
     // The case's waveform was written.
     const prueba::Ondas o = prueba::porgtkwave(ruta("pulsos.vcd"));
+    EXPECT_EQ(o.nombres, (std::vector<std::string>{"GP3", "W[7]", "W[6]", "W[5]", "W[4]", "W[3]", "W[2]", "W[1]",
+                                                   "W[0]", "SLEEP"}));
     EXPECT_EQ(o.flancos("GP3"), std::vector<int64_t>{1000});
     EXPECT_EQ(o.en("SLEEP", 999), 1);
     EXPECT_EQ(o.en("SLEEP", 1000), 0);
@@ -299,6 +302,9 @@ TEST_F(Pruebas, UnFicheroQueNoSePuedeUsar) {
          "t.prueba:5: con reloj externo, el pin GP5 del 12C508 es del oscilador\n"},
         {cabecera + "caso x\n  estimulo malo.txt\n", 2, "malo.txt:2: falta la acción tras el ciclo\n"},
         {cabecera + "caso x\n  vcd parpadeo.asm\n", 2, "t.prueba:4: el fichero VCD sustituiría al programa\n"},
+        {cabecera + "caso x\n  vcd a.vcd\n  senales GP0,B1\n", 2,
+         "t.prueba:5: el 12C508 no tiene la señal B1 (hay GP0, GP1, GP2, GP3, GP4, GP5, W, PC, STATUS, TMR0, OPTION, "
+         "SLEEP, WDT)\n"},
         {cabecera + "caso x\n  vcd t.prueba\n", 2,
          "t.prueba:4: el fichero VCD sustituiría al propio fichero de pruebas\n"},
         {cabecera + "caso x\n  vcd a.vcd\ncaso y\n  vcd ./a.vcd\n", 2,

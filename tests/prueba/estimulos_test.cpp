@@ -31,6 +31,9 @@ TEST(Estimulos, CadaLineaDaSuSuceso) {
         {"12 mclr", 12, Accion::mclr, 'A', 0, false},
         {"999999999999999999 Wdt", 999999999999999999, Accion::wdt, 'A', 0, false},
         {"3 POR#sin espacio", 3, Accion::por, 'A', 0, false},
+        {"4 mclr=0", 4, Accion::pin, 'M', 0, false},
+        {"6 b1=1#sin espacio", 6, Accion::pin, 'B', 1, true},
+        {"8 \"B2=1\"", 8, Accion::pin, 'B', 2, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linea);

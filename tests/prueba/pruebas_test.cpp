@@ -25,6 +25,7 @@ TEST(Pruebas, ElEjemploCompleto) {
         "  límite 99\n"
         "  estimulo e.txt\n"
         "  vcd o.vcd\n"
+        "  señales GP0,W\n"
         "  pulsa mclr\n"
         "  ejecuta hasta 01A\n"
         "  ejecuta hasta Bucle\n"
@@ -74,6 +75,8 @@ TEST(Pruebas, ElEjemploCompleto) {
     EXPECT_EQ(b.estimulo, "e.txt");
     EXPECT_EQ(b.lineaestimulo, 15);
     EXPECT_EQ(b.vcd, "o.vcd");
+    EXPECT_EQ(b.senales, (std::vector<std::string>{"GP0", "W"}));
+    EXPECT_EQ(b.lineasenales, 17);
     ASSERT_EQ(b.pasos.size(), 6u);
     EXPECT_EQ(b.pasos[0].boton, Accion::mclr);
     EXPECT_EQ(b.pasos[1].hasta, Hasta::direccion);
@@ -150,6 +153,13 @@ TEST(Pruebas, CadaLineaMalaConSuMensaje) {
         {caso + "ejecuta 1 paso\nvcd o.vcd\n", 4, "vcd va antes del primer ejecuta del caso"},
         {caso + "estimulo a\nestímulo b\n", 4, "el caso ya tiene estímulo (línea 3)"},
         {caso + "vcd\n", 3, "falta el nombre del fichero"},
+        {"programa p.asm\nsenales B0\n", 2, "senales va dentro de un caso (tras caso \"nombre\")"},
+        {caso + "vcd o.vcd\nejecuta 1 paso\nsenales B0\n", 5, "senales va antes del primer ejecuta del caso"},
+        {caso + "senales\n", 3, "falta la lista de señales (por ejemplo senales B0,B1,W)"},
+        {caso + "senales B0, W\n", 3, "sobra W (las señales van separadas por comas)"},
+        {caso + "vcd o.vcd\nsenales B0,,W\n", 4, "lista de señales no válida: B0,,W (por ejemplo B0,B1,W)"},
+        {caso + "vcd o.vcd\nsenales B0\nSEÑALES W\n", 5, "el caso ya tiene SEÑALES (línea 4)"},
+        {caso + "senales B0\nejecuta 1 paso\ncaso otro\nvcd o.vcd\n", 3, "senales necesita vcd en el mismo caso"},
     };
     for (const Caso& c : casos) {
         const LecturaPruebas l = leepruebas(c.texto);
