@@ -286,9 +286,10 @@ namespace {
 
 // The waveform written from inside the fast run is, byte for byte, the one
 // written stepping one instruction at a time (--vcd-paso), for every signal,
-// for the pins alone and for a few of each: over models, over writes of the
-// pins by every path (a port, TRIS, INDF, a bit), Timer 0, the watchdog's
-// resets and sleep, and stimuli on the pins, /MCLR and the watchdog.
+// for the pins alone and for a few of each: over every model and the
+// benchmarks' workloads, over writes of the pins by every path (a port,
+// TRIS, INDF, a bit), Timer 0, the watchdog's resets and sleep, and stimuli
+// on the pins, /MCLR and the watchdog.
 TEST_F(Ondas, LaOndaDeLaEjecucionRapidaEsLaDelPasoAPaso) {
     const char* const indirecto =
         "INICIO: MOVLW 00\r\n        TRIS 6\r\n        MOVLW 06\r\n        MOVWF 4\r\n"
@@ -301,6 +302,37 @@ TEST_F(Ondas, LaOndaDeLaEjecucionRapidaEsLaDelPasoAPaso) {
     const char* const gpio =
         "INICIO: MOVLW 00\r\n        TRIS 6\r\nLAZO:   INCF 7,1\r\n        MOVF 7,W\r\n        MOVWF 6\r\n"
         "        BTFSS 6,3\r\n        BSF 6,1\r\n        GOTO LAZO\r\n";
+    // The workloads of the benchmarks: a computed jump into a table (its sum
+    // on port B), a
+    // counted loop, GPIO written every few steps with FSR choosing banks,
+    // and Timer 0 counting the instruction clock with the watchdog cleared
+    // (GPIO showing it).
+    const char* const tabla =
+        "INICIO: CLRF 8\r\n        MOVLW 00\r\n        TRIS 6\r\nBUCLE:  MOVF 8,W\r\n        ANDLW 07\r\n"
+        "        CALL TABLA\r\n        ADDWF 9,1\r\n        MOVWF 6\r\n        INCF 8,1\r\n        GOTO "
+        "BUCLE\r\nTABLA:  ADDWF 2,1\r\n        RETLW 01\r\n        RETLW 02\r\n"
+        "        RETLW 04\r\n        RETLW 08\r\n        RETLW 10\r\n        RETLW 20\r\n        RETLW 40\r\n"
+        "        RETLW 80\r\n        ORG 7FF\r\n        GOTO INICIO\r\n";
+    const char* const decfsz =
+        "ARRANCA: MOVLW 00\r\n        TRIS 6\r\nINICIO: DECFSZ 8,1\r\n        GOTO INICIO\r\n        INCF 6,1\r\n"
+        "        DECFSZ 9,1\r\n        GOTO INICIO\r\n        GOTO INICIO\r\n        ORG 3FF\r\n        GOTO "
+        "ARRANCA\r\n";
+    const char* const gpiobancos =
+        "INICIO: MOVLW 00\r\n        TRIS 6\r\nBUCLE:  INCF 7,1\r\n        MOVF 7,W\r\n        MOVWF 6\r\n"
+        "        BSF 4,5\r\n        MOVWF 10\r\n        BCF 4,5\r\n        XORWF 10,1\r\n        BTFSS 6,0\r\n"
+        "        GOTO BUCLE\r\n        DECF 11,1\r\n        GOTO BUCLE\r\n";
+    const char* const temporizador =
+        "INICIO: MOVLW 00\r\n        TRIS 6\r\n        MOVLW 02\r\n        OPTION\r\nBUCLE:  CLRWDT\r\n"
+        "        MOVF 1,W\r\n        MOVWF 10\r\n        MOVWF 6\r\n"
+        "        BTFSC 1,7\r\n        GOTO ALTO\r\n        INCF 8,1\r\n        GOTO BUCLE\r\nALTO:   CLRF 1\r\n"
+        "        DECF 9,1\r\n        GOTO BUCLE\r\n";
+    // The pins moved by TRIS alone: each latch written while its pins are
+    // inputs, which they then follow.
+    const char* const direcciones =
+        "LAZO:   MOVLW 0FF\r\n        TRIS 6\r\n        TRIS 7\r\n        MOVWF 6\r\n        MOVWF 7\r\n"
+        "        MOVLW 00\r\n        TRIS 6\r\n        TRIS 7\r\n        MOVLW 0FF\r\n        TRIS 7\r\n"
+        "        TRIS 6\r\n        CLRF 6\r\n        CLRF 7\r\n        MOVLW 00\r\n        TRIS 7\r\n"
+        "        TRIS 6\r\n        GOTO LAZO\r\n        ORG 1FF\r\n        GOTO LAZO\r\n";
     struct Caso {
         const char* modelo;
         const char* programa;
@@ -308,9 +340,18 @@ TEST_F(Ondas, LaOndaDeLaEjecucionRapidaEsLaDelPasoAPaso) {
         bool wdt;
         const char* fr = nullptr;  // a T0CKI signal, which Timer 0 counts
     } casos[] = {
-        {"16C54", pulsos, "B0,B1,B2,B3,B4,B5,B6,B7", false}, {"16C54", pulsos, "B0,B3", false, "300000"},
-        {"16C57", indirecto, "A0,B0,B1,B7,C0", false},       {"16C55", dormir, "B0,B1,B2,B3,B4,B5,B6,B7", true},
+        {"16C54", pulsos, "B0,B1,B2,B3,B4,B5,B6,B7", false},
+        {"16C54", pulsos, "B0,B3", false, "300000"},
+        {"16C57", indirecto, "A0,B0,B1,B7,C0", false},
+        {"16C55", dormir, "B0,B1,B2,B3,B4,B5,B6,B7", true},
         {"12C509", gpio, "GP0,GP1,GP2,GP3,GP4,GP5", false},
+        {"12C509", gpiobancos, "GP0,GP2", false},
+        {"12C508", dormir, "GP0,GP1,GP2", true},
+        {"12C508", temporizador, "GP0,GP5", true},
+        {"16C58", tabla, "A0,B0,B7", false},
+        {"16C56", decfsz, "B0,B3", false, "250000"},
+        {"16C57", indirecto, "A0,B0", false},
+        {"16C55", direcciones, "B0,B7,C0", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modelo);
