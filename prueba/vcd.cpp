@@ -321,6 +321,15 @@ constexpr std::array<char, 200> dosdigitos = [] {
     return r;
 }();
 
+// "0000" to "9999".
+constexpr std::array<std::array<char, 4>, 10000> cuatrodigitos = [] {
+    std::array<std::array<char, 4>, 10000> r{};
+    for (int i = 0; i < 10000; ++i)
+        for (int k = 0, v = i; k < 4; ++k, v /= 10)
+            r[static_cast<size_t>(i)][static_cast<size_t>(3 - k)] = static_cast<char>('0' + v % 10);
+    return r;
+}();
+
 }  // namespace
 
 char* Vcd::escribetiempo(char* q, int64_t t) {
@@ -383,10 +392,10 @@ void Vcd::cinta(const Instante* a, const Instante* b, int64_t desplaza) {
         // Mostly a time a few units after the last one, with a few changes
         // of the first word: written here with the state in locals, the rest
         // by avanza.
-        if (porciclo > 0 && !primera_ && !desborde_ && !placacambia_ && tiempoescrito_ >= 0 && alto_ > 0) {
+        if (porciclo > 0 && !primera_ && !desborde_ && !placacambia_ && tiempoescrito_ >= 0 && alto_ > 0 &&
+            actual_[1] == escrito_[1] && nalto_ <= 15) {
             int64_t ciclo = cicloactual_, tiempo = tiempoescrito_, bajo = bajo_;
             uint64_t actual = actual_[0];
-            const uint64_t escrito1 = escrito_[1], actual1 = actual_[1];
             uint64_t escrito = escrito_[0];
             char* q = buf_.get() + lleno_;
             char* const fin = buf_.get() + tambuf - margen;
@@ -401,20 +410,20 @@ void Vcd::cinta(const Instante* a, const Instante* b, int64_t desplaza) {
             for (; a != b; ++a) {
                 const int64_t c = a->ciclo + desplaza;
                 if (c != ciclo) {
-                    if (((actual ^ escrito) | (actual1 ^ escrito1)) != 0) {
+                    if (actual != escrito) {
                         const int64_t t = ciclo * porciclo;
                         const int64_t d = t - tiempo;
-                        if (ciclo >= maximo || d <= 0 || bajo + d >= 10000 || q >= fin || actual1 != escrito1 ||
-                            nalto > 15 || (++muestras & 1023) == 0) [[unlikely]]
+                        // Within this lot of 10000 units, room in the buffer,
+                        // and now and then the clock (avanza).
+                        if (ciclo >= maximo || static_cast<uint64_t>(d - 1) >= static_cast<uint64_t>(9999 - bajo) ||
+                            q >= fin || (++muestras & 1023) == 0) [[unlikely]]
                             break;
                         bajo += d;
                         tiempo = t;
                         std::memcpy(q, &cabeza[0], 8);
                         std::memcpy(q + 8, &cabeza[1], 8);
                         q += 1 + nalto;
-                        const auto u = static_cast<size_t>(bajo);
-                        std::memcpy(q, &dosdigitos[2 * (u / 100)], 2);
-                        std::memcpy(q + 2, &dosdigitos[2 * (u % 100)], 2);
+                        std::memcpy(q, cuatrodigitos[static_cast<size_t>(bajo)].data(), 4);
                         q[4] = '\n';
                         q += 5;
                         uint64_t cambiados = actual ^ escrito;
