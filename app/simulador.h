@@ -407,6 +407,7 @@ private:
     bool ponetexto(Control& c, std::string_view texto);
     void reglasregen();
     bool avanzado();
+    int64_t saltavacias(int64_t pasos, bool marcas);
     bool conplaca() const { return m_.placa.has_value(); }
     Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
     void miraescrituras(Limites& l);
