@@ -288,7 +288,7 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     // the waveform look at end it only when a stop fires.
     ajenas_ = l.escrituras;
     if (vigiando()) l.escrituras |= vigia_.escrituras();
-    if (mirada_ && !mirada_->porpaso && mirada_->cinta == nullptr) [[unlikely]]
+    if (mirada_ && !mirada_->porpaso) [[unlikely]]
         miraescrituras(l);
     if (l.escrituras != ajenas_) {
         l.vigila = [](const Pic& p, int escrita, void* dato) {

@@ -430,9 +430,6 @@ template <Op op, Modo M, int d, int V>
         s.sig = e + 1;
         semantica::efecto<op>::template hace<d>(v);
         s.cuenta(ciclosde(op));
-        if constexpr (M == mA || M == mG || M == mC || op == Op::TRIS)
-            if (s.ojo != nullptr) [[unlikely]]
-                anotapines(s, p);
         // The watchdog's count is cleared after the instruction's cycle.
         if (v.sinwdt) {
             s.wbase = s.ciclos();
@@ -926,7 +923,9 @@ escrita:
     }
     hecho.escritura = -1;
     // A write that ends nothing: what watches the pins sees it.
-    if (lim.mirada) [[unlikely]] {
+    if (s.ojo != nullptr) [[unlikely]] {
+        anotapines(s, p);
+    } else if (lim.mirada) [[unlikely]] {
         if (s.rel.modo == Reloj::parado) s.t0 = s.ciclos();
         s.devuelve(p, e->dir);
         p.contciclos = inicio + s.ciclos();
@@ -950,14 +949,10 @@ generico : {
         if (a >= 0 && vigiladas_[static_cast<size_t>(a)]) {
             hecho.escritura = a;
             PASO_GENERICO();
-            if (s.ojo != nullptr) [[unlikely]]
-                anotapines(s, p);
             goto escrita;
         }
     }
     PASO_GENERICO();
-    if (s.ojo != nullptr) [[unlikely]]
-        anotapines(s, p);
     SIGUE();
 }
 

@@ -54,8 +54,9 @@ static_assert(sizeof(Instante) == 16);
 //
 // With a tape (`cinta` up to `fincinta`) the run writes there instead, with
 // no call: with `porpaso` an Instante after every step, else one after each
-// step that changed a pin of `pines` (port A in bits 0..7, B in 8..15, C in
-// 16..23); and calls `llena` when the tape is full, which empties it.
+// step of `escrituras` that changed a pin of `pines` (port A in bits 0..7, B
+// in 8..15, C in 16..23); and calls `llena` when the tape is full, which
+// empties it.
 struct Mirada {
     virtual void visto(Pic& p) = 0;
     virtual void llena() {}
