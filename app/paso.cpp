@@ -339,8 +339,18 @@ void Simulador::arrancavigia() {
 // What watches the pins sees each write of a port or TRIS, the only steps
 // of the fast run that move them.
 [[gnu::cold, gnu::noinline]] void Simulador::miraescrituras(Limites& l) {
-    for (const int a : {int{PUERTO5}, int{PUERTO6}, int{PUERTO7}, dirtrisa, dirtrisb, dirtrisc})
-        l.escrituras.set(static_cast<size_t>(a));
+    // The ports the model has and, with a tape, whose pins it keeps: file 7
+    // of the 12C50x is RAM, written at will.
+    for (int i = 0; i < 3; ++i) {
+        if (!tienepuerto(m_.pic.modelo, i)) continue;
+        if (mirada_->cinta != nullptr && (mirada_->pines >> (8 * i) & 0xFF) == 0) continue;
+        for (const int a : {PUERTO5 + i, dirtrisa + i}) {
+            // Watched for nothing else, no data stop to check: the tape's alone.
+            if (mirada_->cinta != nullptr && !vigiando() && !l.escrituras[static_cast<size_t>(a)])
+                l.solomirada.set(static_cast<size_t>(a));
+            l.escrituras.set(static_cast<size_t>(a));
+        }
+    }
 }
 
 // The editor boxes are emptied, and the first step after a power-on reset

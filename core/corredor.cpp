@@ -917,6 +917,11 @@ l_vigia : {
 escrita:
     // The registers of data memory are the chip's own during the run.
     s.limites(p);
+    if (s.ojo != nullptr && lim.solomirada[static_cast<size_t>(hecho.escritura)]) [[unlikely]] {
+        hecho.escritura = -1;
+        anotapines(s, p);
+        SIGUE();
+    }
     if (lim.vigila == nullptr || lim.vigila(p, hecho.escritura, lim.dato)) {
         hecho.parada = Parada::escritura;
         goto salida;

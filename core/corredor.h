@@ -86,6 +86,9 @@ struct Limites {
     bool (*vigila)(const Pic& p, int escrita, void* dato) = nullptr;
     void* dato = nullptr;
     Mirada* mirada = nullptr;
+    // Of `escrituras`, those watched only for the tape of `mirada`: `vigila`
+    // is not asked about them.
+    Escrituras solomirada;
 };
 
 enum class Parada : uint8_t {
