@@ -123,7 +123,7 @@ bool Simulador::tanda(int pasos) {
         ++hechos;
         if (vigilado(escrita)) [[unlikely]]
             return true;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !(vigiando() && vigia_.porpaso())) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
             const Recorrido r = rapido(pasos - hechos, true, revisa);
             hechos += r.pasos;
             revisa = false;
@@ -185,8 +185,7 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
         }
         if (vigilado(escrita) || desbordado || m_.pic.dormido || vigilada) [[unlikely]]
             break;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !(vigiando() && vigia_.porpaso()) &&
-            m_.pic.contciclos < hastaciclo_) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && m_.pic.contciclos < hastaciclo_) {
             const Recorrido r = rapido(pasos - hechos, false, revisa);
             hechos += r.pasos;
             revisa = false;
@@ -223,15 +222,18 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     if (vigiando()) l.escrituras |= vigia_.escrituras();
     if (mirada_ && !mirada_->porpaso) [[unlikely]]
         miraescrituras(l);
-    if (l.escrituras != ajenas_) {
-        l.vigila = [](const Pic& p, int escrita, void* dato) {
+    if (vigiando()) [[unlikely]] {
+        miraparadas(l);
+    } else if (l.escrituras != ajenas_) {
+        l.vigila = [](const Pic&, int escrita, void* dato) -> bool {
             auto* s = static_cast<Simulador*>(dato);
-            s->disparada_ = s->vigiando() ? s->vigia_.comprueba(p, escrita) : -1;
-            return s->disparada_ >= 0 || s->ajenas_[static_cast<size_t>(escrita)];
+            s->disparada_ = -1;
+            return s->ajenas_[static_cast<size_t>(escrita)];
         };
         l.dato = this;
     }
     const Recorrido r = corredor_->corre(m_.pic, l);
+    if (l.pruebas != nullptr) disparada_ = r.disparo;
     pasos_ += r.pasos;
     if (conplaca() && r.pasos > 0) [[unlikely]]
         pasaplaca();
@@ -267,6 +269,13 @@ void Simulador::arrancavigia() {
     if (m_.pic.dormido) return false;
     const int d = escribe(m_.pic, m_.pic.memprog[static_cast<size_t>(m_.pic.pc() & 2047)]);
     return d >= 0 && vigiladas_[static_cast<size_t>(d)];
+}
+
+// The data stops are checked inside the run.
+[[gnu::cold, gnu::noinline]] void Simulador::miraparadas(Limites& l) {
+    l.pruebas = vigia_.pruebas();
+    l.npruebas = vigia_.npruebas();
+    if (ajenas_.any()) l.acaban = &ajenas_;
 }
 
 // What watches the pins sees each write of a port or TRIS, the only steps

@@ -410,6 +410,7 @@ private:
     bool conplaca() const { return m_.placa.has_value(); }
     Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
     void miraescrituras(Limites& l);
+    void miraparadas(Limites& l);
     void prepara() {
         if (!m_.c.INS.texto.empty() || !m_.c.codop.texto.empty() || m_.c.WATCHDOG.habilitado) [[unlikely]]
             preparapaso();
