@@ -711,12 +711,13 @@ namespace {
 
 namespace {
 
-// The stops when they are one comparison of a cell with a place of its own
-// and nothing else ends the run.
+// The stops when they are one comparison of a RAM cell, W or STATUS, and
+// nothing else ends the run.
 Prueba* sololinea(const Limites& l) {
     if (l.pruebas == nullptr || l.npruebas != 1 || l.acaban != nullptr) return nullptr;
     Prueba* t = l.pruebas;
-    return t->fuente == fcelda && t->op != Prueba::Op::escrito ? t : nullptr;
+    if (t->op == Prueba::Op::escrito) return nullptr;
+    return t->fuente == fcelda || t->fuente == fbanco || t->fuente == fw || t->fuente == fstatus ? t : nullptr;
 }
 
 }  // namespace
@@ -1069,17 +1070,23 @@ escrita:
     // The registers of data memory are the chip's own during the run.
     s.limites(p);
     if (sola != nullptr) {
-        const int v = *reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(&p) + sola->off);
+        const int v = sola->fuente == fw        ? s.w
+                      : sola->fuente == fstatus ? s.st_()
+                      : sola->fuente == fbanco
+                          ? s.rb[sola->n - 16]
+                          : *reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(&p) + sola->off);
         const bool ahora = compara(*sola, (v >> sola->desp) & sola->masc);
         if (!ahora || sola->antes) {
             sola->antes = ahora;
+            const bool registros = hecho.escritura >= ndirdatos;
             hecho.escritura = -1;
-            if (lim.mirada == nullptr) SIGUE();
+            if (lim.mirada == nullptr || registros) SIGUE();
             goto mira;
         }
         sola->antes = true;
         hecho.disparo = 0;
         hecho.parada = Parada::escritura;
+        if (hecho.escritura >= ndirdatos) hecho.escritura = -1;
         goto salida;
     }
     if (lim.pruebas != nullptr) {
