@@ -267,9 +267,11 @@ void Vigia::pon(std::vector<Condicion> c, const Modelo& m) {
     modelo_ = m;
     escrituras_.reset();
     pruebas_.clear();
+    leepcl_ = false;
     for (const Condicion& x : c_) {
         escrituras_ |= x.escrituras(m);
         pruebas_.push_back(x.prueba(m));
+        leepcl_ = leepcl_ || (x.op != Operador::escrito && x.lugar == Lugar::fichero && x.direccion == PCL);
     }
 }
 

@@ -58,6 +58,9 @@ class Vigia {
 public:
     void pon(std::vector<Condicion> c, const Modelo& m);
     bool vacia() const { return c_.empty(); }
+    // Whether one reads PCL, which every step changes, even one that takes
+    // no cycle.
+    bool leepcl() const { return leepcl_; }
     const Escrituras& escrituras() const { return escrituras_; }
     const std::vector<Condicion>& condiciones() const { return c_; }
     const Modelo& modelo() const { return modelo_; }
@@ -76,6 +79,7 @@ private:
     std::vector<Condicion> c_;
     std::vector<Prueba> pruebas_;  // of each condition
     Escrituras escrituras_;
+    bool leepcl_ = false;
     Modelo modelo_{};
 };
 

@@ -90,7 +90,7 @@ static int ocupada(const Pic& p, int desde, int hasta) {
 int64_t Simulador::saltavacias(int64_t pasos, bool marcas) {
     Pic& p = m_.pic;
     if (p.memprog[static_cast<size_t>(p.pc() & 2047)] != vacia || p.primerciclo || p.dormido || p.tocado || m_.revisa ||
-        mirada_ != nullptr || (vigiando() && vigia_.porpaso()))
+        mirada_ != nullptr || (vigiando() && vigia_.leepcl()))
         return 0;
     const int ud = p.modelo.ultdir;
     int pc = p.pc();

@@ -104,6 +104,8 @@ const Programa programas[] = {
       {"TMR0=40", "W=1"},
       {"escrito TMR0"},
       {"PCL=9"}}},
+    // A program that runs off its end across empty cells, which change PC alone.
+    {{"INCF 10,1", "MOVF 10,0"}, {{"PCL=80"}, {"F10=2"}, {"PCL=1", "W=5"}, {"W=2"}}},
 };
 
 TEST_F(Paradas, ComoElPasoDeReferenciaEnCadaModelo) {
