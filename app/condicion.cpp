@@ -162,7 +162,7 @@ Prueba Condicion::prueba(const Modelo& m) const {
     t.bit = static_cast<int8_t>(bit);
     t.valor = static_cast<int16_t>(valor);
     if (op == Operador::escrito) t.suyas = escrituras(m);
-    afina(t);
+    afina(t, m);
     return t;
 }
 

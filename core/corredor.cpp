@@ -594,7 +594,7 @@ bool compara(const Prueba& t, int v) {
 
 }  // namespace
 
-void afina(Prueba& t) {
+void afina(Prueba& t, const Modelo& m) {
     using L = Prueba::Lugar;
     t.desp = static_cast<uint8_t>(t.bit >= 0 ? t.bit : 0);
     t.masc = static_cast<int16_t>(t.bit >= 0 ? 1 : 0xFF);
@@ -608,7 +608,7 @@ void afina(Prueba& t) {
         t.off = static_cast<int16_t>(offsetof(Pic, regesp) + sizeof(int16_t) * static_cast<size_t>(t.n));
     } else if (t.n >= 16) {
         t.fuente = fbanco;
-    } else if (t.n >= 8) {
+    } else if (t.n >= 8 || (t.n >= 5 && t.n != 6 && !tienepuerto(m, t.n - 5))) {  // RAM, or no port there
         t.fuente = fcelda;
         t.off = static_cast<int16_t>(offsetof(Pic, regfich) + sizeof(int16_t) * static_cast<size_t>(t.n));
     } else if (t.n == STATUS || t.n == TMR0 || t.n == PCL) {

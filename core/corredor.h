@@ -61,7 +61,7 @@ struct Prueba {
     int16_t masc = 0xFF, off = 0, lo = 0, hi = 0;
     bool fuera = false;
 };
-void afina(Prueba& t);
+void afina(Prueba& t, const Modelo& m);
 
 // What a fast run holds apart from the chip, as a check reads it.
 struct Aparte {

@@ -56,7 +56,7 @@ struct Programa {
 
 const Programa programas[] = {
     {{"MOVLW 10", "MOVWF 04", "INCF 00,1", "INCF 12,1", "MOVF 12,0", "MOVWF 06", "MOVLW 20", "ADDWF 04,1", "BSF 04,4",
-      "GOTO 002"},
+      "MOVWF 07", "GOTO 002"},
      {{"F10=7"},
       {"F12>40"},
       {"B0:10=5"},
@@ -71,6 +71,8 @@ const Programa programas[] = {
       {"F12≠0"},
       {"F10<3"},
       {"FSR=F0"},
+      {"F07=9"},
+      {"F05.2=1"},
       {"F10=9", "W=30", "escrito F06"}}},
     // W and STATUS: literals, results to W, INDF reaching PORTB and
     // STATUS (the step's own routine), CLRWDT showing /TO and /PD, a table.
