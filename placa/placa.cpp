@@ -76,6 +76,51 @@ void Placa::recalcula() {
     proximo_ = calculaproximo();
     muestreando_ = false;
     for (const Estado& s : estados_) muestreando_ |= s.terminal.fase == Terminal::Fase::trama;
+    calculaatentos();
+}
+
+// A pin the board neither reads, nor drives, nor joins to another changes
+// nothing on it while the chip drives it: only its TRIS may, where a pull
+// resistor would set the level of the input. The LCD reads RS, R/W and the
+// data lines only while E is high (they are latched at its edges).
+void Placa::calculaatentos() {
+    uint32_t vistos = 0;
+    for (size_t i = 0; i < estados_.size(); ++i) {
+        const Pieza& p = esquema_.piezas[i];
+        switch (p.tipo) {
+            case TipoPieza::led:
+            case TipoPieza::zumbador: vistos |= bitde(p.pin); break;
+            case TipoPieza::display:
+                for (const auto& g : p.segmentos)
+                    if (g) vistos |= bitde(*g);
+                for (const PinPlaca d : p.digitos) vistos |= bitde(d);
+                break;
+            case TipoPieza::lcd:
+                vistos |= bitde(p.e);
+                if (estados_[i].e) {
+                    vistos |= bitde(p.rs);
+                    if (p.rw) vistos |= bitde(*p.rw);
+                    for (const auto& d : p.datos)
+                        if (d) vistos |= bitde(*d);
+                }
+                break;
+            case TipoPieza::serie:
+                if (p.tx) vistos |= bitde(*p.tx);
+                break;
+            default: break;
+        }
+    }
+    atentos_ = (vistos | fuertes_ | juntos_) & usados_;
+    atentostris_ = (atentos_ | debiles_) & usados_;
+}
+
+bool Placa::notaria(const Pines& salidas) const {
+    for (int q = 0; q < puertosplaca; ++q) {
+        const auto s = static_cast<uint8_t>(salidas.salidas[q] & tiene_[q]);
+        const auto n = static_cast<uint8_t>(salidas.niveles[q] & s);
+        if (((s ^ salidas_.salidas[q]) & atentostris(q)) | ((n ^ salidas_.niveles[q]) & atentos(q))) return true;
+    }
+    return false;
 }
 
 int Placa::busca(std::string_view nombre, TipoPieza a, TipoPieza b) const {
@@ -174,10 +219,6 @@ bool Placa::lee(const std::optional<PinPlaca>& p, bool flotante) const {
 
 void Placa::resuelve() {
     uint32_t fuerte0 = 0, fuerte1 = 0, empuje0 = 0, empuje1 = 0, debil0 = 0, debil1 = 0;
-    for (int q = 0; q < puertosplaca; ++q) {
-        empuje1 |= uint32_t{static_cast<uint8_t>(salidas_.salidas[q] & salidas_.niveles[q])} << (8 * q);
-        empuje0 |= uint32_t{static_cast<uint8_t>(salidas_.salidas[q] & ~salidas_.niveles[q])} << (8 * q);
-    }
     std::array<int, pinesplaca> raiz;
     for (int i = 0; i < pinesplaca; ++i) raiz[i] = i;
     auto busca = [&](int i) {
@@ -224,6 +265,12 @@ void Placa::resuelve() {
             default: break;
         }
     }
+    fuertes_ = fuerte0 | fuerte1 | empuje0 | empuje1;
+    debiles_ = debil0 | debil1;
+    for (int q = 0; q < puertosplaca; ++q) {
+        empuje1 |= uint32_t{static_cast<uint8_t>(salidas_.salidas[q] & salidas_.niveles[q])} << (8 * q);
+        empuje0 |= uint32_t{static_cast<uint8_t>(salidas_.salidas[q] & ~salidas_.niveles[q])} << (8 * q);
+    }
     auto calcula = [&](uint32_t m, uint32_t& nivel, uint32_t& definido, uint32_t& corto) {
         const uint32_t f = (fuerte0 | fuerte1) & m, e = (empuje0 | empuje1) & m, d = (debil0 | debil1) & m;
         nivel = (f & fuerte1 & ~fuerte0) | (~f & e & empuje1 & ~empuje0) | (~f & ~e & d & debil1 & ~debil0);
@@ -232,6 +279,7 @@ void Placa::resuelve() {
     };
     calcula(~uint32_t{0}, nivel_, definido_, corto_);
     std::vector<uint32_t> redes;
+    juntos_ = 0;
     if (unidos) {
         std::array<uint32_t, pinesplaca> miembros{};
         for (int i = 0; i < pinesplaca; ++i) miembros[busca(i)] |= uint32_t{1} << i;
@@ -239,6 +287,7 @@ void Placa::resuelve() {
             const uint32_t m = miembros[i];
             if ((m & (m - 1)) == 0) continue;  // a wire of one pin
             redes.push_back(m);
+            juntos_ |= m;
             // Everything on the wire, as if on one pin.
             const auto junta = [m](uint32_t x) { return (x & m) ? m : 0u; };
             const uint32_t f0 = junta(fuerte0), f1 = junta(fuerte1), e0 = junta(empuje0), e1 = junta(empuje1);
