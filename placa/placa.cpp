@@ -172,7 +172,6 @@ void Placa::cambia(double t, const Pines& salidas) {
     if (!(cambiados & usados_)) {
         salidas_ = nuevas;
     } else {
-        for (size_t i = 0; i < estados_.size(); ++i) integra(estados_[i], esquema_.piezas[i], t);
         salidas_ = nuevas;
         resuelve();
         observa(t);
@@ -185,10 +184,7 @@ void Placa::cambia(double t, const Pines& salidas) {
 void Placa::hasta(double t) {
     if (proximo_ > t) return;
     for (double e = calculaproximo(); e <= t && e > ahora_; e = calculaproximo()) {
-        for (size_t i = 0; i < estados_.size(); ++i) {
-            integra(estados_[i], esquema_.piezas[i], e);
-            muestrea(estados_[i], esquema_.piezas[i], e);
-        }
+        for (size_t i = 0; i < estados_.size(); ++i) muestrea(estados_[i], esquema_.piezas[i], e);
         ahora_ = e;
         for (size_t i = 0; i < estados_.size(); ++i) {
             Estado& s = estados_[i];
@@ -267,9 +263,12 @@ void Placa::resuelve() {
     }
     fuertes_ = fuerte0 | fuerte1 | empuje0 | empuje1;
     debiles_ = debil0 | debil1;
+    // A pin no part is wired to is nobody's wire: what the chip drives there
+    // is not looked at (cambia skips it), so it is not kept either.
     for (int q = 0; q < puertosplaca; ++q) {
-        empuje1 |= uint32_t{static_cast<uint8_t>(salidas_.salidas[q] & salidas_.niveles[q])} << (8 * q);
-        empuje0 |= uint32_t{static_cast<uint8_t>(salidas_.salidas[q] & ~salidas_.niveles[q])} << (8 * q);
+        const uint8_t s = salidas_.salidas[q] & static_cast<uint8_t>(usados_ >> (8 * q));
+        empuje1 |= uint32_t{static_cast<uint8_t>(s & salidas_.niveles[q])} << (8 * q);
+        empuje0 |= uint32_t{static_cast<uint8_t>(s & ~salidas_.niveles[q])} << (8 * q);
     }
     auto calcula = [&](uint32_t m, uint32_t& nivel, uint32_t& definido, uint32_t& corto) {
         const uint32_t f = (fuerte0 | fuerte1) & m, e = (empuje0 | empuje1) & m, d = (debil0 | debil1) & m;
@@ -360,11 +359,20 @@ void Placa::observa(double t) {
         switch (p.tipo) {
             case TipoPieza::led:
                 s.visto = definido(p.pin) && nivel(p.pin) == p.activo;
+                if (s.ahora[0] != s.visto) integra(s, p, t);
                 s.ahora[0] = s.visto;
                 break;
-            case TipoPieza::display:
-                for (size_t d = 0; d < s.ahora.size(); ++d) s.ahora[d] = segmentos(p, d);
+            case TipoPieza::display: {
+                bool integrado = false;
+                for (size_t d = 0; d < s.ahora.size(); ++d)
+                    if (const uint8_t g = segmentos(p, d); g != s.ahora[d]) {
+                        // Up to now with the segments lit so far, all digits at once.
+                        if (!integrado) integra(s, p, t);
+                        integrado = true;
+                        s.ahora[d] = g;
+                    }
                 break;
+            }
             case TipoPieza::lcd: {
                 // The controller's inputs have pull-ups; E floating is low.
                 const bool e = lee(p.e, false), rs = lee(p.rs, true), rw = p.rw ? lee(p.rw, true) : false;
@@ -419,6 +427,9 @@ void Placa::observa(double t) {
     }
 }
 
+// A LED's or a display's on-time up to b with what it has lit since the last
+// call. Called only when that changes (and on a copy to read it), so the
+// record follows the part's own pins, not how often the board is looked at.
 void Placa::integra(Estado& s, const Pieza& p, double b) {
     if (p.tipo != TipoPieza::display && p.tipo != TipoPieza::led) return;
     double a = s.desde;
@@ -483,7 +494,6 @@ void Placa::muestrea(Estado& s, const Pieza& p, double b) {
 // ---- the user's actions
 
 void Placa::cambiacontacto(size_t i, bool pulsado) {
-    for (size_t k = 0; k < estados_.size(); ++k) integra(estados_[k], esquema_.piezas[k], ahora_);
     Estado& s = estados_[i];
     const Pieza& p = esquema_.piezas[i];
     s.pulsado = pulsado;
@@ -538,7 +548,6 @@ bool Placa::tecla(std::string_view nombre, char tecla, bool pulsada) {
         if (teclasteclado[k / 4][k % 4] == c) {
             uint16_t& t = estados_[i].teclas;
             t = pulsada ? t | uint16_t(1 << k) : t & uint16_t(~(1 << k));
-            for (size_t j = 0; j < estados_.size(); ++j) integra(estados_[j], esquema_.piezas[j], ahora_);
             resuelve();
             observa(ahora_);
             recalcula();
@@ -552,7 +561,6 @@ bool Placa::escribe(std::string_view nombre, std::string_view texto) {
     if (i < 0 || !esquema_.piezas[i].rx) return false;
     Terminal& r = estados_[i].terminal;
     if (texto.empty()) return true;
-    for (size_t j = 0; j < estados_.size(); ++j) integra(estados_[j], esquema_.piezas[j], ahora_);
     if (r.pendiente.empty()) r.envio = ahora_;
     r.pendiente += texto;
     resuelve();

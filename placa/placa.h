@@ -133,7 +133,8 @@ public:
     const std::vector<std::string>& conflictos() const { return conflictos_; }
     const std::vector<std::string>& historialconflictos() const { return historial_; }
 
-    // The level each wire has now, and whether anything drives it.
+    // The level each wire has now, and whether anything drives it (nothing
+    // does on a pin no part is wired to).
     bool nivel(PinPlaca p) const { return p.indice() < pinesplaca && ((nivel_ >> p.indice()) & 1); }
     bool definido(PinPlaca p) const { return p.indice() < pinesplaca && ((definido_ >> p.indice()) & 1); }
 
