@@ -284,8 +284,8 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     if (conplaca()) [[unlikely]]
         limitaplaca(l);
     l.mirada = mirada_;
-    // The writes that end the run for a board; those the data stops and
-    // the waveform look at end it only when a stop fires.
+    // The writes that end the run for a board (when it would notice them);
+    // those the data stops and the waveform look at end it only when a stop fires.
     ajenas_ = l.escrituras;
     if (vigiando()) l.escrituras |= vigia_.escrituras();
     if (mirada_ && !mirada_->porpaso) [[unlikely]]
