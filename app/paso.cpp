@@ -366,9 +366,10 @@ void Simulador::arrancavigia() {
 // The user answers the message looking at what the steps before this one
 // showed, the mark gone from where this one began; the step then resets.
 [[gnu::cold, gnu::noinline]] void Simulador::desbordawdt() {
-    if (conplaca()) tiempoplaca();  // the board keeps the cycles the reset clears
-    sigueelcrono();                 // the reset that follows clears the count
-    if (callado_) return;           // a replay shows no message
+    // The board keeps the cycles the reset clears.
+    if (conplaca()) tiempoplaca();
+    sigueelcrono();        // the reset that follows clears the count
+    if (callado_) return;  // a replay shows no message
     sincroniza();
     quitamarca();
     v_.mensaje(std::string(desbordamiento), Botones::aceptar, true);
