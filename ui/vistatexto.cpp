@@ -240,7 +240,7 @@ VistaTexto::VistaTexto(QWidget* padre, bool editable) : QAbstractScrollArea(padr
     opcion_.setWrapMode(QTextOption::NoWrap);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
-    alto_ = QFontMetricsF(font()).height();
+    alto_ = 1;
     ajustabarras();
 }
 
@@ -694,7 +694,7 @@ void VistaTexto::ponmargen(qreal m) {
 
 void VistaTexto::ajustabarras() {
     const QFontMetricsF fm(font());
-    alto_ = fm.height();
+    alto_ = qCeil(fm.ascent() + fm.descent());  // as a laid-out line rounds it
     const int vistas = std::max(1, static_cast<int>((viewport()->height() - margen_) / alto_));
     QScrollBar* v = verticalScrollBar();
     v->setPageStep(vistas);
