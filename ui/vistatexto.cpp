@@ -753,6 +753,9 @@ void VistaTexto::paintEvent(QPaintEvent* e) {
     for (int l = primera; l < lineas(); ++l) {
         const qreal y = ylinea(l);
         if (y > zona.bottom()) break;
+        // Only the lines the region asks for: a step repaints two.
+        if (!e->region().intersects(QRect(0, static_cast<int>(std::floor(y)), viewport()->width(), qCeil(alto_))))
+            continue;
         if (l == resaltada_) p.fillRect(QRectF(0, y, viewport()->width(), alto_), fondo);
         const size_t a = iniciolinea(l), b = finlinea(l);
         const std::string u = bytes(a, b);
