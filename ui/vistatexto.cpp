@@ -43,11 +43,10 @@ size_t byteen(std::string_view s, int u) {
 }
 
 // CR LF, CR or LF (or a paragraph separator) become CR LF.
-std::string conlineas(const QString& t) {
+std::string conlineas(std::string_view u) {
     std::string r;
-    const QByteArray u = t.toUtf8();
-    r.reserve(static_cast<size_t>(u.size()));
-    for (qsizetype i = 0; i < u.size(); ++i) {
+    r.reserve(u.size() + u.size() / 32);
+    for (size_t i = 0; i < u.size(); ++i) {
         const char c = u[i];
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < u.size() && u[i + 1] == '\n') ++i;
@@ -61,6 +60,11 @@ std::string conlineas(const QString& t) {
         }
     }
     return r;
+}
+
+std::string conlineas(const QString& t) {
+    const QByteArray u = t.toUtf8();
+    return conlineas(std::string_view(u.constData(), static_cast<size_t>(u.size())));
 }
 
 bool esletra(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -294,9 +298,11 @@ bool VistaTexto::pontexto(std::string texto) {
     bool otras = false;
     for (size_t i = 0; i < texto.size() && !otras; ++i) {
         if (texto[i] == '\r') otras = i + 1 == texto.size() || texto[++i] != '\n';
-        else otras = texto[i] == '\n';
+        else if (texto[i] == '\n') otras = true;
+        else if (texto[i] == '\xE2' && i + 2 < texto.size() && texto[i + 1] == '\x80')
+            otras = texto[i + 2] == '\xA8' || texto[i + 2] == '\xA9';
     }
-    if (otras) texto = conlineas(QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())));
+    if (otras) texto = conlineas(std::string_view(texto));
     if (texto.size() >= maximo) return false;
     b_ = std::move(texto);
     g0_ = g1_ = b_.size();
@@ -310,6 +316,7 @@ bool VistaTexto::pontexto(std::string texto) {
     }
     anchocols_ = std::max(anchocols_, columnas(inicio, b_.size()));
     ini_.shrink_to_fit();
+    noascii_ = static_cast<size_t>(std::count_if(b_.begin(), b_.end(), [](char c) { return c & 0x80; }));
     deshacer_.clear();
     rehacer_.clear();
     agrupable_ = false;
@@ -320,8 +327,9 @@ bool VistaTexto::pontexto(std::string texto) {
     horizontalScrollBar()->setValue(0);
     ajustabarras();
     viewport()->update();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent ev(this, QAccessible::TextUpdated);
+    // A reader is told of a new text it can take whole.
+    if (QAccessible::isActive() && tamano() <= (1u << 20)) {
+        QAccessibleTextUpdateEvent ev(this, 0, QString(), textoplano());
         QAccessible::updateAccessibility(&ev);
     }
     emit cambiado();
@@ -343,6 +351,8 @@ int VistaTexto::columnas(size_t a, size_t b) const {
 
 void VistaTexto::cambia(size_t a, size_t b, const std::string& nuevo) {
     const size_t quitados = b - a;
+    for (size_t i = a; i < b; ++i) noascii_ -= (en(i) & 0x80) != 0;
+    noascii_ += static_cast<size_t>(std::count_if(nuevo.begin(), nuevo.end(), [](char c) { return c & 0x80; }));
     const size_t h = g1_ - g0_;
     if (nuevo.size() > h + quitados) {
         // A gap in proportion to the text, so that growing costs no more
@@ -374,7 +384,7 @@ void VistaTexto::cambia(size_t a, size_t b, const std::string& nuevo) {
 }
 
 void VistaTexto::edita(size_t a, size_t b, std::string nuevo, int clase) {
-    if (!editable_ && clase != 0) return;
+    if (!editable_) return;
     if (a == b && nuevo.empty()) return;
     if (tamano() - (b - a) + nuevo.size() >= maximo) {
         QApplication::beep();
@@ -571,6 +581,8 @@ QRect VistaTexto::rectangulo(size_t p) const {
 
 int VistaTexto::aaccesible(size_t p) const {
     p = std::min(p, tamano());
+    // An ASCII text counts one unit a byte, one less for each line end.
+    if (noascii_ == 0) return static_cast<int>(std::min<size_t>(p - static_cast<size_t>(linea(p)), INT_MAX));
     // Each CR LF counts once; each character as many UTF-16 units as it has.
     int64_t n = 0;
     for (size_t i = 0; i < p; ++i) {
@@ -583,6 +595,18 @@ int VistaTexto::aaccesible(size_t p) const {
 
 size_t VistaTexto::deaccesible(int a) const {
     const size_t n = tamano();
+    if (a <= 0) return 0;
+    if (noascii_ == 0) {
+        // The line whose start counts no more than `a`: ini_[l] - l grows
+        // with l.
+        size_t bajo = 0, alto = ini_.size();
+        while (alto - bajo > 1) {
+            const size_t m = (bajo + alto) / 2;
+            if (ini_[m] - m <= static_cast<size_t>(a)) bajo = m;
+            else alto = m;
+        }
+        return std::min(n, std::min(static_cast<size_t>(a) + bajo, finlinea(static_cast<int>(bajo))));
+    }
     size_t i = 0;
     for (int k = 0; i < n && k < a;) {
         const auto b = static_cast<unsigned char>(en(i));

@@ -147,7 +147,8 @@ private:
     std::string b_;
     size_t g0_ = 0, g1_ = 0;
     std::vector<uint32_t> ini_{0};
-    int anchocols_ = 0;  // the widest line, in columns
+    int anchocols_ = 0;   // the widest line, in columns
+    size_t noascii_ = 0;  // bytes above 127: none, and offsets need no count
     bool editable_;
     size_t cursor_ = 0, ancla_ = 0;
     qreal xdeseada_ = -1;
