@@ -931,6 +931,11 @@ void VistaTexto::keyPressEvent(QKeyEvent* e) {
     const bool sh = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const int pagina = std::max(1, verticalScrollBar()->pageStep());
+    // Alt and Meta keys are the window's (access keys and the like).
+    if (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) {
+        e->ignore();
+        return;
+    }
     if (e->matches(QKeySequence::Copy)) return copia();
     if (e->matches(QKeySequence::SelectAll)) return seleccionatodo();
     if (editable_) {
@@ -968,7 +973,7 @@ void VistaTexto::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_End: return mueve(ctrl ? tamano() : finlinea(lineacursor()), sh);
         default: break;
     }
-    if (!editable_ || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    if (!editable_ || ctrl) {
         e->ignore();
         return;
     }
