@@ -273,14 +273,15 @@ std::string Simulador::bytesfuente(const std::string& texto) const {
 // came from is never the one a later save writes. The model the source names
 // is chosen, and its __CONFIG ticks the boxes. False when it cannot be
 // converted: the messages say why, with their lines.
-bool Simulador::convierte(const std::string& texto, std::vector<MensajeImportacion>& errores) {
+bool Simulador::convierte(const std::string& texto, const std::string& nombre,
+                          std::vector<MensajeImportacion>& errores) {
     const int actual = buscamodelo(m_.pic.modelo.nombre);
     std::vector<std::string> incluidos;
     const auto lee = [&incluidos](const std::string& ruta) {
         incluidos.push_back(ruta);
         return leetexto(ruta);
     };
-    Importacion r = importa(texto, asm_.ruta, actual, lee);
+    Importacion r = importa(texto, nombre, actual, lee);
     if (!r.correcto()) {
         std::string m = "No se puede convertir:";
         // A box of a few lines: a source of another language altogether
@@ -319,7 +320,7 @@ bool Simulador::convierte(const std::string& texto, std::vector<MensajeImportaci
     return true;
 }
 
-void Simulador::cargafuente(const std::string& ruta) {
+void Simulador::cargafuente(const std::string& ruta, const std::string& nombre) {
     asm_.nombra(ruta);
     olvidaleida();
     fuentelatin1_ = false;
@@ -328,7 +329,7 @@ void Simulador::cargafuente(const std::string& ruta) {
         std::vector<MensajeImportacion> errores;
         if (informe.completo && esgpasm(informe.texto) &&
             v_.mensaje(std::string(preguntagpasm), Botones::sino, false) == Respuesta::si &&
-            convierte(informe.texto, errores))
+            convierte(informe.texto, nombre.empty() ? asm_.ruta : nombre, errores))
             return;
         // Bytes that are no UTF-8 are taken for Latin-1, which every byte is.
         fuentelatin1_ = !esutf8(informe.texto);
@@ -521,10 +522,10 @@ void Simulador::abrehex(const std::string& ruta, const std::string& nombre) {
     cargahex(ruta, !memoriavacia(m_.pic), nombre);
 }
 
-void Simulador::abrefuente(const std::string& ruta) {
+void Simulador::abrefuente(const std::string& ruta, const std::string& nombre) {
     if (ruta.empty() || !preguntaasm(Botones::sinocancelar)) return;
     ponfuentetexto("");
-    cargafuente(ruta);
+    cargafuente(ruta, nombre);
 }
 
 }  // namespace picaro

@@ -16,6 +16,15 @@ namespace {
 // deliver a bare line feed).
 bool saltolinea(std::string_view t) { return t.find('\n') != std::string_view::npos; }
 
+// The text the editor shows for a word: its instruction, a word no
+// instruction gives as the data word that writes it back, nothing for an
+// empty cell.
+std::string textoins(int16_t palabra) {
+    if (palabra == vacia) return {};
+    const std::string t = desensambla(palabra);
+    return t == "???" ? insfuente(palabra) : t;
+}
+
 }  // namespace
 
 void Simulador::mpclick(int fila) {
@@ -29,8 +38,7 @@ void Simulador::mpdobleclick(int fila) {
     if (fila < 0 || fila > m_.pic.modelo.ultdir) return;
     m_.filamp = fila;
     clicmp(fila, true);
-    const std::string t = desensambla(m_.pic.memprog[fila]);
-    inscambia(t == "???" ? "" : t, true);
+    inscambia(textoins(m_.pic.memprog[fila]), true);
     avisa();
 }
 
@@ -65,7 +73,7 @@ void Simulador::inscambia(std::string_view texto, bool siempre) {
         inscambia("", false);
         return;
     }
-    const int w = ensamblarins(texto);
+    const int w = ensamblapalabra(texto);
     ponetexto(m_.c.codop, w < 0 ? "???" : hexa(w, 3));
     habilita(m_.c.Entrarins, w >= 0);
 }
@@ -115,8 +123,7 @@ void Simulador::borrarinsclick() {
 // typed for the old program is not stored by a press.
 void Simulador::releeins() {
     const int a = direcvalida();
-    const std::string t = a < 0 ? std::string() : desensambla(m_.pic.memprog[a]);
-    inscambia(t == "???" ? "" : t, true);
+    inscambia(a < 0 ? std::string() : textoins(m_.pic.memprog[a]), true);
     habilita(m_.c.Entrarins, false);
 }
 
@@ -130,7 +137,9 @@ void Simulador::lstclick(int caret, const std::string& listado) {
     // A line of an address beyond the model (assembled for a larger one).
     if (a < 0 || a > m_.pic.modelo.ultdir) return;
     seleccionamp(a);
-    inscambia(desensambla(m_.pic.memprog[a]), false);
+    // An empty cell reads "???" here, as its listing line does.
+    const int16_t w = m_.pic.memprog[a];
+    inscambia(w == vacia ? desensambla(w) : textoins(w), false);
     avisa();
 }
 

@@ -5,6 +5,7 @@
 // window side of the steps is in `sincroniza`, once per batch.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,64 @@ bool Simulador::avanzado() {
     return !hecho.desborde;
 }
 
+// The first cell from `desde` up to `hasta` that holds a word, or `hasta`;
+// four cells a test.
+static int ocupada(const Pic& p, int desde, int hasta) {
+    static_assert(vacia == -1);
+    int i = desde;
+    for (; i + 4 <= hasta; i += 4) {
+        uint64_t v;
+        std::memcpy(&v, &p.memprog[static_cast<size_t>(i)], sizeof v);
+        if (v != ~uint64_t{0}) break;
+    }
+    while (i < hasta && p.memprog[static_cast<size_t>(i)] == vacia) ++i;
+    return i;
+}
+
+// Steps over empty cells take no cycle and change only PC: a program that
+// runs off its end crosses the rest of memory between two instructions, so
+// each crossing is one jump to the next word, not a step per cell (the fast
+// run leaves empty cells to the step). The steps count as they would one by
+// one; a breakpoint on an empty cell still stops the continuous run there,
+// and a waveform, which sees every step, keeps them one by one.
+int64_t Simulador::saltavacias(int64_t pasos, bool marcas) {
+    Pic& p = m_.pic;
+    if (p.memprog[static_cast<size_t>(p.pc() & 2047)] != vacia || p.primerciclo || p.dormido || p.tocado || m_.revisa ||
+        mirada_ != nullptr || (vigiando() && vigia_.porpaso()))
+        return 0;
+    const int ud = p.modelo.ultdir;
+    int pc = p.pc();
+    int64_t k = 0;
+    // Up to the first word or a mark, and one lap of memory at most.
+    if (marcas) {
+        while (k < pasos && k <= ud && p.memprog[static_cast<size_t>(pc & 2047)] == vacia) {
+            pc = (pc + 1) & ud;
+            ++k;
+            if (p.marcasbreak[static_cast<size_t>(pc)] != 0) break;
+        }
+    } else {
+        pc = (pc + 1) & ud;  // the step of the empty cell at PC
+        k = 1;
+        while (k < pasos && k <= ud) {
+            const int64_t n = std::min<int64_t>(ocupada(p, pc, ud + 1) - pc, pasos - k);
+            k += n;
+            pc += static_cast<int>(n);
+            if (pc <= ud) break;
+            pc = 0;
+        }
+    }
+    if (k == 0) return 0;
+    p.regesp[RPC] = static_cast<int16_t>(pc);
+    p.regfich[PCL] = static_cast<int16_t>(pc & 0xFF);
+    p.trasbreak = false;
+    pasos_ += k;
+    m_.filamp = static_cast<int16_t>(pc);
+    m_.cambiosfila += static_cast<int>(std::min<int64_t>(k, 2));
+    p.dirmarca = static_cast<int16_t>(pc);
+    m_.pendiente = true;
+    return k;
+}
+
 // The window side of the steps since the last call, in the order a single
 // step shows it: the mark leaves its place, the state is shown, the row
 // follows PC and the mark is drawn there.
@@ -114,6 +173,10 @@ bool Simulador::tanda(int pasos) {
         // finds the window showing the steps before it, as after a single step.
         if (hechos > 0 && m_.c.WATCHDOG.marcado && m_.pic.contwdt + maxciclospaso >= m_.pic.periodowdt) [[unlikely]]
             break;
+        if (const int64_t k = saltavacias(pasos - hechos, true); k > 0) [[unlikely]] {
+            hechos += k;
+            continue;
+        }
         // Asleep, the steps change nothing until an event wakes the chip.
         const int escrita = escrituraprevia();
         if (!avanzado() || m_.pic.dormido) [[unlikely]] {
@@ -172,6 +235,10 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
     while (hechos < pasos) {
         if (m_.pic.contciclos >= hastaciclo_) [[unlikely]]
             break;
+        if (const int64_t k = saltavacias(pasos - hechos, false); k > 0) [[unlikely]] {
+            hechos += k;
+            continue;
+        }
         ++hechos;
         const int escrita = escrituraprevia();
         // A watched write by the step made here ends the batch as the fast run's does.

@@ -202,9 +202,10 @@ public:
     // Open a file as program memory or as source, as the load commands do
     // once the file is chosen: the save question, then the reading. The HEX
     // reader's messages name the file `nombre` (picaro-cli reads standard
-    // input from a copy).
+    // input from a copy); a gpasm source's includes are found from the folder
+    // of `nombre` ("-": the working folder).
     void abrehex(const std::string& ruta, const std::string& nombre);
-    void abrefuente(const std::string& ruta);
+    void abrefuente(const std::string& ruta, const std::string& nombre = {});
     const ResultadoCarga& ultimacarga() const { return cargado_; }
     // A configuration word (__CONFIG) as the chip reads it, on the boxes of
     // the watchdog and, on the 12C50x, MCLR and the external clock.
@@ -407,6 +408,7 @@ private:
     bool ponetexto(Control& c, std::string_view texto);
     void reglasregen();
     bool avanzado();
+    int64_t saltavacias(int64_t pasos, bool marcas);
     bool conplaca() const { return m_.placa.has_value(); }
     Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
     void miraescrituras(Limites& l);
@@ -457,8 +459,8 @@ private:
     void cargahex(const std::string& ruta, bool conservada, const std::string& nombre);
     ResultadoCarga cargado_;
     ResultadoEnsamblado ensamblado_;
-    void cargafuente(const std::string& ruta);
-    bool convierte(const std::string& texto, std::vector<MensajeImportacion>& errores);
+    void cargafuente(const std::string& ruta, const std::string& nombre = {});
+    bool convierte(const std::string& texto, const std::string& nombre, std::vector<MensajeImportacion>& errores);
     bool ponfuentetexto(std::string texto);
     // The source as read from its file, while the text is unchanged.
     struct Leida {

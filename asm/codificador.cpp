@@ -112,4 +112,12 @@ int16_t ensamblarins(std::string_view texto) {
     return v < 0 ? -1 : static_cast<int16_t>(ins->base + v);
 }
 
+int16_t ensamblapalabra(std::string_view texto) {
+    const std::string_view t = recorta(texto);
+    const size_t blanco = t.find(' ');
+    if (blanco == std::string_view::npos || mayusculas(t.substr(0, blanco)) != "DW") return ensamblarins(texto);
+    const std::string_view valor = recorta(t.substr(blanco));
+    return static_cast<int16_t>(numero(valor, 0xFFF));
+}
+
 }  // namespace picaro

@@ -13,6 +13,11 @@ namespace picaro {
 // the word editor: it allocates at most a few short strings.
 int16_t ensamblarins(std::string_view texto);
 
+// A word as the word editor takes it: an instruction, as above, or a data
+// word written as the DW directive writes it ("DW 001"), any word 0..FFF,
+// those no instruction gives included.
+int16_t ensamblapalabra(std::string_view texto);
+
 // The file number of a register name ("STATUS" -> "3"), compared in upper
 // case; any other text unchanged.
 std::string nombrereg(std::string_view texto);

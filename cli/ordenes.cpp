@@ -209,7 +209,7 @@ struct Sesion {
     // was converted.
     bool ensamblafuente(bool dice = false) {
         v.eco = false;
-        s.abrefuente(v.ruta);
+        s.abrefuente(v.ruta, v.fichero);
         const ResultadoCarga& c = s.ultimacarga();
         if (!c.conversion.empty()) {
             v.eco = true;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "files/informe.h"
 
@@ -114,6 +115,9 @@ LectorLineas::Estado LectorLineas::siguiente(std::string& linea) {
 std::optional<std::string> leetexto(const std::string& ruta) {
     LectorLineas lector(ruta);
     std::string texto, linea;
+    // A file's size ahead: one allocation rather than a peak of two copies.
+    std::error_code ec;
+    if (const auto n = std::filesystem::file_size(ruta, ec); !ec) texto.reserve(std::min<uintmax_t>(n, 1u << 30));
     bool primera = true;
     for (;;) {
         switch (lector.siguiente(linea)) {

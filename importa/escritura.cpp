@@ -81,6 +81,10 @@ std::string escribe(const Proceso& p) {
         return hexpicaro(c.valor);
     };
     std::string r;
+    // About the size of the output ahead, so that it is not copied as it grows.
+    size_t previsto = 0;
+    for (const Salida& s : p.lineas) previsto += s.texto.size() + s.comentario.size() + 48;
+    r.reserve(previsto);
     for (const Salida& s : p.lineas) {
         switch (s.tipo) {
             case Salida::Tipo::texto: r += s.texto; break;

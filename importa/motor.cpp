@@ -22,7 +22,13 @@ Proceso Motor::ejecuta() {
         empieza();
         bloque(ficheros_[0].lineas, true);
         if (!fin_) cierra();
-        if (pasada_ == 1) tabla1_ = vivos_;
+        if (pasada_ == 1) {
+            tabla1_ = vivos_;
+            // About a line out for each line in: one allocation, not the
+            // peak of two copies each doubling makes.
+            const size_t n = ficheros_[0].lineas.size();
+            r_.lineas.reserve(n + n / 16 + 256);
+        }
     }
     r_.modelo = modelo_;
     r_.modelodefuente = procesador_ != nullptr;

@@ -657,6 +657,24 @@ private:
         return m_.avanza(meta);
     }
 
+    // The ends a run can meet whatever it was run to.
+    void cortada(const PasoCaso& paso, Detencion parada) {
+        switch (parada) {
+            case Detencion::vacio:
+                falla(paso.linea, "ejecuta",
+                      "no hay instrucciones que ejecutar tras " + ciclos(m_.reloj()) + " del caso");
+                break;
+            case Detencion::interrumpida:
+                falla(paso.linea, "interrumpido", "interrumpido");
+                r_.interrumpido = true;
+                break;
+            case Detencion::fallo:
+                falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
+                break;
+            default: break;
+        }
+    }
+
     // `ejecuta hasta CONDICIÓN`: the run with the condition as the
     // simulator's only data stop (the file was checked with the same reading).
     void ejecutacondicion(const PasoCaso& paso) {
@@ -681,16 +699,8 @@ private:
                 falla(paso.linea, "ejecuta", "el PIC sigue en reset (MCLR=0) sin estímulo que lo suelte y " + falta);
                 break;
             case Detencion::vacio:
-                falla(paso.linea, "ejecuta",
-                      "no hay instrucciones que ejecutar tras " + ciclos(m_.reloj()) + " del caso");
-                break;
             case Detencion::interrumpida:
-                falla(paso.linea, "interrumpido", "interrumpido");
-                r_.interrumpido = true;
-                break;
-            case Detencion::fallo:
-                falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
-                break;
+            case Detencion::fallo: cortada(paso, parada); break;
         }
     }
 
@@ -742,16 +752,8 @@ private:
                       "el PIC sigue en reset (MCLR=0) sin estímulo que lo suelte y PC no llegó a " + destino);
                 break;
             case Detencion::vacio:
-                falla(paso.linea, "ejecuta",
-                      "no hay instrucciones que ejecutar tras " + ciclos(m_.reloj()) + " del caso");
-                break;
             case Detencion::interrumpida:
-                falla(paso.linea, "interrumpido", "interrumpido");
-                r_.interrumpido = true;
-                break;
-            case Detencion::fallo:
-                falla(c_.lineavcd, "vcd", k_.vcd + ": " + conmotivo(errorescritura, salida_.motivo()));
-                break;
+            case Detencion::fallo: cortada(paso, parada); break;
         }
     }
 

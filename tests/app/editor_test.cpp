@@ -12,8 +12,21 @@ using Editor = ConSimulador;
 
 TEST_F(Editor, LaInstruccionSeCodificaAlEscribirla) {
     const std::pair<const char*, const char*> casos[] = {
-        {"MOVLW 5", "C05"},  {"movlw 5", "C05"}, {"MOVLW", "???"},        {"", "???"},
-        {"GOTO 1FF", "BFF"}, {"XYZ", "???"},     {"BSF STATUS,Z", "543"},
+        {"MOVLW 5", "C05"},
+        {"movlw 5", "C05"},
+        {"MOVLW", "???"},
+        {"", "???"},
+        {"GOTO 1FF", "BFF"},
+        {"XYZ", "???"},
+        {"BSF STATUS,Z", "543"},
+        // Data words, also those no instruction gives.
+        {"DW 001", "001"},
+        {"dw 0FFF", "FFF"},
+        {" DW  C05 ", "C05"},
+        {"DW 1000", "???"},
+        {"DW", "???"},
+        {"DW 1,2", "???"},
+        {"DW X", "???"},
     };
     for (const auto& [texto, codigo] : casos) {
         s.poneins("NOP");
@@ -108,6 +121,14 @@ TEST_F(Editor, DobleClickLeeLaPalabra) {
     s.eje1();  // the step empties both; the box is read again all the same
     s.mpdobleclick(0x21);
     EXPECT_EQ(c.codop.texto, "???");
+    // A word no instruction gives reads as the data word, and goes back as it was.
+    p.memprog[0x22] = 0x01F;
+    s.mpdobleclick(0x22);
+    EXPECT_EQ(c.INS.texto, "DW 01F");
+    EXPECT_EQ(c.codop.texto, "01F");
+    s.ponedirec("023");
+    s.entrarins();
+    EXPECT_EQ(p.memprog[0x23], 0x01F);
 }
 
 TEST_F(Editor, BorrarVaciaLaCeldaYMarcaElDocumento) {

@@ -90,60 +90,90 @@ struct Maquina {
 
 TEST(Tandas, LosPasosEnTandaDejanElChipYLaPantallaComoUnoAUno) {
     constexpr long pasos = 30000;
+    // Some cells empty, or nearly all: a program with gaps, or one that
+    // runs off its end into the rest of memory.
     for (int modelo = 0; modelo < static_cast<int>(modelos.size()); ++modelo) {
-        for (bool watchdog : {false, true}) {
-            const Caso k{modelo, watchdog, static_cast<unsigned>(modelo * 2 + watchdog)};
-            SCOPED_TRACE(std::string(modelos[static_cast<size_t>(modelo)].nombre) + (watchdog ? " WDT" : ""));
-            std::mt19937 azar(k.semilla);
-            std::array<int16_t, 2048> memoria{};
-            // A third of the words name files 0..7, where the refresh has work,
-            // the rest RAM; TRIS and OPTION are frequent, SLEEP rare so that
-            // the runs go on; some cells are empty.
-            for (auto& w : memoria) {
-                const unsigned r = azar();
-                switch (r % 16) {
-                    case 0: w = vacia; break;
-                    case 1:
-                        w = static_cast<int16_t>(std::array{0x002, 0x005, 0x006, 0x007}[(r >> 4) % 4]);
-                        break;  // OPTION, TRIS
-                    case 2: w = static_cast<int16_t>((r >> 4) % 97 == 0 ? 0x003 : 0x004); break;
-                    default: {
-                        w = static_cast<int16_t>((r >> 8) & 0xFFF);
-                        if (w == 0x003) w = 0;
-                        if (w < 0x800 && r % 16 > 6) w = static_cast<int16_t>(w | 0x08);  // f 8..31
+        for (int vacias : {1, 62}) {
+            for (bool watchdog : {false, true}) {
+                const Caso k{modelo, watchdog, static_cast<unsigned>(modelo * 2 + watchdog + vacias)};
+                SCOPED_TRACE(std::string(modelos[static_cast<size_t>(modelo)].nombre) + (watchdog ? " WDT" : "") +
+                             " empty " + std::to_string(vacias) + "/64");
+                std::mt19937 azar(k.semilla);
+                std::array<int16_t, 2048> memoria{};
+                // A third of the words name files 0..7, where the refresh has work,
+                // the rest RAM; TRIS and OPTION are frequent, SLEEP rare so that
+                // the runs go on.
+                for (auto& w : memoria) {
+                    const unsigned r = azar();
+                    if (static_cast<int>((r >> 24) % 64) < vacias) {
+                        w = vacia;
+                        continue;
+                    }
+                    switch (r % 16) {
+                        case 0: w = vacia; break;
+                        case 1:
+                            w = static_cast<int16_t>(std::array{0x002, 0x005, 0x006, 0x007}[(r >> 4) % 4]);
+                            break;  // OPTION, TRIS
+                        case 2: w = static_cast<int16_t>((r >> 4) % 97 == 0 ? 0x003 : 0x004); break;
+                        default: {
+                            w = static_cast<int16_t>((r >> 8) & 0xFFF);
+                            if (w == 0x003) w = 0;
+                            if (w < 0x800 && r % 16 > 6) w = static_cast<int16_t>(w | 0x08);  // f 8..31
+                        }
                     }
                 }
-            }
-            const int pines = static_cast<int>(azar() & 0xFFF);
+                const int pines = static_cast<int>(azar() & 0xFFF);
 
-            Maquina uno(k, memoria, pines), dos(k, memoria, pines), tres(k, memoria, pines);
-            // Batches of any length, the chips compared after each.
-            long hechos = 0;
-            while (hechos < pasos) {
-                const int64_t n = dos.s.avanzavarios(1 + azar() % 300);
-                for (int64_t i = 0; i < n; ++i) uno.s.eje1();
-                hechos += n;
-                ASSERT_EQ(volcado(dos.s.pic()), volcado(uno.s.pic())) << "after " << hechos << " steps";
-            }
-            dos.s.sincroniza();
-            // The continuous run counts its steps by batches: exact only when
-            // no watchdog overflow cuts one short.
-            if (!watchdog) {
-                tres.v.restantes = hechos;
-                tres.s.ejecutar();
-                EXPECT_EQ(volcado(tres.s.pic()), volcado(uno.s.pic()));
-                EXPECT_EQ(volcado(pantalla(tres.s.pic(), tres.s.controles())),
+                Maquina uno(k, memoria, pines), dos(k, memoria, pines), tres(k, memoria, pines);
+                // Batches of any length, the chips compared after each.
+                long hechos = 0;
+                while (hechos < pasos) {
+                    const int64_t n = dos.s.avanzavarios(1 + azar() % 300);
+                    for (int64_t i = 0; i < n; ++i) uno.s.eje1();
+                    hechos += n;
+                    ASSERT_EQ(volcado(dos.s.pic()), volcado(uno.s.pic())) << "after " << hechos << " steps";
+                }
+                dos.s.sincroniza();
+                // The continuous run counts its steps by batches: exact only when
+                // no watchdog overflow cuts one short.
+                if (!watchdog) {
+                    tres.v.restantes = hechos;
+                    tres.s.ejecutar();
+                    EXPECT_EQ(volcado(tres.s.pic()), volcado(uno.s.pic()));
+                    EXPECT_EQ(volcado(pantalla(tres.s.pic(), tres.s.controles())),
+                              volcado(pantalla(uno.s.pic(), uno.s.controles())));
+                    EXPECT_EQ(tres.s.filamp(), uno.s.filamp());
+                    EXPECT_EQ(tres.v.marcas.back(), uno.v.marcas.back());
+                }
+                EXPECT_EQ(volcado(dos.s.pic()), volcado(uno.s.pic()));
+                EXPECT_EQ(volcado(pantalla(dos.s.pic(), dos.s.controles())),
                           volcado(pantalla(uno.s.pic(), uno.s.controles())));
-                EXPECT_EQ(tres.s.filamp(), uno.s.filamp());
-                EXPECT_EQ(tres.v.marcas.back(), uno.v.marcas.back());
+                EXPECT_EQ(dos.s.controles().direc.texto, uno.s.controles().direc.texto);
+                EXPECT_EQ(dos.v.mensajes.size(), uno.v.mensajes.size());
             }
-            EXPECT_EQ(volcado(dos.s.pic()), volcado(uno.s.pic()));
-            EXPECT_EQ(volcado(pantalla(dos.s.pic(), dos.s.controles())),
-                      volcado(pantalla(uno.s.pic(), uno.s.controles())));
-            EXPECT_EQ(dos.s.controles().direc.texto, uno.s.controles().direc.texto);
-            EXPECT_EQ(dos.v.mensajes.size(), uno.v.mensajes.size());
         }
     }
+}
+
+// A program that runs off its end crosses empty memory in no time, and a
+// breakpoint on an empty cell still stops the continuous run there.
+TEST_F(ConSimulador, LaMemoriaVaciaSeCruzaYUnBreakEnEllaLaDetiene) {
+    programa({"INCF 10,1"});
+    desde(0);
+    s.seleccionamp(300);
+    s.breakclick();
+    s.ejecutar();
+    EXPECT_FALSE(p.ejecutando);
+    EXPECT_EQ(p.pc(), 300);
+    EXPECT_EQ(p.regfich[PCL], 300 & 0xFF);
+    EXPECT_EQ(p.regfich[0x10], 1);
+    // Past the mark, each lap is one instruction.
+    s.seleccionamp(300);
+    s.breakclick();
+    const int64_t vueltas = 200000;
+    s.avanzavarios(vueltas * (p.modelo.ultdir + 1));
+    EXPECT_EQ(p.regfich[0x10], (1 + vueltas) & 0xFF);
+    EXPECT_EQ(p.pc(), 300);
 }
 
 // Steps that leave PC where it was (a jump, a call or a store into PCL onto

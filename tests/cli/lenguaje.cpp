@@ -150,6 +150,27 @@ TEST_F(Lenguaje, AsmRunYPruebaConviertenUnaFuenteGpasm) {
         << o.err;
 }
 
+// From standard input, a gpasm source's own includes are found in the
+// working folder, as `importa -` finds them.
+TEST_F(Lenguaje, UnaFuenteGpasmPorLaEntradaEstandarIncluyeDesdeLaCarpetaDeTrabajo) {
+    pon("cuenta.inc", "CUENTA EQU 0x10\n");
+    const std::string fuente = "\tlist p=16c54\n\t#include \"cuenta.inc\"\nbucle\tincf CUENTA,f\n\tgoto bucle\n\tend\n";
+    prueba::Como como;
+    como.entrada = fuente;
+    const Proceso a = cli({"asm", "-", "-o", "-"}, como);
+    EXPECT_EQ(a.estado, 0) << a.err;
+    EXPECT_EQ(a.out, ":04000000B002000A40\r\n:00000001FF\r\n");
+    EXPECT_EQ(a.err, "-: escrito para gpasm, convertido al lenguaje de Picaro (modelo 16C54)\n");
+    const Proceso r = cli({"run", "-", "-n", "5"}, como);
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_NE(r.out.find("F: 00 00 00 18 E0 00 00 00 00 00 00 00 00 00 00 00\nB0: 02"), std::string::npos) << r.out;
+    // Missing there, the message names standard input and the line.
+    como.entrada = "\tlist p=16c54\n\t#include \"nada.inc\"\n\tend\n";
+    const Proceso n = cli({"asm", "-", "-o", "-"}, como);
+    EXPECT_EQ(n.estado, 1);
+    EXPECT_NE(n.err.find("-:2: No se puede leer el fichero: nada.inc."), std::string::npos) << n.err;
+}
+
 TEST_F(Lenguaje, UnaFuenteGpasmQueNoSeConvierteDiceCadaProblemaConSuLinea) {
     pon("mal.asm", "\tlist p=16c54\n\tgoto nada\n\taddlw 1\n\tend\n");
     pon("mal.prueba", "programa mal.asm\ncaso \"x\"\nejecuta 1 pasos\n");

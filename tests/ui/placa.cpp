@@ -106,6 +106,22 @@ TEST_F(Panel, UnBotonYUnaTeclaLleganAlPrograma) {
     EXPECT_EQ(sim().pic().regfich[7] & 0xF0, 0xF0);
 }
 
+// With the panel open, Tab goes on from the window's last control to the
+// panel's buttons and the terminal's line, then back to the first.
+TEST_F(Panel, ElTabuladorRecorreElPanel) {
+    placa("serie TERM tx=A0 rx=A1 9600\n");
+    v->activateWindow();
+    w("cronocero")->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> visto;
+    for (int i = 0; i < 8; ++i) {
+        teclareal(Qt::Key_Tab);
+        visto.push_back(QApplication::focusWidget()->objectName().toStdString());
+        if (visto.back() == "PIC") break;
+    }
+    EXPECT_EQ(visto, (std::vector<std::string>{"anadirpieza", "cargarplaca", "salvarplaca", "exportarplaca",
+                                               "escribeTERM", "PIC"}));
+}
+
 // A press wakes a sleeping 12C508 as a click on the pin's box does.
 TEST_F(Panel, UnBotonDespiertaAlChipDormido) {
     eligemodelo("12C508");
