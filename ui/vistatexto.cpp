@@ -724,7 +724,9 @@ void VistaTexto::ajustabarras() {
     v->setPageStep(vistas);
     v->setRange(0, std::max(0, lineas() - vistas));
     QScrollBar* h = horizontalScrollBar();
-    const int ancho = qCeil(anchocols_ * fm.horizontalAdvance(QLatin1Char('0')) * 1.25 + 2 * margen_);
+    // Monospace: the columns give the width, with a little over for the
+    // listing's tab stops, a little wider than eight columns.
+    const int ancho = qCeil((anchocols_ + 3) * fm.horizontalAdvance(QLatin1Char('0')) + 2 * margen_);
     h->setPageStep(viewport()->width());
     h->setRange(0, std::max(0, ancho - viewport()->width()));
 }
@@ -736,7 +738,12 @@ void VistaTexto::vercursor() {
     QScrollBar* h = horizontalScrollBar();
     const int w = viewport()->width();
     if (r.left() < margen_) h->setValue(h->value() + r.left() - qRound(margen_));
-    else if (r.right() > w - margen_) h->setValue(h->value() + r.right() - w + qRound(margen_) + 1);
+    else if (r.right() > w - margen_) {
+        // The width is an estimate: the caret's line may need more.
+        const int x = h->value() + r.right() - w + qRound(margen_) + 1;
+        if (x > h->maximum()) h->setMaximum(x);
+        h->setValue(x);
+    }
 }
 
 void VistaTexto::verlinea(int l) {
