@@ -1,10 +1,13 @@
 // The window's peak memory with a large source, as the user gets there: the
 // file loaded through "Cargar ASM" and its dialog, assembled with "--->",
 // three single steps. Prints the file's size, the peak resident set (VmHWM)
-// after each stage and the peak of an empty window, in kB.
+// after each stage and the peak of an empty window, in kB; then the time a
+// key typed at the start of the source takes, with the window's refresh.
 //   bench_memoriaventana FICHERO.asm
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include <sys/stat.h>
 #include <cstdio>
@@ -54,7 +57,22 @@ int main(int argc, char** argv) {
     pulsa("Ensamblar");
     const long ensamblada = pico();
     for (int i = 0; i < 3; ++i) pulsa("eje1");
-    std::printf("bytes=%lld vacia_kB=%ld carga_kB=%ld ensamblado_kB=%ld pasos_kB=%ld\n",
-                static_cast<long long>(s.st_size), vacia, cargada, ensamblada, pico());
+    const long pasos = pico();
+    QWidget* fuente = v.findChild<QWidget*>(QStringLiteral("source"));
+    fuente->setFocus();
+    const auto tecla = [&](int k, const QString& t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, m, t);
+        QCoreApplication::sendEvent(fuente, &e);
+        QCoreApplication::processEvents();
+    };
+    tecla(Qt::Key_Home, {}, Qt::ControlModifier);
+    tecla(Qt::Key_X, QStringLiteral("x"));  // the first moves the gap there
+    constexpr int teclas = 200;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < teclas; ++i) tecla(Qt::Key_X, QStringLiteral("x"));
+    const double us = static_cast<double>(t.nsecsElapsed()) / 1000 / teclas;
+    std::printf("bytes=%lld vacia_kB=%ld carga_kB=%ld ensamblado_kB=%ld pasos_kB=%ld tecla_us=%.0f\n",
+                static_cast<long long>(s.st_size), vacia, cargada, ensamblada, pasos, us);
     return 0;
 }
