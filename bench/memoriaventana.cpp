@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     t.start();
     for (int i = 0; i < teclas; ++i) tecla(Qt::Key_X, QStringLiteral("x"));
     const double us = static_cast<double>(t.nsecsElapsed()) / 1000 / teclas;
-    std::printf("bytes=%lld vacia_kB=%ld carga_kB=%ld ensamblado_kB=%ld pasos_kB=%ld tecla_us=%.0f\n",
-                static_cast<long long>(s.st_size), vacia, cargada, ensamblada, pasos, us);
+    std::printf("bytes=%lld vacia_kB=%ld carga_kB=%ld ensamblado_kB=%ld pasos_kB=%ld tecla_us=%.0f tecleo_kB=%ld\n",
+                static_cast<long long>(s.st_size), vacia, cargada, ensamblada, pasos, us, pico());
     return 0;
 }

@@ -67,6 +67,10 @@ std::string conlineas(const QString& t) {
     return conlineas(std::string_view(u.constData(), static_cast<size_t>(u.size())));
 }
 
+// The gap a text of `n` bytes gets: in proportion, so that growing costs no
+// more than a copy now and then.
+size_t hueco(size_t n) { return std::max<size_t>(4096, n / 16); }
+
 bool esletra(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
 constexpr size_t maximo = UINT32_MAX;
@@ -305,6 +309,10 @@ bool VistaTexto::pontexto(std::string texto) {
     if (otras) texto = conlineas(std::string_view(texto));
     if (texto.size() >= maximo) return false;
     b_ = std::move(texto);
+    // Room for a gap now, while the window holds little else: made at the
+    // first key, it would hold the old buffer and the new one beside the
+    // listing.
+    if (editable_ && b_.capacity() < b_.size() + hueco(b_.size())) b_.reserve(b_.size() + hueco(b_.size()));
     g0_ = g1_ = b_.size();
     ini_.assign(1, 0);
     anchocols_ = 0;
@@ -355,14 +363,12 @@ void VistaTexto::cambia(size_t a, size_t b, const std::string& nuevo) {
     noascii_ += static_cast<size_t>(std::count_if(nuevo.begin(), nuevo.end(), [](char c) { return c & 0x80; }));
     const size_t h = g1_ - g0_;
     if (nuevo.size() > h + quitados) {
-        // A gap in proportion to the text, so that growing costs no more
-        // than a copy now and then.
         const size_t n = tamano();
-        const size_t hueco = std::max<size_t>({nuevo.size(), 4096, n / 16});
+        const size_t h2 = std::max(nuevo.size(), hueco(n));
         muevehueco(n);
-        b_.resize(n + hueco);
+        b_.resize(n + h2);
         g0_ = n;
-        g1_ = n + hueco;
+        g1_ = n + h2;
     }
     muevehueco(b);
     g0_ = a;
