@@ -868,6 +868,7 @@ void VistaTexto::reiniciaparpadeo() {
 }
 
 void VistaTexto::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == desplaza_.timerId()) return arrastre();
     if (e->timerId() != parpadeo_.timerId()) return QAbstractScrollArea::timerEvent(e);
     visiblecaret_ = !visiblecaret_;
     repintalinea(lineacursor());
@@ -1047,6 +1048,7 @@ QVariant VistaTexto::inputMethodQuery(Qt::InputMethodQuery q) const {
 }
 
 void VistaTexto::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::MiddleButton && editable_) return e->accept();  // pastes on release
     if (e->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(e);
     arrastra_ = true;
     mueve(posicionen(e->position()), e->modifiers() & Qt::ShiftModifier);
@@ -1054,15 +1056,38 @@ void VistaTexto::mousePressEvent(QMouseEvent* e) {
 
 void VistaTexto::mouseMoveEvent(QMouseEvent* e) {
     if (!arrastra_ || !(e->buttons() & Qt::LeftButton)) return;
-    // Beyond the edges the view scrolls on, a line at a time.
-    const qreal y = e->position().y();
+    raton_ = e->position();
+    arrastre();
+    // Beyond the edges the view goes on scrolling while the button is held.
+    if (raton_.y() < 0 || raton_.y() > viewport()->height()) desplaza_.start(50, this);
+    else desplaza_.stop();
+}
+
+void VistaTexto::arrastre() {
+    const qreal y = raton_.y();
     if (y < 0) verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
     else if (y > viewport()->height()) verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
-    mueve(posicionen(QPointF(e->position().x(), std::clamp<qreal>(y, 0, viewport()->height() - 1))), true);
+    mueve(posicionen(QPointF(raton_.x(), std::clamp<qreal>(y, 0, viewport()->height() - 1))), true);
+}
+
+// A selection made with the mouse is the system's selection, as in every
+// text box of the desktop (a large one is not handed over).
+void VistaTexto::seleccionsistema() {
+    QClipboard* c = QGuiApplication::clipboard();
+    if (c->supportsSelection() && haysel() && selfin() - selinicio() <= (1u << 20))
+        c->setText(seleccion(), QClipboard::Selection);
 }
 
 void VistaTexto::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) arrastra_ = false;
+    if (e->button() == Qt::LeftButton) {
+        if (arrastra_) seleccionsistema();
+        arrastra_ = false;
+        desplaza_.stop();
+    } else if (e->button() == Qt::MiddleButton && editable_ && QGuiApplication::clipboard()->supportsSelection()) {
+        const QString t = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        ponposicion(posicionen(e->position()));
+        if (!t.isEmpty()) inserta(t);
+    }
     QAbstractScrollArea::mouseReleaseEvent(e);
 }
 
@@ -1083,6 +1108,7 @@ void VistaTexto::mouseDoubleClickEvent(QMouseEvent* e) {
     }
     arrastra_ = false;
     ponseleccion(a + byteen(u, i), a + byteen(u, j));
+    seleccionsistema();
 }
 
 void VistaTexto::contextMenuEvent(QContextMenuEvent* e) {

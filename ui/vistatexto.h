@@ -143,6 +143,8 @@ private:
     void reiniciaparpadeo();
     void repintalinea(int l);
     void avisacursor();
+    void arrastre();
+    void seleccionsistema();
 
     std::string b_;
     size_t g0_ = 0, g1_ = 0;
@@ -161,6 +163,8 @@ private:
     QBasicTimer parpadeo_;
     bool visiblecaret_ = false;
     bool arrastra_ = false;
+    QBasicTimer desplaza_;  // a drag held beyond the edges
+    QPointF raton_;
     QString preedicion_;
 };
 

@@ -163,6 +163,27 @@ TEST_F(Texto, SeleccionConElRatonYPortapapeles) {
     EXPECT_EQ(QApplication::focusWidget(), fuente());
 }
 
+// A drag held below the box goes on scrolling and selecting.
+TEST_F(Texto, ArrastrarFueraDeLaCajaDesplaza) {
+    std::string largo;
+    for (int i = 0; i < 200; ++i) largo += "; linea\r\n";
+    carga(largo);
+    QWindow* win = v->windowHandle();
+    const QPoint abajo = fuente()->mapTo(v.get(), QPoint(fuente()->width() / 2, fuente()->height() + 20));
+    QTest::mousePress(win, Qt::LeftButton, nada, punto(0, 2));
+    QTest::mouseMove(win, abajo);
+    const int vistas = fuente()->verticalScrollBar()->pageStep();
+    espera(400);
+    QTest::mouseRelease(win, Qt::LeftButton, nada, abajo);
+    EXPECT_GT(fuente()->verticalScrollBar()->value(), 2) << "it scrolls with the pointer still";
+    EXPECT_GT(fuente()->lineacursor(), vistas + 1);
+    EXPECT_EQ(fuente()->aaccesible(fuente()->selinicio()), 2);
+    espera(200);
+    const int quieta = fuente()->verticalScrollBar()->value();
+    espera(200);
+    EXPECT_EQ(fuente()->verticalScrollBar()->value(), quieta) << "and stops with the button";
+}
+
 // Typed characters undo as one step, up to the line end; redo puts them
 // back, with either key.
 TEST_F(Texto, DeshacerYRehacer) {
