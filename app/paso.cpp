@@ -284,17 +284,17 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     if (conplaca()) [[unlikely]]
         limitaplaca(l);
     l.mirada = mirada_;
-    // The writes that end the run for a board; those the data stops and
-    // the waveform look at end it only when a stop fires.
+    // The writes that end the run for a board (when it would notice them);
+    // those the data stops and the waveform look at end it only when a stop fires.
     ajenas_ = l.escrituras;
     if (vigiando()) l.escrituras |= vigia_.escrituras();
     if (mirada_ && !mirada_->porpaso) [[unlikely]]
         miraescrituras(l);
-    if (l.escrituras != ajenas_) {
+    if (l.escrituras != ajenas_ || conplaca()) {
         l.vigila = [](const Pic& p, int escrita, void* dato) {
             auto* s = static_cast<Simulador*>(dato);
             s->disparada_ = s->vigiando() ? s->vigia_.comprueba(p, escrita) : -1;
-            return s->disparada_ >= 0 || s->ajenas_[static_cast<size_t>(escrita)];
+            return s->disparada_ >= 0 || (s->ajenas_[static_cast<size_t>(escrita)] && s->cortaplaca(p, escrita));
         };
         l.dato = this;
     }
@@ -366,6 +366,8 @@ void Simulador::arrancavigia() {
 // The user answers the message looking at what the steps before this one
 // showed, the mark gone from where this one began; the step then resets.
 [[gnu::cold, gnu::noinline]] void Simulador::desbordawdt() {
+    // The board keeps the cycles the reset clears.
+    if (conplaca()) tiempoplaca();
     sigueelcrono();        // the reset that follows clears the count
     if (callado_) return;  // a replay shows no message
     sincroniza();
@@ -375,6 +377,7 @@ void Simulador::arrancavigia() {
 
 void Simulador::regen() {
     refresca();
+    if (conplaca()) pasaplaca();
     avisa();
     v_.regen();
 }
