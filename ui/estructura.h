@@ -19,7 +19,6 @@ class QComboBox;
 class QTimer;
 class QStyle;
 class QListWidget;
-class QPlainTextEdit;
 
 class QFileDialog;
 class QProgressDialog;
@@ -29,6 +28,8 @@ namespace picaro {
 
 class Mapa;
 class PanelPlaca;
+class CajaFuente;
+class VistaTexto;
 class Sonido;
 
 // The one window. It builds every control from its row of the table
@@ -94,6 +95,7 @@ public:
     int pasosentreeventos() override;
     void espera(int64_t microsegundos) override;
     const std::string& fuente() override;
+    bool hayfuente() override;
     bool ponfuente(std::string texto) override;
     bool ponlistado(std::string texto) override;
     bool avance(int porcentaje) override;
@@ -180,9 +182,6 @@ private:
     void respiro();
     void alzoom(QWidget& w) const;
     void columnasalzoom(QFileDialog& f) const;
-    // A long text goes into its box by pieces, with its progress and a
-    // Cancel button once it takes half a second; false when cancelled.
-    bool llena(QPlainTextEdit* caja, std::string_view texto);
     Respuesta pregunta(const std::string& texto, Botones botones, bool derecha);
 
     // Since the last message box of a run was answered.
@@ -227,8 +226,8 @@ private:
     bool hecha_ = false;              // the start-up is done
 
     // The controls the window's own code handles most.
-    QPlainTextEdit *source_, *lst_;
-    std::string fuentetexto_;                  // the text `fuente` last gave
+    CajaFuente* source_;
+    VistaTexto* lst_;
     std::unique_ptr<QProgressDialog> avance_;  // of an assembly under way
     QListWidget *mp_, *mdp_, *re_, *pil_;
     std::array<QListWidget*, 4> md_{};
