@@ -186,13 +186,14 @@ void Simulador::placaescribe(const std::string& nombre, const std::string& texto
     actuaplaca([&](Placa& p) { return p.escribe(nombre, texto); });
 }
 
-double Simulador::tono() const {
-    if (!m_.pic.ejecutando || !adelante_ || velocidad_ != Velocidad::tiemporeal || !m_.placa) return 0;
+std::vector<double> Simulador::tonos() const {
+    std::vector<double> r;
+    if (!m_.pic.ejecutando || !adelante_ || velocidad_ != Velocidad::tiemporeal || !m_.placa) return r;
     const std::vector<Pieza>& piezas = m_.placa->esquema().piezas;
     for (size_t i = 0; i < piezas.size(); ++i)
         if (piezas[i].tipo == TipoPieza::zumbador)
-            if (const double hz = m_.placa->frecuencia(i); hz > 0) return hz;
-    return 0;
+            if (const double hz = m_.placa->frecuencia(i); hz > 0) r.push_back(hz);
+    return r;
 }
 
 }  // namespace picaro

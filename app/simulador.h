@@ -134,10 +134,11 @@ public:
     // back keeps it.
     void ponvelocidad(int pos);
     Velocidad velocidad() const { return velocidad_; }
-    // The pitch the window plays, in Hz (0: silence): the first buzzer of
-    // the board that sounds, while a continuous run goes forward in real
-    // time. At any other pace the pitch heard would not be the chip's.
-    double tono() const;
+    // The pitches the window plays, in Hz (none: silence): one for each
+    // buzzer of the board that sounds, in the board's order, while a
+    // continuous run goes forward in real time. At any other pace the pitch
+    // heard would not be the chip's.
+    std::vector<double> tonos() const;
     // The clock a run at a chosen pace follows (the tests' own).
     void ponreloj(Reloj& r) { reloj_ = &r; }
 

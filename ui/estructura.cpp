@@ -319,13 +319,13 @@ void Estructura::velocidadinicial() {
     sim_.ponvelocidad(velocidad_->currentIndex());
 }
 
-void Estructura::suena() { tocar(panelabierto_ && !terminado_ ? sim_.tono() : 0); }
+void Estructura::suena() { tocar(panelabierto_ && !terminado_ ? sim_.tonos() : std::vector<double>{}); }
 
-void Estructura::tocar(double hz) {
+void Estructura::tocar(std::vector<double> hz) {
     if (hz == sonando_) return;
     sonando_ = hz;
     if (alsonar) alsonar(hz);
-    else sonido_->tono(hz);
+    else sonido_->tonos(std::move(hz));
 }
 
 void Estructura::atras() {
@@ -459,14 +459,14 @@ void Estructura::closeEvent(QCloseEvent* e) {
         terminado_ = sigue;
     }
     if (terminado_) {
-        tocar(0);
+        tocar({});
         e->accept();
     } else e->ignore();
 }
 
 void Estructura::termina() {
     terminado_ = true;
-    tocar(0);
+    tocar({});
     // The program ends at once: a run in progress must unwind first.
     sim_.pic().ejecutando = false;
     close();

@@ -51,9 +51,9 @@ public:
     // of showing a box or a dialog: the tests' way to play the user.
     std::function<Respuesta(const std::string& texto, Botones, bool derecha)> alpreguntar;
     std::function<std::string(const Dialogo&, bool guardar)> alelegirfichero;
-    // When set, the buzzer's pitch goes to it (each change, 0 for silence)
-    // instead of to the sound card.
-    std::function<void(double hz)> alsonar;
+    // When set, the buzzers' pitches go to it (each change, none for
+    // silence) instead of to the sound card.
+    std::function<void(const std::vector<double>& hz)> alsonar;
 
     // What the continuous run costs the window, for the benchmark.
     struct Cuentas {
@@ -144,9 +144,9 @@ private:
     // The speed box: the run takes it at once, and the next start too.
     void cambiavelocidad();
     void velocidadinicial();
-    // The board's buzzer heard while the panel is open (see Simulador::tono).
+    // The board's buzzers heard while the panel is open (see Simulador::tonos).
     void suena();
-    void tocar(double hz);
+    void tocar(std::vector<double> hz);
 
     // Source editor commands and the source/listing switch.
     void copiar();
@@ -239,7 +239,7 @@ private:
     PanelPlaca* panel_ = nullptr;
     bool panelabierto_ = false;
     std::unique_ptr<Sonido> sonido_;
-    double sonando_ = 0;  // the pitch asked for last
+    std::vector<double> sonando_;  // the pitches asked for last
 };
 
 }  // namespace picaro
