@@ -283,19 +283,21 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     if (conplaca()) [[unlikely]]
         limitaplaca(l);
     l.mirada = mirada_;
-    // The writes that end the run for a board; those the data stops and
-    // the waveform look at end it only when a stop fires.
+    // The writes that end the run for a board (when it would notice them);
+    // those the data stops and the waveform look at end it only when a stop fires.
     ajenas_ = l.escrituras;
     if (vigiando()) l.escrituras |= vigia_.escrituras();
     if (mirada_ && !mirada_->porpaso) [[unlikely]]
         miraescrituras(l);
-    if (vigiando()) [[unlikely]] {
+    // The data stops are checked inside the run; the board is asked about
+    // the writes after which none fired.
+    if (vigiando()) [[unlikely]]
         miraparadas(l);
-    } else if (l.escrituras != ajenas_) {
-        l.vigila = [](const Pic&, int escrita, void* dato) -> bool {
+    if (l.pruebas != nullptr ? ajenas_.any() : l.escrituras != ajenas_ || conplaca()) {
+        l.vigila = [](const Pic& p, int escrita, void* dato) -> bool {
             auto* s = static_cast<Simulador*>(dato);
-            s->disparada_ = -1;
-            return s->ajenas_[static_cast<size_t>(escrita)];
+            if (!s->vigiando()) s->disparada_ = -1;
+            return s->ajenas_[static_cast<size_t>(escrita)] && s->cortaplaca(p, escrita);
         };
         l.dato = this;
     }
@@ -342,7 +344,6 @@ void Simulador::arrancavigia() {
 [[gnu::cold, gnu::noinline]] void Simulador::miraparadas(Limites& l) {
     l.pruebas = vigia_.pruebas();
     l.npruebas = vigia_.npruebas();
-    if (ajenas_.any()) l.acaban = &ajenas_;
 }
 
 // What watches the pins sees each write of a port or TRIS, the only steps
@@ -375,6 +376,8 @@ void Simulador::arrancavigia() {
 // The user answers the message looking at what the steps before this one
 // showed, the mark gone from where this one began; the step then resets.
 [[gnu::cold, gnu::noinline]] void Simulador::desbordawdt() {
+    // The board keeps the cycles the reset clears.
+    if (conplaca()) tiempoplaca();
     sigueelcrono();        // the reset that follows clears the count
     if (callado_) return;  // a replay shows no message
     sincroniza();
@@ -384,6 +387,7 @@ void Simulador::arrancavigia() {
 
 void Simulador::regen() {
     refresca();
+    if (conplaca()) pasaplaca();
     avisa();
     v_.regen();
 }

@@ -680,15 +680,15 @@ namespace {
 }
 
 // After a step that checks, the registers the run holds apart in `a`, at
-// cycle c: -1 when the run ends there (a stop fired, or a write of
-// `acaban`), `hecho` telling why; else the next `horizonte`. A change of W
+// cycle c: -1 when the run ends there (a stop fired, or `vigila` said so
+// of the write), `hecho` telling why; else the next `horizonte`. A change of W
 // or STATUS alone leaves `escritura` at -1.
 [[gnu::noinline]] int64_t compruebapruebas(const Pic& p, const Limites& l, Recorrido& hecho, const Aparte& a, int64_t c,
                                            Reloj rel, bool tmr0, bool pcl, int64_t h) {
     int d = hecho.escritura;
     if (d >= ndirdatos) d = hecho.escritura = -1;
     hecho.disparo = dispara(l.pruebas, l.npruebas, p, d, a);
-    if (hecho.disparo >= 0 || (d >= 0 && l.acaban != nullptr && (*l.acaban)[static_cast<size_t>(d)])) {
+    if (hecho.disparo >= 0 || (d >= 0 && l.vigila != nullptr && l.vigila(p, d, l.dato))) {
         hecho.parada = Parada::escritura;
         return -1;
     }
@@ -714,7 +714,7 @@ namespace {
 // The stops when they are one comparison of a RAM cell, W or STATUS, and
 // nothing else ends the run.
 Prueba* sololinea(const Limites& l) {
-    if (l.pruebas == nullptr || l.npruebas != 1 || l.acaban != nullptr) return nullptr;
+    if (l.pruebas == nullptr || l.npruebas != 1 || l.vigila != nullptr) return nullptr;
     Prueba* t = l.pruebas;
     if (t->op == Prueba::Op::escrito) return nullptr;
     return t->fuente == fcelda || t->fuente == fbanco || t->fuente == fw || t->fuente == fstatus ? t : nullptr;

@@ -106,11 +106,10 @@ struct Limites {
     // Data stops checked inside the run, at each step that writes one of
     // `escrituras` or that may change W or STATUS when one reads them, and
     // as time makes TMR0 and PCL change: the run ends when one fires
-    // (`Recorrido::disparo`), or after a write of `acaban`; the others go
-    // on. `vigila` is then not called.
+    // (`Recorrido::disparo`). `vigila`, if given, is then asked only about
+    // the writes after which none fired.
     Prueba* pruebas = nullptr;
     int npruebas = 0;
-    const Escrituras* acaban = nullptr;
 };
 
 enum class Parada : uint8_t {
