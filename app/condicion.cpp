@@ -121,6 +121,8 @@ int Condicion::lee(const Pic& p) const {
     return bit >= 0 ? (v >> bit) & 1 : v & 0xFF;
 }
 
+static_assert(static_cast<int>(Condicion::Operador::escrito) == static_cast<int>(Prueba::Op::escrito));
+
 bool Condicion::cumple(const Pic& p) const {
     const int v = lee(p);
     switch (op) {
@@ -133,10 +135,35 @@ bool Condicion::cumple(const Pic& p) const {
     return false;
 }
 
-bool Condicion::porpaso() const {
-    if (op == Operador::escrito) return false;
-    return lugar == Lugar::w ||
-           (lugar == Lugar::fichero && (direccion == TMR0 || direccion == PCL || direccion == STATUS));
+Prueba Condicion::prueba(const Modelo& m) const {
+    Prueba t;
+    switch (lugar) {
+        case Lugar::w: t.lugar = Prueba::Lugar::w; break;
+        case Lugar::fichero:
+            t.lugar = Prueba::Lugar::fichero;
+            t.n = static_cast<int16_t>(direccion);
+            break;
+        case Lugar::banco:
+            t.lugar = Prueba::Lugar::celda;
+            t.n = static_cast<int16_t>(16 * banco + direccion - 16);
+            break;
+        case Lugar::option:
+        case Lugar::trisa:
+        case Lugar::trisb:
+        case Lugar::trisc:
+            t.lugar = Prueba::Lugar::especial;
+            t.n = static_cast<int16_t>(lugar == Lugar::option  ? ROPTION
+                                       : lugar == Lugar::trisa ? RTRISA
+                                       : lugar == Lugar::trisb ? RTRISB
+                                                               : RTRISC);
+            break;
+    }
+    t.op = static_cast<Prueba::Op>(op);
+    t.bit = static_cast<int8_t>(bit);
+    t.valor = static_cast<int16_t>(valor);
+    if (op == Operador::escrito) t.suyas = escrituras(m);
+    afina(t, m);
+    return t;
 }
 
 Escrituras Condicion::escrituras(const Modelo& m) const {
@@ -239,33 +266,19 @@ void Vigia::pon(std::vector<Condicion> c, const Modelo& m) {
     c_ = std::move(c);
     modelo_ = m;
     escrituras_.reset();
-    porpaso_ = false;
-    suyas_.clear();
+    pruebas_.clear();
+    leepcl_ = false;
     for (const Condicion& x : c_) {
-        suyas_.push_back(x.escrituras(m));
-        escrituras_ |= suyas_.back();
-        porpaso_ = porpaso_ || x.porpaso();
+        escrituras_ |= x.escrituras(m);
+        pruebas_.push_back(x.prueba(m));
+        leepcl_ = leepcl_ || (x.op != Operador::escrito && x.lugar == Lugar::fichero && x.direccion == PCL);
     }
-    antes_.assign(c_.size(), 0);
 }
 
 void Vigia::arranca(const Pic& p) {
-    for (size_t i = 0; i < c_.size(); ++i) antes_[i] = c_[i].cumple(p) ? 1 : 0;
+    for (size_t i = 0; i < c_.size(); ++i) pruebas_[i].antes = c_[i].cumple(p);
 }
 
-int Vigia::comprueba(const Pic& p, int escrita) {
-    int disparo = -1;
-    for (size_t i = 0; i < c_.size(); ++i) {
-        const Condicion& c = c_[i];
-        if (c.op == Operador::escrito) {
-            if (escrita >= 0 && disparo < 0 && suyas_[i][static_cast<size_t>(escrita)]) disparo = static_cast<int>(i);
-            continue;
-        }
-        const bool ahora = c.cumple(p);
-        if (ahora && antes_[i] == 0 && disparo < 0) disparo = static_cast<int>(i);
-        antes_[i] = ahora ? 1 : 0;
-    }
-    return disparo;
-}
+int Vigia::comprueba(const Pic& p, int escrita) { return dispara(pruebas_.data(), npruebas(), p, escrita, aparte(p)); }
 
 }  // namespace picaro

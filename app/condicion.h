@@ -37,9 +37,8 @@ struct Condicion {
     bool cumple(const Pic& p) const;
     // The data addresses whose writes may change it (or that it waits for).
     Escrituras escrituras(const Modelo& m) const;
-    // Whether it can change without a write the fast run sees (W, STATUS,
-    // TMR0, PCL, input pins): it is then checked after every step.
-    bool porpaso() const;
+    // As the fast run checks it.
+    Prueba prueba(const Modelo& m) const;
 };
 
 // The condition `texto` on the model `m`, names resolved with the symbols of
@@ -59,7 +58,9 @@ class Vigia {
 public:
     void pon(std::vector<Condicion> c, const Modelo& m);
     bool vacia() const { return c_.empty(); }
-    bool porpaso() const { return porpaso_; }
+    // Whether one reads PCL, which every step changes, even one that takes
+    // no cycle.
+    bool leepcl() const { return leepcl_; }
     const Escrituras& escrituras() const { return escrituras_; }
     const std::vector<Condicion>& condiciones() const { return c_; }
     const Modelo& modelo() const { return modelo_; }
@@ -69,13 +70,16 @@ public:
     // After a step that wrote `escrita` (-1 none): the first stop that
     // fires, or -1.
     int comprueba(const Pic& p, int escrita);
+    // For the fast run, which goes on from the checks made here and leaves
+    // its own for them.
+    Prueba* pruebas() { return pruebas_.data(); }
+    int npruebas() const { return static_cast<int>(pruebas_.size()); }
 
 private:
     std::vector<Condicion> c_;
-    std::vector<char> antes_;
-    std::vector<Escrituras> suyas_;  // of each condition
+    std::vector<Prueba> pruebas_;  // of each condition
     Escrituras escrituras_;
-    bool porpaso_ = false;
+    bool leepcl_ = false;
     Modelo modelo_{};
 };
 

@@ -231,7 +231,7 @@ void Simulador::salvar16c84() {
 void Simulador::fuentecambia() {
     origen_.fuentecambiada();
     olvidaleida();
-    if (!v_.fuente().empty()) asm_.modificado = true;
+    if (v_.hayfuente()) asm_.modificado = true;
 }
 
 // While the text is the one read from the file, a save writes the file's own

@@ -26,7 +26,6 @@ void Simulador::ensamblar() {
         return;
     }
     ensamblado_ = r.correcto() ? ResultadoEnsamblado{} : ResultadoEnsamblado{false, r.error->mensaje, r.error->linea};
-    if (r.correcto()) simbolos_ = r.simbolos;
     if (!r.correcto()) {
         const ErrorEnsamblado& e = *r.error;
         if (e.borralistado) v_.ponlistado("");
@@ -47,7 +46,8 @@ void Simulador::ensamblar() {
     std::copy(r.memoria.begin(), r.memoria.end(), m_.pic.memprog.begin());
     m_.pic.marcasbreak.fill(0);
     origen_.pon(r);
-    m_.pic.ejecutadas.fill(0);  // a new program: none of its words has run
+    simbolos_ = std::move(r.simbolos);  // the table can be large: no copy
+    m_.pic.ejecutadas.fill(0);          // a new program: none of its words has run
     hex_.modificado = true;
     nuevahistoria();
     listaprog();

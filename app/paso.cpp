@@ -90,7 +90,7 @@ static int ocupada(const Pic& p, int desde, int hasta) {
 int64_t Simulador::saltavacias(int64_t pasos, bool marcas) {
     Pic& p = m_.pic;
     if (p.memprog[static_cast<size_t>(p.pc() & 2047)] != vacia || p.primerciclo || p.dormido || p.tocado || m_.revisa ||
-        mirada_ != nullptr || (vigiando() && vigia_.porpaso()))
+        mirada_ != nullptr || (vigiando() && vigia_.leepcl()))
         return 0;
     const int ud = p.modelo.ultdir;
     int pc = p.pc();
@@ -186,7 +186,7 @@ bool Simulador::tanda(int pasos) {
         ++hechos;
         if (vigilado(escrita)) [[unlikely]]
             return true;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !(vigiando() && vigia_.porpaso())) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa) {
             const Recorrido r = rapido(pasos - hechos, true, revisa);
             hechos += r.pasos;
             revisa = false;
@@ -252,8 +252,7 @@ int64_t Simulador::avanzatodo(int64_t pasos) {
         }
         if (vigilado(escrita) || desbordado || m_.pic.dormido || vigilada) [[unlikely]]
             break;
-        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && !(vigiando() && vigia_.porpaso()) &&
-            m_.pic.contciclos < hastaciclo_) {
+        if (hechos < pasos && !m_.pic.tocado && !m_.revisa && m_.pic.contciclos < hastaciclo_) {
             const Recorrido r = rapido(pasos - hechos, false, revisa);
             hechos += r.pasos;
             revisa = false;
@@ -284,21 +283,26 @@ Recorrido Simulador::rapido(int64_t pasos, bool marcas, bool revisa) {
     if (conplaca()) [[unlikely]]
         limitaplaca(l);
     l.mirada = mirada_;
-    // The writes that end the run for a board; those the data stops and
-    // the waveform look at end it only when a stop fires.
+    // The writes that end the run for a board (when it would notice them);
+    // those the data stops and the waveform look at end it only when a stop fires.
     ajenas_ = l.escrituras;
     if (vigiando()) l.escrituras |= vigia_.escrituras();
     if (mirada_ && !mirada_->porpaso) [[unlikely]]
         miraescrituras(l);
-    if (l.escrituras != ajenas_) {
-        l.vigila = [](const Pic& p, int escrita, void* dato) {
+    // The data stops are checked inside the run; the board is asked about
+    // the writes after which none fired.
+    if (vigiando()) [[unlikely]]
+        miraparadas(l);
+    if (l.pruebas != nullptr ? ajenas_.any() : l.escrituras != ajenas_ || conplaca()) {
+        l.vigila = [](const Pic& p, int escrita, void* dato) -> bool {
             auto* s = static_cast<Simulador*>(dato);
-            s->disparada_ = s->vigiando() ? s->vigia_.comprueba(p, escrita) : -1;
-            return s->disparada_ >= 0 || s->ajenas_[static_cast<size_t>(escrita)];
+            if (!s->vigiando()) s->disparada_ = -1;
+            return s->ajenas_[static_cast<size_t>(escrita)] && s->cortaplaca(p, escrita);
         };
         l.dato = this;
     }
     const Recorrido r = corredor_->corre(m_.pic, l);
+    if (l.pruebas != nullptr) disparada_ = r.disparo;
     pasos_ += r.pasos;
     if (conplaca() && r.pasos > 0) [[unlikely]]
         pasaplaca();
@@ -334,6 +338,12 @@ void Simulador::arrancavigia() {
     if (m_.pic.dormido) return false;
     const int d = escribe(m_.pic, m_.pic.memprog[static_cast<size_t>(m_.pic.pc() & 2047)]);
     return d >= 0 && vigiladas_[static_cast<size_t>(d)];
+}
+
+// The data stops are checked inside the run.
+[[gnu::cold, gnu::noinline]] void Simulador::miraparadas(Limites& l) {
+    l.pruebas = vigia_.pruebas();
+    l.npruebas = vigia_.npruebas();
 }
 
 // What watches the pins sees each write of a port or TRIS, the only steps
@@ -376,6 +386,8 @@ void Simulador::arrancavigia() {
 // The user answers the message looking at what the steps before this one
 // showed, the mark gone from where this one began; the step then resets.
 [[gnu::cold, gnu::noinline]] void Simulador::desbordawdt() {
+    // The board keeps the cycles the reset clears.
+    if (conplaca()) tiempoplaca();
     sigueelcrono();        // the reset that follows clears the count
     if (callado_) return;  // a replay shows no message
     sincroniza();
@@ -385,6 +397,7 @@ void Simulador::arrancavigia() {
 
 void Simulador::regen() {
     refresca();
+    if (conplaca()) pasaplaca();
     avisa();
     v_.regen();
 }

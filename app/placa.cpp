@@ -51,34 +51,60 @@ void Simulador::ponsitio(const std::string& nombre, int x, int y) {
     placa_.modificado = true;
 }
 
-// Between two looks of the board nothing it sees may change: a fast run
-// with a board ends right after a write of a port or a TRIS, and before
-// the board's next change of its own (a bounce edge, a bit on RX).
+// The one join of the board and the chip, for the window, picaro-cli and
+// the test runner alike: the board looks after every step and every fast
+// run, and after each command that may change a pin (regen). Between two
+// looks nothing it would notice changes: a fast run with a board watches
+// the writes of the ports and TRIS whose pins it minds, ends at one that
+// changes them, and ends before the board's next change of its own (a
+// bounce edge, a bit on RX).
 void Simulador::limitaplaca(Limites& l) const {
-    for (const int d : {int{PUERTO5}, int{PUERTO6}, int{PUERTO7}, dirtrisa, dirtrisb, dirtrisc})
-        l.escrituras.set(static_cast<size_t>(d));
+    const Placa& b = *m_.placa;
+    for (int q = 0; q < puertosplaca; ++q) {
+        if (b.atentos(q) != 0) l.escrituras.set(static_cast<size_t>(PUERTO5 + q));
+        if (b.atentostris(q) != 0) l.escrituras.set(static_cast<size_t>(dirtrisa + q));
+    }
+    l.ciclos = std::min(l.ciclos, placaproximo());
+}
+
+// A write the board watches ends the fast run when the caller watches it
+// too (Simulador::vigila), or when the board would notice it.
+bool Simulador::cortaplaca(const Pic& p, int escrita) const {
+    if (!conplaca() || (vigilando_ && vigiladas_[static_cast<size_t>(escrita)])) return true;
+    return m_.placa->notaria(salidasdelchip(p));
+}
+
+// The first cycle whose time, as tiempoplaca will count it, reaches the
+// board's next change: the look there finds it done, never one cycle late.
+int64_t Simulador::placaproximo() const {
+    if (!conplaca()) return sintope;
     const double proximo = m_.placa->proximo();
-    if (proximo >= nunca) return;
+    if (!(proximo < tiempomax)) return sintope;
     const double frec = m_.frec >= 1 ? m_.frec : 4000;
-    const double ciclos = std::ceil((proximo - m_.tplaca) * frec * 1000 / 4);
-    l.ciclos = std::min(l.ciclos, ciclos <= 0 ? int64_t{0} : ciclos >= 1e15 ? l.ciclos : static_cast<int64_t>(ciclos));
+    const bool misma = frec == m_.frecbase;
+    const double t0 = misma ? m_.tbase : m_.tplaca;
+    double c0 = misma ? static_cast<double>(m_.ciclosbase) : 0;
+    if (m_.pic.contciclos > m_.cicloplaca) c0 += static_cast<double>(m_.pic.contciclos - m_.cicloplaca);
+    const auto tiempo = [&](double n) { return t0 + (c0 + n) * 4 / (frec * 1000); };
+    const double e = std::ceil((proximo - t0) * frec * 1000 / 4 - c0);
+    if (!(e < 1e15)) return sintope;
+    double n = std::max(0.0, e);
+    for (int k = 0; k < 2 && n > 0 && tiempo(n - 1) >= proximo; ++k) --n;
+    for (int k = 0; k < 2 && tiempo(n) < proximo; ++k) ++n;
+    return static_cast<int64_t>(n);
+}
+
+void Simulador::placamira() {
+    if (conplaca()) pasaplaca();
+}
+
+void Simulador::placaespera(int64_t ciclos) {
+    if (conplaca() && ciclos > 0) tiempoplaca(ciclos);
 }
 
 // The chip drives the pins whose TRIS bit is 0 at their latch's level; the
 // pins' own levels may already be the board's.
-void Simulador::pasaplaca() {
-    Pic& p = m_.pic;
-    // The time from a whole count of cycles, so that the same cycle gives
-    // the same time however many looks it took to get there.
-    const double frec = m_.frec >= 1 ? m_.frec : 4000;
-    if (frec != m_.frecbase) {
-        m_.tbase = m_.tplaca;
-        m_.ciclosbase = 0;
-        m_.frecbase = frec;
-    }
-    if (p.contciclos > m_.cicloplaca) m_.ciclosbase += p.contciclos - m_.cicloplaca;
-    m_.cicloplaca = p.contciclos;
-    m_.tplaca = m_.tbase + static_cast<double>(m_.ciclosbase) * 4 / (frec * 1000);
+Pines Simulador::salidasdelchip(const Pic& p) {
     Pines s;
     s.salidas = {static_cast<uint8_t>(~p.regesp[RTRISA] & 0x0F),
                  static_cast<uint8_t>(~p.regesp[RTRISB] & salidasb(p.modelo)),
@@ -86,7 +112,30 @@ void Simulador::pasaplaca() {
     s.niveles = {static_cast<uint8_t>(p.regfich[PUERTO5] & s.salidas[0]),
                  static_cast<uint8_t>(p.regfich[PUERTO6] & s.salidas[1]),
                  static_cast<uint8_t>(p.regfich[PUERTO7] & s.salidas[2])};
-    m_.placa->avanza(m_.tplaca, s);
+    return s;
+}
+
+// The time from a whole count of cycles, so that the same cycle gives the
+// same time however many looks it took to get there; `fuera` cycles passed
+// that the chip did not count (asleep, held in reset).
+void Simulador::tiempoplaca(int64_t fuera) {
+    const Pic& p = m_.pic;
+    const double frec = m_.frec >= 1 ? m_.frec : 4000;
+    if (frec != m_.frecbase) {
+        m_.tbase = m_.tplaca;
+        m_.ciclosbase = 0;
+        m_.frecbase = frec;
+    }
+    const auto suma = [](int64_t& a, int64_t b) { a = b > sintope - a ? sintope : a + b; };
+    if (p.contciclos > m_.cicloplaca) suma(m_.ciclosbase, p.contciclos - m_.cicloplaca);
+    suma(m_.ciclosbase, fuera);
+    m_.cicloplaca = p.contciclos;
+    m_.tplaca = m_.tbase + static_cast<double>(m_.ciclosbase) * 4 / (frec * 1000);
+}
+
+void Simulador::pasaplaca() {
+    tiempoplaca();
+    m_.placa->avanza(m_.tplaca, salidasdelchip(m_.pic));
     aplicaplaca();
 }
 
@@ -137,13 +186,14 @@ void Simulador::placaescribe(const std::string& nombre, const std::string& texto
     actuaplaca([&](Placa& p) { return p.escribe(nombre, texto); });
 }
 
-double Simulador::tono() const {
-    if (!m_.pic.ejecutando || !adelante_ || velocidad_ != Velocidad::tiemporeal || !m_.placa) return 0;
+std::vector<double> Simulador::tonos() const {
+    std::vector<double> r;
+    if (!m_.pic.ejecutando || !adelante_ || velocidad_ != Velocidad::tiemporeal || !m_.placa) return r;
     const std::vector<Pieza>& piezas = m_.placa->esquema().piezas;
     for (size_t i = 0; i < piezas.size(); ++i)
         if (piezas[i].tipo == TipoPieza::zumbador)
-            if (const double hz = m_.placa->frecuencia(i); hz > 0) return hz;
-    return 0;
+            if (const double hz = m_.placa->frecuencia(i); hz > 0) r.push_back(hz);
+    return r;
 }
 
 }  // namespace picaro

@@ -134,10 +134,11 @@ public:
     // back keeps it.
     void ponvelocidad(int pos);
     Velocidad velocidad() const { return velocidad_; }
-    // The pitch the window plays, in Hz (0: silence): the first buzzer of
-    // the board that sounds, while a continuous run goes forward in real
-    // time. At any other pace the pitch heard would not be the chip's.
-    double tono() const;
+    // The pitches the window plays, in Hz (none: silence): one for each
+    // buzzer of the board that sounds, in the board's order, while a
+    // continuous run goes forward in real time. At any other pace the pitch
+    // heard would not be the chip's.
+    std::vector<double> tonos() const;
     // The clock a run at a chosen pace follows (the tests' own).
     void ponreloj(Reloj& r) { reloj_ = &r; }
 
@@ -240,6 +241,17 @@ public:
     void placaconmuta(const std::string& nombre);
     void placatecla(const std::string& nombre, char tecla, bool pulsada);
     void placaescribe(const std::string& nombre, const std::string& texto);
+    // The board looks at the chip now, and its levels go onto the input
+    // pins: what every step, fast run and command that may change a pin
+    // ends with, for a caller that changed the chip itself.
+    void placamira();
+    // Time passes on the board, `ciclos` cycles the chip does not count
+    // (asleep without the watchdog, held in reset); the next look sees it.
+    void placaespera(int64_t ciclos);
+    // The cycles from now to the board's next change of its own (a bounce
+    // edge, a bit on RX), or the largest count when none is coming: a
+    // caller that lets time pass without steps looks again there.
+    int64_t placaproximo() const;
 
     // --- Assembler and regeneration ---
     void ensamblar();
@@ -376,7 +388,10 @@ private:
     std::vector<Sitio> sitios_;
     void montaplaca();
     void pasaplaca();
+    void tiempoplaca(int64_t fuera = 0);
+    static Pines salidasdelchip(const Pic& p);
     void limitaplaca(Limites& l) const;
+    bool cortaplaca(const Pic& p, int escrita) const;
     void aplicaplaca();
     template <class Accion>
     void actuaplaca(Accion a);
@@ -412,6 +427,7 @@ private:
     bool conplaca() const { return m_.placa.has_value(); }
     Recorrido rapido(int64_t pasos, bool marcas, bool revisa);
     void miraescrituras(Limites& l);
+    void miraparadas(Limites& l);
     void prepara() {
         if (!m_.c.INS.texto.empty() || !m_.c.codop.texto.empty() || m_.c.WATCHDOG.habilitado) [[unlikely]]
             preparapaso();

@@ -82,6 +82,8 @@ public:
     // gives stays valid until the next call or change of the box: a large
     // source is not copied for each look at it.
     virtual const std::string& fuente() = 0;
+    // Whether the box holds any text, without laying it out as `fuente`.
+    virtual bool hayfuente() { return !fuente().empty(); }
     // Both return false when the user cancelled a text that took long to
     // show: the box is then empty.
     virtual bool ponfuente(std::string texto) = 0;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The cost of a board in picaro-cli run: three workloads (bench/cargas) run
 # for 100,000,000 cycles without a board and with --placa (8 LEDs, an LCD
-# and a terminal), best of three each. The goal: the board costs at most
-# 10 % over the run without it.
+# and a terminal), best of three each; then the board examples of
+# docs/placas with their own boards (teclado writes its port all the time
+# while it scans). The goal: the board costs at most 10 % over the run
+# without it on the workloads, at most 2x on the examples.
 #   bash bench/placacli.sh [picaro-cli]     (default: build/cli/picaro-cli)
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,5 +40,10 @@ for f in decfsz tabla indirecto; do
   grep -v '^:021FFE00' "$tmp/b.hex" >"$tmp/$f.hex"
   s=$(mejor "$tmp/$f.hex" -m 16C57 --ciclos 100000000)
   c=$(mejor "$tmp/$f.hex" -m 16C57 --ciclos 100000000 --placa "$tmp/t.placa")
+  printf '%-12s %9.3fs %9.3fs %7.0f%%\n' "$f" "$s" "$c" "$(awk -v s="$s" -v c="$c" 'BEGIN { print (c / s - 1) * 100 }')"
+done
+for f in parpadeo contador hola teclado; do
+  s=$(mejor "$raiz/docs/placas/$f.asm" -m 16C54 --ciclos 100000000)
+  c=$(mejor "$raiz/docs/placas/$f.asm" -m 16C54 --ciclos 100000000 --placa "$raiz/docs/placas/$f.placa")
   printf '%-12s %9.3fs %9.3fs %7.0f%%\n' "$f" "$s" "$c" "$(awk -v s="$s" -v c="$c" 'BEGIN { print (c / s - 1) * 100 }')"
 done

@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +24,7 @@
 #include "app/ventananula.h"
 #include "core/modelos.h"
 #include "ui/estructura.h"
+#include "ui/vistatexto.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ std::unique_ptr<Estructura> ventana() {
     v->alpreguntar = [](const std::string&, picaro::Botones, bool) { return picaro::Respuesta::no; };
     v->show();
     QCoreApplication::processEvents();
-    v->findChild<QPlainTextEdit*>("source")->setPlainText(QString::fromLatin1(lazo).replace("\r\n", "\n"));
+    v->findChild<picaro::VistaTexto*>("source")->pontexto(lazo);
     v->findChild<QPushButton*>("Ensamblar")->click();
     return v;
 }

@@ -128,14 +128,11 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
         m.vcd(&*vcd);
         m.pasoapaso(o.vcdpaso);
     }
-    std::optional<Placa> placa;
     std::optional<TerminalCli> terminal;
     if (esquema_) {
-        placa.emplace(*esquema_, p.modelo);
-        placa->enciende(0);
-        m.placa(&*placa);
+        m.placa(*esquema_);
         if (o.terminal) {
-            terminal.emplace(*placa, terminal_, &Senales::parar);
+            terminal.emplace(s, terminal_, &Senales::parar);
             m.recibe([&](size_t pieza, std::string_view bytes) {
                 if (pieza == terminal_) terminal->recibe(bytes);
             });
@@ -194,7 +191,7 @@ int MarchaCli::corre(Simulador& s, Consola& v, const Orden& o) {
     s.sincroniza();
     // With the waveform on standard output, the state goes to standard error.
     std::string texto = lineasestado(p);
-    if (placa) texto += textoplaca(*placa);
+    if (esquema_ && s.placa()) texto += textoplaca(*s.placa());
     texto += lineaparada(s);
     if (esestandar(o.vcd)) escribefd(STDERR_FILENO, texto);
     else sale(texto);

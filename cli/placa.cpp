@@ -67,8 +67,8 @@ bool MarchaCli::preparaplaca(const Orden& o, const Pic& p) {
     return true;
 }
 
-TerminalCli::TerminalCli(Placa& placa, size_t pieza, const volatile std::sig_atomic_t* parar)
-    : placa_(placa), pieza_(pieza), nombre_(placa.esquema().piezas[pieza].nombre), parar_(parar) {}
+TerminalCli::TerminalCli(Simulador& s, size_t pieza, const volatile std::sig_atomic_t* parar)
+    : s_(s), pieza_(pieza), nombre_(s.placa()->esquema().piezas[pieza].nombre), parar_(parar) {}
 
 void TerminalCli::recibe(std::string_view bytes) {
     if (roto_) return;
@@ -83,7 +83,7 @@ bool TerminalCli::alimenta(int espera) {
     if (fin_) return false;
     // The terminal sends at its baud rate: what it has not sent yet stays
     // in the pipe, so an endless input takes no more memory.
-    const Terminal* t = placa_.terminal(pieza_);
+    const Terminal* t = s_.placa()->terminal(pieza_);
     if (t && t->pendiente.size() >= 64) return false;
     // Read only when poll says there is something (or the end): the read
     // then takes what is there and never waits while the chip runs.
@@ -96,7 +96,7 @@ bool TerminalCli::alimenta(int espera) {
         return false;
     }
     if (n < 0) return false;
-    placa_.escribe(nombre_, std::string_view(buf, static_cast<size_t>(n)));
+    s_.placaescribe(nombre_, std::string(buf, static_cast<size_t>(n)));
     return true;
 }
 

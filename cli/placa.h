@@ -13,7 +13,7 @@ namespace picaro::cli {
 // input is typed into it, never faster than it sends.
 class TerminalCli {
 public:
-    TerminalCli(Placa& placa, size_t pieza, const volatile std::sig_atomic_t* parar);
+    TerminalCli(Simulador& s, size_t pieza, const volatile std::sig_atomic_t* parar);
     TerminalCli(const TerminalCli&) = delete;
     TerminalCli& operator=(const TerminalCli&) = delete;
 
@@ -27,7 +27,7 @@ private:
     // terminal; true when it typed anything.
     bool alimenta(int espera);
 
-    Placa& placa_;
+    Simulador& s_;
     size_t pieza_;
     std::string nombre_;
     const volatile std::sig_atomic_t* parar_;

@@ -480,6 +480,40 @@ constexpr bool salta() {
     return false;
 }
 
+// Whether an operation may change W (1) or STATUS (2), found as `salta`
+// finds its jumps.
+struct SondaRegistros : Sonda {
+    int cambia = 0;
+    constexpr void ponw(int) { cambia |= 1; }
+    constexpr void ponz(int) { cambia |= 2; }
+    constexpr void ponc(int) { cambia |= 2; }
+    constexpr void banderas(int, int) { cambia |= 2; }
+    constexpr void potencia(int, int) { cambia |= 2; }
+};
+
+template <Op op, int d>
+constexpr int registrosde() {
+    int r = 0;
+    for (int v : {0, 1, 0xFF})
+        for (int w : {0, 0xFF}) {
+            SondaRegistros s{{v, w}};
+            semantica::efecto<op>::template hace<d>(s);
+            r |= s.cambia;
+        }
+    return r;
+}
+
+constexpr int registrosde(Op op, int d) {
+    switch (op) {
+#define REGISTROS_OP(op, base, mascara, operando, ciclos) \
+    case Op::op: return alpaso(Op::op) ? 0 : d != 0 ? registrosde<Op::op, 1>() : registrosde<Op::op, 0>();
+        PICARO_INSTRUCCIONES(REGISTROS_OP)
+#undef REGISTROS_OP
+        case Op::Ninguna: break;
+    }
+    return 0;
+}
+
 // Of each code: no step (0), a step that goes on to the next word (1), one
 // that may jump (2), after which the limits are checked.
 enum Tipo : uint8_t { sinpaso, continua, corta };
@@ -598,6 +632,163 @@ int escribe(const Pic& p, int16_t palabra) {
     return dirdato(f, p.banco());
 }
 
+Aparte aparte(const Pic& p) { return {p.regesp[RW], p.regfich[STATUS], p.regfich[TMR0], p.regfich[PCL]}; }
+
+namespace {
+
+enum Fuente : uint8_t { fcelda, fbanco, fw, fstatus, ftmr0, fpcl, fleida };
+
+bool compara(const Prueba& t, int v) {
+    return (static_cast<unsigned>(v - t.lo) <= static_cast<unsigned>(t.hi - t.lo)) != t.fuera;
+}
+
+}  // namespace
+
+void afina(Prueba& t, const Modelo& m) {
+    using L = Prueba::Lugar;
+    t.desp = static_cast<uint8_t>(t.bit >= 0 ? t.bit : 0);
+    t.masc = static_cast<int16_t>(t.bit >= 0 ? 1 : 0xFF);
+    t.fuente = fleida;
+    if (t.lugar == L::w) t.fuente = fw;
+    else if (t.lugar == L::celda) {
+        t.fuente = fcelda;
+        t.off = static_cast<int16_t>(offsetof(Pic, regbanco) + sizeof(int16_t) * static_cast<size_t>(t.n));
+    } else if (t.lugar == L::especial) {
+        t.fuente = fcelda;
+        t.off = static_cast<int16_t>(offsetof(Pic, regesp) + sizeof(int16_t) * static_cast<size_t>(t.n));
+    } else if (t.n >= 16) {
+        t.fuente = fbanco;
+    } else if (t.n >= 8 || (t.n >= 5 && t.n != 6 && !tienepuerto(m, t.n - 5))) {  // RAM, or no port there
+        t.fuente = fcelda;
+        t.off = static_cast<int16_t>(offsetof(Pic, regfich) + sizeof(int16_t) * static_cast<size_t>(t.n));
+    } else if (t.n == STATUS || t.n == TMR0 || t.n == PCL) {
+        t.fuente = t.n == STATUS ? fstatus : t.n == TMR0 ? ftmr0 : fpcl;
+    }
+    // No value reaches 256: an empty range.
+    const int v = t.valor;
+    t.fuera = t.op == Prueba::Op::distinto;
+    t.lo = static_cast<int16_t>(t.op == Prueba::Op::menor ? (v > 0 ? 0 : 256) : t.op == Prueba::Op::mayor ? v + 1 : v);
+    t.hi = static_cast<int16_t>(t.op == Prueba::Op::menor   ? (v > 0 ? v - 1 : 256)
+                                : t.op == Prueba::Op::mayor ? 255
+                                                            : v);
+    if (t.op == Prueba::Op::mayor && v >= t.masc) t.lo = t.hi = 256;
+    if (t.op == Prueba::Op::escrito) t.lo = t.hi = 256;
+}
+
+int dispara(Prueba* t, int n, const Pic& p, int escrita, const Aparte& a) {
+    int disparo = -1;
+    for (int i = 0; i < n; ++i) {
+        Prueba& x = t[i];
+        if (x.op == Prueba::Op::escrito) [[unlikely]] {
+            if (disparo < 0 && escrita >= 0 && escrita < ndirdatos && x.suyas[static_cast<size_t>(escrita)])
+                disparo = i;
+            continue;
+        }
+        int v;
+        switch (x.fuente) {
+            case fcelda: v = *reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(&p) + x.off); break;
+            case fbanco: v = p.regbanco[static_cast<size_t>(p.banco())][static_cast<size_t>(x.n - 16)]; break;
+            case fw: v = a.w; break;
+            case fstatus: v = a.status; break;
+            case ftmr0: v = a.tmr0; break;
+            case fpcl: v = a.pcl; break;
+            default: v = p.leido(x.n); break;
+        }
+        const bool ahora = compara(x, (v >> x.desp) & x.masc);
+        if (ahora && !x.antes && disparo < 0) disparo = i;
+        x.antes = ahora;
+    }
+    return disparo;
+}
+
+namespace {
+
+// Out of the run's line, taking values: a reference into its locals would
+// keep them out of registers.
+
+// The first cycle at which a stop on TMR0 or PCL may find another truth
+// than at cycle c: PCL at the next step; TMR0 (`v`, current) at the tick
+// that first gives it a value of the other truth, no earlier than the
+// prescaler allows (a tick held after a write only comes later).
+[[gnu::noinline]] int64_t horizonte(const Pic& p, const Limites& l, int v, Reloj rel, int64_t c, bool tmr0, bool pcl) {
+    if (pcl || (tmr0 && rel.modo == Reloj::externo)) return c + 1;
+    int64_t h = std::numeric_limits<int64_t>::max();
+    if (!tmr0 || rel.modo == Reloj::parado) return h;
+    const int64_t razon = int64_t{1} << rel.desp, pre = p.contpre;
+    for (int i = 0; i < l.npruebas; ++i) {
+        const Prueba& t = l.pruebas[i];
+        if (t.lugar != Prueba::Lugar::fichero || t.n != TMR0 || t.op == Prueba::Op::escrito) continue;
+        auto cumple = [&](int x) { return compara(t, (x >> t.desp) & t.masc); };
+        const bool ahora = cumple(v);
+        for (int k = 1; k <= 256; ++k)
+            if (cumple((v + k) & 0xFF) != ahora) {
+                h = std::min(h, c + (pre >= razon ? (k - 1) * razon + 1 : k * razon - pre));
+                break;
+            }
+    }
+    return h;
+}
+
+// After a step that checks, the registers the run holds apart in `a`, at
+// cycle c: -1 when the run ends there (a stop fired, or `vigila` said so
+// of the write), `hecho` telling why; else the next `horizonte`. A change of W
+// or STATUS alone leaves `escritura` at -1.
+[[gnu::noinline]] int64_t compruebapruebas(const Pic& p, const Limites& l, Recorrido& hecho, const Aparte& a, int64_t c,
+                                           Reloj rel, bool tmr0, bool pcl, int64_t h) {
+    int d = hecho.escritura;
+    if (d >= ndirdatos) d = hecho.escritura = -1;
+    hecho.disparo = dispara(l.pruebas, l.npruebas, p, d, a);
+    if (hecho.disparo >= 0 || (d >= 0 && l.vigila != nullptr && l.vigila(p, d, l.dato))) {
+        hecho.parada = Parada::escritura;
+        return -1;
+    }
+    // A write of TMR0 moves the tick it waits for.
+    return d == TMR0 && tmr0 ? horizonte(p, l, a.tmr0, rel, c, tmr0, pcl) : h;
+}
+
+// At the cycle `horizonte`: -1 when a stop fired; else the next one.
+[[gnu::noinline]] int64_t compruebahorizonte(const Pic& p, const Limites& l, Recorrido& hecho, const Aparte& a,
+                                             int64_t c, Reloj rel, bool tmr0, bool pcl) {
+    hecho.disparo = dispara(l.pruebas, l.npruebas, p, -1, a);
+    if (hecho.disparo >= 0) {
+        hecho.parada = Parada::escritura;
+        return -1;
+    }
+    return horizonte(p, l, a.tmr0, rel, c, tmr0, pcl);
+}
+
+}  // namespace
+
+namespace {
+
+// The stops when they are one comparison of a RAM cell, W or STATUS, and
+// nothing else ends the run.
+Prueba* sololinea(const Limites& l) {
+    if (l.pruebas == nullptr || l.npruebas != 1 || l.vigila != nullptr) return nullptr;
+    Prueba* t = l.pruebas;
+    if (t->op == Prueba::Op::escrito) return nullptr;
+    return t->fuente == fcelda || t->fuente == fbanco || t->fuente == fw || t->fuente == fstatus ? t : nullptr;
+}
+
+}  // namespace
+
+// What the data stops read apart from the writes they watch.
+void Corredor::miraregistros(const Limites& l) {
+    int regs = 0;
+    vigtmr0_ = vigpcl_ = false;
+    for (int i = 0; l.pruebas != nullptr && i < l.npruebas; ++i) {
+        const Prueba& t = l.pruebas[i];
+        if (t.op == Prueba::Op::escrito) continue;
+        if (t.lugar == Prueba::Lugar::w) regs |= 1;
+        if (t.lugar != Prueba::Lugar::fichero) continue;
+        if (t.n == STATUS) regs |= 2;
+        vigtmr0_ = vigtmr0_ || t.n == TMR0;
+        vigpcl_ = vigpcl_ || t.n == PCL;
+    }
+    if (regs != vigregs_) hecha_ = false;  // the entries that change them check
+    vigregs_ = regs;
+}
+
 Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const void* const* codigos) {
     Entrada e;
     const int ud = p.modelo.ultdir;
@@ -627,13 +818,17 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
     e.destino = &tabla_[x.k];
     const int codigo = primero(x.op);
     const Operando operando = operandode(x.op);
-    // A step that may write a watched address checks first.
-    const bool vigila = vigiladas_.any() && puedeescribir(p.modelo, x, vigiladas_);
+    // A step that may write a watched address checks first, and one that
+    // may change W or STATUS when a data stop reads them.
+    const bool escribevig = vigiladas_.any() && puedeescribir(p.modelo, x, vigiladas_);
+    const bool regs = (vigregs_ & registrosde(x.op, x.d)) != 0;
+    const bool vigila = escribevig || regs;
     auto vigilada = [&](int c) {
         es(c_vigia);
         e.cuidado = codigos[ncodigos + c];
         if (x.op == Op::TRIS) e.vigia = static_cast<int16_t>(dirtrisa + x.f - 5);
-        else e.vigia = static_cast<int16_t>(x.f >= 16 ? enbanco + x.f : x.f);
+        else if (!escribevig) e.vigia = dirregistros;
+        else e.vigia = static_cast<int16_t>(x.f >= 16 ? (regs ? conregistros : enbanco) + x.f : x.f);
         return e;
     };
     switch (operando) {
@@ -645,12 +840,13 @@ Corredor::Entrada Corredor::entrada(const Pic& p, int dir, bool marcas, const vo
         case Operando::direccion: {
             const bool paginas = p.modelo.mascpagina != 0;
             const bool sobresi = paginas ? x.k == (dir & 0x1FF) : x.k == dir;
-            return es(codigo + (paginas ? 2 : 0) + (sobresi ? 1 : 0));
+            const int c = codigo + (paginas ? 2 : 0) + (sobresi ? 1 : 0);
+            return vigila ? vigilada(c) : es(c);
         }
         case Operando::fichero:
         case Operando::ficherod:
         case Operando::ficherob: break;
-        default: return es(codigo);
+        default: return vigila ? vigilada(codigo) : es(codigo);
     }
     const Modo m = x.f == INDF && indvig_.any() ? mV : modo(x.f);
     // Common RAM by its byte offset in the chip, banked RAM by its byte
@@ -867,6 +1063,8 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     codigos_ = codigos;
     nueva_ = &&l_nueva;
     nuevacuidado_ = &&lc_nueva;
+    if (lim.pruebas != nullptr || vigregs_ != 0) [[unlikely]]
+        miraregistros(lim);
     if (lim.revisa || !hecha_ || lim.marcas != conmarcas_ || lim.escrituras != vigiladas_)
         prepara(p, lim.marcas, lim.escrituras, codigos);
     if (std::memcmp(vistas_.data(), p.ejecutadas.data(), sizeof vistas_) != 0) ajustamarcas(p);
@@ -894,6 +1092,18 @@ Recorrido Corredor::corre(Pic& p, const Limites& lim) {
     }
     // The entry of PC stands for PC.
     const Entrada* e = s.tabla + p.pc();
+    // The next cycle at which a data stop on TMR0 or PCL may turn: no step
+    // starts there without a check. It lowers the run's `tope` (apart from
+    // the locals, which it would slow down).
+    int64_t cambio = std::numeric_limits<int64_t>::max();
+    const int64_t tope = s.tope;
+    // A single comparison of a cell with its own place is checked in line.
+    Prueba* const sola = sololinea(lim);
+    if (lim.pruebas != nullptr && (vigtmr0_ || vigpcl_)) [[unlikely]] {
+        cambio = horizonte(p, lim, s.rf[TMR0], s.rel, 0, vigtmr0_, vigpcl_);
+        s.tope = std::min(tope, cambio);
+        s.limites(p);
+    }
 
     SIGUE();
 
@@ -906,8 +1116,10 @@ l_vigia : {
     // fixed one is watched, or the entry would not be here.
     int a = e->vigia;
     if (a >= enbanco) {
-        a = dirdato(a - enbanco, (s.rf[FSR] & s.mascfsr) >> 5);
-        if (!vigiladas_[static_cast<size_t>(a)]) goto * e->cuidado;
+        const int d = dirdato(a & 0x1F, (s.rf[FSR] & s.mascfsr) >> 5);
+        if (vigiladas_[static_cast<size_t>(d)]) a = d;
+        else if (a >= conregistros) a = dirregistros;
+        else goto * e->cuidado;
     }
     hecho.escritura = a;
     // Its own code, with no room left: the check after it goes to `escrita`.
@@ -917,16 +1129,49 @@ l_vigia : {
 escrita:
     // The registers of data memory are the chip's own during the run.
     s.limites(p);
-    if (s.ojo != nullptr && lim.solomirada[static_cast<size_t>(hecho.escritura)]) [[unlikely]] {
+    if (s.ojo != nullptr && static_cast<unsigned>(hecho.escritura) < ndirdatos &&
+        lim.solomirada[static_cast<size_t>(hecho.escritura)]) [[unlikely]] {
         hecho.escritura = -1;
         anotapines(s, p);
         SIGUE();
     }
-    if (lim.vigila == nullptr || lim.vigila(p, hecho.escritura, lim.dato)) {
+    if (sola != nullptr) {
+        const int v = sola->fuente == fw        ? s.w
+                      : sola->fuente == fstatus ? s.st_()
+                      : sola->fuente == fbanco
+                          ? s.rb[sola->n - 16]
+                          : *reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(&p) + sola->off);
+        const bool ahora = compara(*sola, (v >> sola->desp) & sola->masc);
+        if (!ahora || sola->antes) {
+            sola->antes = ahora;
+            const bool registros = hecho.escritura >= ndirdatos;
+            hecho.escritura = -1;
+            if (lim.mirada == nullptr || registros) SIGUE();
+            goto mira;
+        }
+        sola->antes = true;
+        hecho.disparo = 0;
+        hecho.parada = Parada::escritura;
+        if (hecho.escritura >= ndirdatos) hecho.escritura = -1;
+        goto salida;
+    }
+    if (lim.pruebas != nullptr) {
+        if (vigtmr0_) s.sincroniza(p);
+        const int64_t h = compruebapruebas(p, lim, hecho, Aparte{s.w, s.st_(), s.rf[TMR0], e->dir & 0xFF}, s.ciclos(),
+                                           s.rel, vigtmr0_, vigpcl_, cambio);
+        if (h < 0) goto salida;
+        if (h != cambio) {
+            cambio = h;
+            s.tope = std::min(tope, cambio);
+            s.limites(p);
+        }
+        if (hecho.escritura < 0) SIGUE();  // W or STATUS: nothing else watches them
+    } else if (lim.vigila == nullptr || lim.vigila(p, hecho.escritura, lim.dato)) {
         hecho.parada = Parada::escritura;
         goto salida;
     }
     hecho.escritura = -1;
+mira:
     // A write that ends nothing: what watches the pins sees it.
     if (s.ojo != nullptr) [[unlikely]] {
         anotapines(s, p);
@@ -949,10 +1194,11 @@ l_vuelta : {
 // INDF reaching files 0..7 or a watched address: the generic step, the
 // last one when it writes a watched address.
 generico : {
-    if (s.vigindf) [[unlikely]] {
-        const int a = escribe(p, p.memprog[static_cast<size_t>(e->dir)]);
-        if (a >= 0 && vigiladas_[static_cast<size_t>(a)]) {
-            hecho.escritura = a;
+    // A step checked before (W or STATUS) has `escritura` already.
+    if (s.vigindf || hecho.escritura >= 0) [[unlikely]] {
+        const int a = s.vigindf ? escribe(p, p.memprog[static_cast<size_t>(e->dir)]) : -1;
+        if (a >= 0 && vigiladas_[static_cast<size_t>(a)]) hecho.escritura = a;
+        if (hecho.escritura >= 0) {
             PASO_GENERICO();
             goto escrita;
         }
@@ -972,6 +1218,15 @@ fuera:
             s.limite = s.x + 1;
             SIGUE();
         }
+    }
+    if (s.ciclos() >= cambio) [[unlikely]] {
+        if (vigtmr0_) s.sincroniza(p);
+        cambio = compruebahorizonte(p, lim, hecho, Aparte{s.w, s.st_(), s.rf[TMR0], e->dir & 0xFF}, s.ciclos(), s.rel,
+                                    vigtmr0_, vigpcl_);
+        if (cambio < 0) goto salida;
+        s.tope = std::min(tope, cambio);
+        s.limites(p);
+        if (s.x < s.limite) SIGUE();
     }
     // The step budget is spent as cycles: while steps remain, the next round
     // gets one cycle for each.

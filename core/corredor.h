@@ -47,6 +47,43 @@ struct Instante {
 };
 static_assert(sizeof(Instante) == 16);
 
+// A data stop as the fast run checks it at the writes that may change it,
+// made from the condition the user typed: the value of a register as the
+// register window shows it (or one bit of it) compared with a value, or the
+// writes of some addresses.
+struct Prueba {
+    enum class Lugar : uint8_t {
+        fichero,  // file `n` (00..1F) as the program sees it now
+        celda,    // banked cell n = 16 * bank + (file - 10)
+        w,
+        especial,  // regesp[n]: OPTION, a TRIS
+    } lugar = Lugar::w;
+    enum class Op : uint8_t { igual, distinto, menor, mayor, escrito } op = Op::igual;
+    int8_t bit = -1;     // 0..7, or -1 for the whole value
+    bool antes = false;  // as the last check found it: a comparison fires when it turns true
+    int16_t n = 0;
+    int16_t valor = 0;
+    Escrituras suyas;  // of `escrito`: the writes that fire it
+    // Made from the above by `afina`: where the value is read (a cell at
+    // byte `off` of the chip, or a kind of register), its bit, and the
+    // comparison as whether it lies in [lo, hi] (`fuera`: outside).
+    uint8_t fuente = 0, desp = 0;
+    int16_t masc = 0xFF, off = 0, lo = 0, hi = 0;
+    bool fuera = false;
+};
+void afina(Prueba& t, const Modelo& m);
+
+// What a fast run holds apart from the chip, as a check reads it.
+struct Aparte {
+    int w = 0, status = 0, tmr0 = 0, pcl = 0;
+};
+Aparte aparte(const Pic& p);  // of a chip written back
+
+// After a step that wrote `escrita` (-1 none, or a write of no data address):
+// the first of the `n` stops that fires, or -1. Each comparison's `antes`
+// follows what it finds.
+int dispara(Prueba* t, int n, const Pic& p, int escrita, const Aparte& a);
+
 // Told of the chip in the middle of a fast run, written back as at its end
 // (CICLOS counting the run's cycles so far): after every step, or with
 // `porpaso` false after each step that wrote one of `escrituras` and ended
@@ -89,6 +126,13 @@ struct Limites {
     // Of `escrituras`, those watched only for the tape of `mirada`: `vigila`
     // is not asked about them.
     Escrituras solomirada;
+    // Data stops checked inside the run, at each step that writes one of
+    // `escrituras` or that may change W or STATUS when one reads them, and
+    // as time makes TMR0 and PCL change: the run ends when one fires
+    // (`Recorrido::disparo`). `vigila`, if given, is then asked only about
+    // the writes after which none fired.
+    Prueba* pruebas = nullptr;
+    int npruebas = 0;
 };
 
 enum class Parada : uint8_t {
@@ -105,6 +149,7 @@ struct Recorrido {
     int64_t quietos = 0;  // steps that left PC at their own address
     Parada parada = Parada::lento;
     int escritura = -1;  // the address written, with Parada::escritura
+    int disparo = -1;    // the data stop that fired, with Parada::escritura
 };
 
 class Corredor {
@@ -140,6 +185,9 @@ public:
         int16_t vigia = 0;
     };
     static constexpr int16_t enbanco = 0x100;
+    // Of one that may change W or STATUS that a data stop reads: `dirregistros`,
+    // or for banked file f written `conregistros` + f.
+    static constexpr int16_t dirregistros = ndirdatos, conregistros = 0x200;
 
 private:
     void prepara(const Pic& p, bool marcas, const Escrituras& vigiladas, const void* const* codigos);
@@ -174,6 +222,11 @@ private:
     Escrituras vigiladas_;
     std::bitset<256> indvig_;  // the values of FSR with which INDF reaches one of them in files 8..1F
     bool vigindf_ = false;     // INDF may reach one of them
+    // The data stops: which of W (1) and STATUS (2) they read, whether one
+    // reads TMR0 or PCL.
+    int vigregs_ = 0;
+    bool vigtmr0_ = false, vigpcl_ = false;
+    void miraregistros(const Limites& l);
 };
 
 }  // namespace picaro

@@ -93,8 +93,10 @@ int Motor::lee(const std::string& ruta) {
         f.nombre = ruta;
         const size_t barra = ruta.find_last_of('/');
         if (barra != std::string::npos) f.carpeta = ruta.substr(0, barra + 1);
-        f.lineas = lineas(*texto, pos);
-        ficheros_.push_back(std::move(f));
+        f.texto = std::move(*texto);
+        // The lines look into the text where it stays: a deque never moves it.
+        Fichero& puesto = ficheros_.emplace_back(std::move(f));
+        puesto.lineas = lineas(puesto.texto, pos);
     }
     leidos_.emplace(ruta, pos);
     return pos;

@@ -50,7 +50,7 @@ std::vector<Linea> Motor::lineas(std::string_view texto, int fichero) {
         }
         std::string_view l = texto.substr(i, fin - i);
         if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        r.push_back({fichero, ++n, std::string(l), -1});
+        r.push_back({fichero, ++n, l, -1});
         i = fin + 1;
     }
     return r;
@@ -377,7 +377,7 @@ Sentencia Motor::sentencia(const std::string& codigo) const {
 }
 
 std::string Motor::textode(const Linea& l) const {
-    if (l.expansion < 0) return l.crudo;
+    if (l.expansion < 0) return std::string(l.crudo);
     return reemplaza(l.crudo, expansiones_[static_cast<size_t>(l.expansion)].sustituye);
 }
 
@@ -402,7 +402,7 @@ void Motor::comenta(const Linea& l, std::string_view nota) {
     const std::string c = recorta(l.crudo);
     if (c.empty()) s.texto = "";
     else if (l.crudo[0] == ';') s.texto = l.crudo;
-    else s.texto = (blanco(l.crudo[0]) ? ";" : "; ") + l.crudo;
+    else s.texto = (blanco(l.crudo[0]) ? ";" : "; ") + std::string(l.crudo);
     if (!nota.empty()) s.texto += std::string("  ; ") + std::string(nota);
     sale(std::move(s));
 }

@@ -33,13 +33,14 @@ inline constexpr int maxdefine = 16;
 struct Linea {
     int fichero = 0;
     int numero = 0;
-    std::string crudo;
+    std::string_view crudo;  // into its file's text, which outlives the run
     int expansion = -1;
 };
 
 struct Fichero {
     std::string nombre;   // for messages
     std::string carpeta;  // for the files it includes, "" or ending in '/'
+    std::string texto;    // an included file's text; the main one is the caller's
     std::vector<Linea> lineas;
 };
 

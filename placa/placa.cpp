@@ -76,6 +76,51 @@ void Placa::recalcula() {
     proximo_ = calculaproximo();
     muestreando_ = false;
     for (const Estado& s : estados_) muestreando_ |= s.terminal.fase == Terminal::Fase::trama;
+    calculaatentos();
+}
+
+// A pin the board neither reads, nor drives, nor joins to another changes
+// nothing on it while the chip drives it: only its TRIS may, where a pull
+// resistor would set the level of the input. The LCD reads RS, R/W and the
+// data lines only while E is high (they are latched at its edges).
+void Placa::calculaatentos() {
+    uint32_t vistos = 0;
+    for (size_t i = 0; i < estados_.size(); ++i) {
+        const Pieza& p = esquema_.piezas[i];
+        switch (p.tipo) {
+            case TipoPieza::led:
+            case TipoPieza::zumbador: vistos |= bitde(p.pin); break;
+            case TipoPieza::display:
+                for (const auto& g : p.segmentos)
+                    if (g) vistos |= bitde(*g);
+                for (const PinPlaca d : p.digitos) vistos |= bitde(d);
+                break;
+            case TipoPieza::lcd:
+                vistos |= bitde(p.e);
+                if (estados_[i].e) {
+                    vistos |= bitde(p.rs);
+                    if (p.rw) vistos |= bitde(*p.rw);
+                    for (const auto& d : p.datos)
+                        if (d) vistos |= bitde(*d);
+                }
+                break;
+            case TipoPieza::serie:
+                if (p.tx) vistos |= bitde(*p.tx);
+                break;
+            default: break;
+        }
+    }
+    atentos_ = (vistos | fuertes_ | juntos_) & usados_;
+    atentostris_ = (atentos_ | debiles_) & usados_;
+}
+
+bool Placa::notaria(const Pines& salidas) const {
+    for (int q = 0; q < puertosplaca; ++q) {
+        const auto s = static_cast<uint8_t>(salidas.salidas[q] & tiene_[q]);
+        const auto n = static_cast<uint8_t>(salidas.niveles[q] & s);
+        if (((s ^ salidas_.salidas[q]) & atentostris(q)) | ((n ^ salidas_.niveles[q]) & atentos(q))) return true;
+    }
+    return false;
 }
 
 int Placa::busca(std::string_view nombre, TipoPieza a, TipoPieza b) const {
@@ -127,7 +172,6 @@ void Placa::cambia(double t, const Pines& salidas) {
     if (!(cambiados & usados_)) {
         salidas_ = nuevas;
     } else {
-        for (size_t i = 0; i < estados_.size(); ++i) integra(estados_[i], esquema_.piezas[i], t);
         salidas_ = nuevas;
         resuelve();
         observa(t);
@@ -140,10 +184,7 @@ void Placa::cambia(double t, const Pines& salidas) {
 void Placa::hasta(double t) {
     if (proximo_ > t) return;
     for (double e = calculaproximo(); e <= t && e > ahora_; e = calculaproximo()) {
-        for (size_t i = 0; i < estados_.size(); ++i) {
-            integra(estados_[i], esquema_.piezas[i], e);
-            muestrea(estados_[i], esquema_.piezas[i], e);
-        }
+        for (size_t i = 0; i < estados_.size(); ++i) muestrea(estados_[i], esquema_.piezas[i], e);
         ahora_ = e;
         for (size_t i = 0; i < estados_.size(); ++i) {
             Estado& s = estados_[i];
@@ -174,10 +215,6 @@ bool Placa::lee(const std::optional<PinPlaca>& p, bool flotante) const {
 
 void Placa::resuelve() {
     uint32_t fuerte0 = 0, fuerte1 = 0, empuje0 = 0, empuje1 = 0, debil0 = 0, debil1 = 0;
-    for (int q = 0; q < puertosplaca; ++q) {
-        empuje1 |= uint32_t{static_cast<uint8_t>(salidas_.salidas[q] & salidas_.niveles[q])} << (8 * q);
-        empuje0 |= uint32_t{static_cast<uint8_t>(salidas_.salidas[q] & ~salidas_.niveles[q])} << (8 * q);
-    }
     std::array<int, pinesplaca> raiz;
     for (int i = 0; i < pinesplaca; ++i) raiz[i] = i;
     auto busca = [&](int i) {
@@ -224,6 +261,15 @@ void Placa::resuelve() {
             default: break;
         }
     }
+    fuertes_ = fuerte0 | fuerte1 | empuje0 | empuje1;
+    debiles_ = debil0 | debil1;
+    // A pin no part is wired to is nobody's wire: what the chip drives there
+    // is not looked at (cambia skips it), so it is not kept either.
+    for (int q = 0; q < puertosplaca; ++q) {
+        const uint8_t s = salidas_.salidas[q] & static_cast<uint8_t>(usados_ >> (8 * q));
+        empuje1 |= uint32_t{static_cast<uint8_t>(s & salidas_.niveles[q])} << (8 * q);
+        empuje0 |= uint32_t{static_cast<uint8_t>(s & ~salidas_.niveles[q])} << (8 * q);
+    }
     auto calcula = [&](uint32_t m, uint32_t& nivel, uint32_t& definido, uint32_t& corto) {
         const uint32_t f = (fuerte0 | fuerte1) & m, e = (empuje0 | empuje1) & m, d = (debil0 | debil1) & m;
         nivel = (f & fuerte1 & ~fuerte0) | (~f & e & empuje1 & ~empuje0) | (~f & ~e & d & debil1 & ~debil0);
@@ -232,6 +278,7 @@ void Placa::resuelve() {
     };
     calcula(~uint32_t{0}, nivel_, definido_, corto_);
     std::vector<uint32_t> redes;
+    juntos_ = 0;
     if (unidos) {
         std::array<uint32_t, pinesplaca> miembros{};
         for (int i = 0; i < pinesplaca; ++i) miembros[busca(i)] |= uint32_t{1} << i;
@@ -239,6 +286,7 @@ void Placa::resuelve() {
             const uint32_t m = miembros[i];
             if ((m & (m - 1)) == 0) continue;  // a wire of one pin
             redes.push_back(m);
+            juntos_ |= m;
             // Everything on the wire, as if on one pin.
             const auto junta = [m](uint32_t x) { return (x & m) ? m : 0u; };
             const uint32_t f0 = junta(fuerte0), f1 = junta(fuerte1), e0 = junta(empuje0), e1 = junta(empuje1);
@@ -311,11 +359,20 @@ void Placa::observa(double t) {
         switch (p.tipo) {
             case TipoPieza::led:
                 s.visto = definido(p.pin) && nivel(p.pin) == p.activo;
+                if (s.ahora[0] != s.visto) integra(s, p, t);
                 s.ahora[0] = s.visto;
                 break;
-            case TipoPieza::display:
-                for (size_t d = 0; d < s.ahora.size(); ++d) s.ahora[d] = segmentos(p, d);
+            case TipoPieza::display: {
+                bool integrado = false;
+                for (size_t d = 0; d < s.ahora.size(); ++d)
+                    if (const uint8_t g = segmentos(p, d); g != s.ahora[d]) {
+                        // Up to now with the segments lit so far, all digits at once.
+                        if (!integrado) integra(s, p, t);
+                        integrado = true;
+                        s.ahora[d] = g;
+                    }
                 break;
+            }
             case TipoPieza::lcd: {
                 // The controller's inputs have pull-ups; E floating is low.
                 const bool e = lee(p.e, false), rs = lee(p.rs, true), rw = p.rw ? lee(p.rw, true) : false;
@@ -370,6 +427,9 @@ void Placa::observa(double t) {
     }
 }
 
+// A LED's or a display's on-time up to b with what it has lit since the last
+// call. Called only when that changes (and on a copy to read it), so the
+// record follows the part's own pins, not how often the board is looked at.
 void Placa::integra(Estado& s, const Pieza& p, double b) {
     if (p.tipo != TipoPieza::display && p.tipo != TipoPieza::led) return;
     double a = s.desde;
@@ -434,7 +494,6 @@ void Placa::muestrea(Estado& s, const Pieza& p, double b) {
 // ---- the user's actions
 
 void Placa::cambiacontacto(size_t i, bool pulsado) {
-    for (size_t k = 0; k < estados_.size(); ++k) integra(estados_[k], esquema_.piezas[k], ahora_);
     Estado& s = estados_[i];
     const Pieza& p = esquema_.piezas[i];
     s.pulsado = pulsado;
@@ -489,7 +548,6 @@ bool Placa::tecla(std::string_view nombre, char tecla, bool pulsada) {
         if (teclasteclado[k / 4][k % 4] == c) {
             uint16_t& t = estados_[i].teclas;
             t = pulsada ? t | uint16_t(1 << k) : t & uint16_t(~(1 << k));
-            for (size_t j = 0; j < estados_.size(); ++j) integra(estados_[j], esquema_.piezas[j], ahora_);
             resuelve();
             observa(ahora_);
             recalcula();
@@ -503,7 +561,6 @@ bool Placa::escribe(std::string_view nombre, std::string_view texto) {
     if (i < 0 || !esquema_.piezas[i].rx) return false;
     Terminal& r = estados_[i].terminal;
     if (texto.empty()) return true;
-    for (size_t j = 0; j < estados_.size(); ++j) integra(estados_[j], esquema_.piezas[j], ahora_);
     if (r.pendiente.empty()) r.envio = ahora_;
     r.pendiente += texto;
     resuelve();

@@ -93,6 +93,17 @@ public:
     double ahora() const { return ahora_; }
     const Entradas& entradas() const { return entradas_; }
 
+    // What the board would notice of the chip's pins now: per port, the pins
+    // whose level it reads (a part looks at them, or drives or joins them,
+    // so a short or another pin's level may follow) and those whose TRIS it
+    // also minds (it sets their level when they are inputs). Between two
+    // calls of avanza the other pins may move unseen: the board would come
+    // to the same state. It changes only at a call or an action.
+    uint8_t atentos(int puerto) const { return static_cast<uint8_t>(atentos_ >> (8 * puerto)); }
+    uint8_t atentostris(int puerto) const { return static_cast<uint8_t>(atentostris_ >> (8 * puerto)); }
+    // Whether `salidas` given now would change anything but the time.
+    bool notaria(const Pines& salidas) const;
+
     // The user's actions at the current time. false when there is no such
     // part of that kind (or no such key).
     bool pulsa(std::string_view nombre);    // button pressed, switch closed
@@ -122,7 +133,8 @@ public:
     const std::vector<std::string>& conflictos() const { return conflictos_; }
     const std::vector<std::string>& historialconflictos() const { return historial_; }
 
-    // The level each wire has now, and whether anything drives it.
+    // The level each wire has now, and whether anything drives it (nothing
+    // does on a pin no part is wired to).
     bool nivel(PinPlaca p) const { return p.indice() < pinesplaca && ((nivel_ >> p.indice()) & 1); }
     bool definido(PinPlaca p) const { return p.indice() < pinesplaca && ((definido_ >> p.indice()) & 1); }
 
@@ -167,6 +179,10 @@ private:
     std::array<uint8_t, puertosplaca> tiene_{};  // the model's pins
     uint32_t usados_ = 0;                        // the pins some part is wired to
     uint32_t nivel_ = 0, definido_ = 0, corto_ = 0;
+    // What the parts drive (contacts closed, the LCD while read, RX), their
+    // pull resistors, the pins joined to others by a key.
+    uint32_t fuertes_ = 0, debiles_ = 0, juntos_ = 0;
+    uint32_t atentos_ = 0, atentostris_ = 0;
     Entradas entradas_;
     std::vector<std::string> conflictos_, historial_;
 
@@ -175,6 +191,7 @@ private:
     void hasta(double t);
     double calculaproximo() const;
     void recalcula();
+    void calculaatentos();
     void resuelve();
     void observa(double t);
     static void integra(Estado& s, const Pieza& p, double hasta);

@@ -570,11 +570,7 @@ public:
         limite_ = k.ajustes.limite.value_or(limitehasta);
         m_.estimulos(k.eventos);
         m_.interrupcion(interrupcion);
-        if (k.placa) {
-            placa_.emplace(*k.placa, p.modelo);
-            placa_->enciende(0);
-            m_.placa(&*placa_);
-        }
+        if (k.placa) m_.placa(*k.placa);
     }
 
     // The last steps traced, oldest first.
@@ -607,7 +603,7 @@ public:
                 case PasoCaso::Tipo::espera: espera(paso); break;
                 case PasoCaso::Tipo::placa: m_.aplica(paso.accion); break;
                 case PasoCaso::Tipo::esperaplaca:
-                    if (auto m = faltaplaca(*placa_, paso.esperaplaca)) falla(paso.linea, "espera", std::move(*m));
+                    if (auto m = faltaplaca(s_.placa(), paso.esperaplaca)) falla(paso.linea, "espera", std::move(*m));
                     break;
                 case PasoCaso::Tipo::pon: pon(paso); break;
                 case PasoCaso::Tipo::mide: mide(paso); break;
@@ -852,7 +848,6 @@ private:
     Marcha m_{s_, Avisos{&v_.desbordes, &v_.ciclosdesborde}};
     Salida salida_;
     std::optional<Vcd> vcd_;
-    std::optional<Placa> placa_;
 };
 
 }  // namespace

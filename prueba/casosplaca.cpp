@@ -102,7 +102,10 @@ std::optional<std::string> compruebapasoplaca(const PasoCaso& p, const Esquema* 
     return std::nullopt;
 }
 
-std::optional<std::string> faltaplaca(const Placa& placa, const EsperaPlaca& e) {
+std::optional<std::string> faltaplaca(const Placa* p, const EsperaPlaca& e) {
+    // A board without parts is no board: the check before the run said so.
+    if (!p) return "la placa no tiene piezas";
+    const Placa& placa = *p;
     const Esquema& q = placa.esquema();
     std::string por;
     if (e.que == EsperaPlaca::Que::led) {

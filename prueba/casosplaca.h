@@ -23,6 +23,6 @@ ErrorPlacaPrueba leeplacaprueba(const std::string& ruta, const Modelo& m, std::o
 std::optional<std::string> compruebapasoplaca(const PasoCaso& p, const Esquema* esquema);
 
 // Why the board does not show what is expected, or nullopt.
-std::optional<std::string> faltaplaca(const Placa& placa, const EsperaPlaca& e);
+std::optional<std::string> faltaplaca(const Placa* placa, const EsperaPlaca& e);
 
 }  // namespace picaro

@@ -152,6 +152,7 @@ Detencion Marcha::avanza(const Meta& meta) {
             // Asleep or held in reset, no step changes anything: time passes
             // until the next stimulus, or the goal's cycle.
             if (proximo == Meta::sinfin) return enreset_ ? Detencion::enreset : Detencion::dormido;
+            esperaplaca(std::min(proximo, meta.ciclo) - reloj_);
             reloj_ = std::min(proximo, meta.ciclo);
             if (placa_) sincroplaca();
             continue;

@@ -63,17 +63,18 @@ public:
     // The waveform sees the state now and after every step and action.
     void vcd(Vcd* v) {
         vcd_ = v;
+        vigilaplaca();
         if (vcd_) vcd_->muestra(reloj_, p_);
     }
     // Each step through the step button, and then this with the address and
     // word it executed and whether the chip slept.
     void traza(std::function<void(int dir, int16_t palabra, bool dormido)> f) { traza_ = std::move(f); }
     void interrupcion(const volatile std::sig_atomic_t* bandera) { interrupcion_ = bandera; }
-    // The board run with the chip, its time the run's clock (cycles x 4 /
-    // FREC): it sees the pins after every step and action, and what it puts
-    // on the input pins is there before the next step reads them. While the
-    // chip sleeps the clock stops at the board's own changes too.
-    void placa(Placa* p);
+    // The board run with the chip: the simulator's own (Simulador::placa),
+    // joined to it as in the window, its time the run's clock (cycles x 4 /
+    // FREC, sleep included). While the chip sleeps the clock stops at the
+    // board's own changes too.
+    void placa(const Esquema& e);
     // Called with each byte the board's terminals receive, as they arrive.
     void recibe(std::function<void(size_t pieza, std::string_view bytes)> f) { recibe_ = std::move(f); }
     // The waveform from single steps, not from inside the fast run (what
@@ -91,7 +92,9 @@ public:
     // Time passes with the chip asleep (the watchdog off: no step would wake
     // it), up to `ciclo`.
     void pasa(int64_t ciclo) {
-        if ((p_.dormido || enreset_) && ciclo > reloj_) reloj_ = ciclo;
+        if (!(p_.dormido || enreset_) || ciclo <= reloj_) return;
+        esperaplaca(ciclo - reloj_);
+        reloj_ = ciclo;
     }
     bool enreset() const { return enreset_; }
     // The words executed during the run, across its power-on resets.
@@ -134,6 +137,8 @@ private:
     void tanda(int64_t n, bool unoauno, int64_t ciclos);
     // The board's side (prueba/marchaplaca.cpp).
     void sincroplaca();
+    void vigilaplaca();
+    void esperaplaca(int64_t ciclos);
     void aplicaplaca(const Evento& e);
     int64_t cicloplaca() const;
     int64_t ciclosde(double ms) const;
@@ -150,10 +155,10 @@ private:
     const volatile std::sig_atomic_t* interrupcion_ = nullptr;
     int64_t reloj_ = 0;
     int64_t pasos_ = 0;
-    int64_t vacios_ = 0;     // steps in a row that counted no cycle
-    bool trasmeta_ = false;  // stopped at the goal's address, nothing done since
-    bool enreset_ = false;   // /MCLR held low
-    Placa* placa_ = nullptr;
+    int64_t vacios_ = 0;             // steps in a row that counted no cycle
+    bool trasmeta_ = false;          // stopped at the goal's address, nothing done since
+    bool enreset_ = false;           // /MCLR held low
+    bool placa_ = false;             // the simulator has a board
     double periodo_ = 0;             // seconds per cycle
     std::vector<Evento> diferidos_;  // the board's releases still to come, by cycle
     std::vector<size_t> leidos_;     // bytes of each part's terminal already passed to recibe_

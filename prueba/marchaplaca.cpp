@@ -1,6 +1,7 @@
-// The board's side of the run: the pins passed to it after each step and
-// action, its input levels clicked into the pin boxes, its parts driven by
-// the actions of the stimuli and the test files.
+// The board's side of the run: the simulator's own board, which looks at
+// the chip as in the window, its time kept with the run's clock while the
+// chip sleeps, its parts driven by the actions of the stimuli and the test
+// files.
 #include <algorithm>
 #include <cmath>
 
@@ -9,15 +10,25 @@
 
 namespace picaro {
 
-void Marcha::placa(Placa* p) {
-    placa_ = p;
+void Marcha::placa(const Esquema& e) {
     diferidos_.clear();
-    leidos_.assign(p ? p->esquema().piezas.size() : 0, 0);
+    s_.ponesquema(e, {});
+    placa_ = s_.placa() != nullptr;
+    leidos_.assign(placa_ ? e.piezas.size() : 0, 0);
     vistos_ = leidos_;
-    // The batches end right after each write of a port or its TRIS, and at
-    // the board's own next change: the board sees every change of the pins.
+    vigilaplaca();
+    if (!placa_) return;
+    const double f = valordecimal(s_.controles().FREC.texto);
+    periodo_ = 4 / ((f > 0 ? f : 4000) * 1000);
+    sincroplaca();
+}
+
+// The board is the simulator's own, run as the window runs it. A waveform
+// samples the board's signals after each batch, so its batches end right
+// after each write of a port or its TRIS.
+void Marcha::vigilaplaca() {
     Escrituras e;
-    if (placa_) {
+    if (placa_ && vcd_) {
         const auto pines = pinesdelmodelo(p_.modelo);
         for (int q = 0; q < puertosplaca; ++q)
             if (pines[static_cast<size_t>(q)] != 0) {
@@ -26,33 +37,15 @@ void Marcha::placa(Placa* p) {
             }
     }
     s_.vigila(e);
-    if (!placa_) return;
-    const double f = valordecimal(s_.controles().FREC.texto);
-    periodo_ = 4 / ((f > 0 ? f : 4000) * 1000);
-    sincroplaca();
 }
 
 void Marcha::sincroplaca() {
-    const std::array<int, puertosplaca> pines{p_.pinesa, p_.pinesb, p_.pinesc};
-    const std::array<int, puertosplaca> tris{p_.regesp[RTRISA], p_.regesp[RTRISB], p_.regesp[RTRISC]};
-    Pines s;
-    for (int q = 0; q < puertosplaca; ++q) {
-        s.salidas[q] = static_cast<uint8_t>(~tris[q]);
-        s.niveles[q] = static_cast<uint8_t>(pines[q]);
-    }
-    placa_->avanza(static_cast<double>(reloj_) * periodo_, s);
-    // Only the input pins take the board's level: a pin the chip drives
-    // reads its latch, as the pin boxes have it.
-    const Entradas& e = placa_->entradas();
-    for (int q = 0; q < puertosplaca; ++q) {
-        int cambia = (pines[q] ^ e.niveles[q]) & e.fijados[q] & tris[q] & 0xFF;
-        while (cambia != 0) {
-            const int bit = __builtin_ctz(static_cast<unsigned>(cambia));
-            cambia &= cambia - 1;
-            s_.pinclick(static_cast<char>('A' + q), bit, (e.niveles[q] >> bit) & 1);
-        }
-    }
+    s_.placamira();
     if (recibe_) leeterminales();
+}
+
+void Marcha::esperaplaca(int64_t ciclos) {
+    if (placa_) s_.placaespera(ciclos);
 }
 
 std::vector<Vcd::SenalPlaca> senalesplaca(const Esquema& e) {
@@ -71,12 +64,13 @@ std::vector<Vcd::SenalPlaca> senalesplaca(const Esquema& e) {
 
 // After the waveform's sample at this cycle: the board's signals as they are.
 void Marcha::muestraplaca() {
-    const auto& piezas = placa_->esquema().piezas;
+    const Placa& placa = *s_.placa();
+    const auto& piezas = placa.esquema().piezas;
     size_t k = 0;
     for (size_t i = 0; i < piezas.size(); ++i) {
         const Pieza& p = piezas[i];
         if (p.tipo == TipoPieza::serie) {
-            const Terminal& t = *placa_->terminal(i);
+            const Terminal& t = *placa.terminal(i);
             const uint64_t total = t.descartados + t.recibido.size();
             if (total > vistos_[i] && !t.recibido.empty()) {
                 vcd_->ponplaca(k, static_cast<uint8_t>(t.recibido.back()));
@@ -85,17 +79,18 @@ void Marcha::muestraplaca() {
             }
             k += 2;
         } else if (p.tipo == TipoPieza::lcd) {
-            vcd_->ponplaca(k, placa_->nivel(p.e));
-            vcd_->ponplaca(k + 1, placa_->nivel(p.rs));
+            vcd_->ponplaca(k, placa.nivel(p.e));
+            vcd_->ponplaca(k + 1, placa.nivel(p.rs));
             k += 2;
         }
     }
 }
 
 void Marcha::leeterminales() {
-    const auto& piezas = placa_->esquema().piezas;
+    const Placa& placa = *s_.placa();
+    const auto& piezas = placa.esquema().piezas;
     for (size_t i = 0; i < piezas.size(); ++i) {
-        const Terminal* t = placa_->terminal(i);
+        const Terminal* t = placa.terminal(i);
         if (!t) continue;
         // The count of bytes ever received, kept past the terminal's window.
         const uint64_t total = t->descartados + t->recibido.size();
@@ -107,12 +102,10 @@ void Marcha::leeterminales() {
 }
 
 int64_t Marcha::cicloplaca() const {
-    const double t = placa_->proximo();
-    if (!(t < tiempomax)) return Meta::sinfin;
-    const double c = std::ceil(t / periodo_);
-    if (!(c < 9e18)) return Meta::sinfin;
+    const int64_t c = s_.placaproximo();
+    if (c >= Meta::sinfin - reloj_) return Meta::sinfin;
     // Rounding never leaves the clock where it is.
-    return std::max(static_cast<int64_t>(c), reloj_ + 1);
+    return reloj_ + std::max<int64_t>(c, 1);
 }
 
 int64_t Marcha::ciclosde(double ms) const {
@@ -126,19 +119,18 @@ void Marcha::aplicaplaca(const Evento& e) {
     s_.sincroniza();
     const double f = valordecimal(s_.controles().FREC.texto);
     periodo_ = 4 / ((f > 0 ? f : 4000) * 1000);
-    sincroplaca();
     bool suelta = false;
     switch (e.accion) {
         case Accion::pulsa:
-            placa_->pulsa(e.pieza);
+            s_.placapulsa(e.pieza);
             suelta = e.ms > 0;
             break;
-        case Accion::suelta: placa_->suelta(e.pieza); break;
+        case Accion::suelta: s_.placasuelta(e.pieza); break;
         case Accion::tecla:
-            if (!e.texto.empty()) placa_->tecla(e.pieza, e.texto[0], e.nivel);
+            if (!e.texto.empty()) s_.placatecla(e.pieza, e.texto[0], e.nivel);
             suelta = e.nivel && e.ms > 0;
             break;
-        case Accion::escribe: placa_->escribe(e.pieza, e.texto); break;
+        case Accion::escribe: s_.placaescribe(e.pieza, e.texto); break;
         default: break;
     }
     if (suelta) {

@@ -2,12 +2,14 @@
 // The source box with what debugging at the source adds to it: the line of
 // PC highlighted and kept in view, and a margin at its left that shows the
 // breakpoints of the lines and takes clicks to set or clear them.
-#include <QPlainTextEdit>
 #include <functional>
+
+#include "ui/resaltador.h"
+#include "ui/vistatexto.h"
 
 namespace picaro {
 
-class CajaFuente : public QPlainTextEdit {
+class CajaFuente : public VistaTexto {
 public:
     explicit CajaFuente(QWidget* padre);
 
@@ -20,7 +22,7 @@ public:
     void ponpc(int linea);
     int pc() const { return pc_; }
     // The caret's line, from 1.
-    int lineacursor() const { return textCursor().blockNumber() + 1; }
+    int lineacursor() const { return VistaTexto::lineacursor() + 1; }
     void ponanchomargen(int px);
     QWidget* margen() const { return margen_; }
     // The margin repainted (the breakpoints changed).
@@ -28,18 +30,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void desplazado() override;
 
 private:
     friend class Margen;
     void pintamargen(QPaintEvent* e);
     void clicmargen(int y);
     QWidget* margen_;
+    Resaltador resaltador_;
     int anchomargen_ = 10;
     int pc_ = 0;
 };
-
-// Line `bloque` (from 0) of a text box highlighted as the line of PC, or no
-// line when negative; scrolled into view when `ver`.
-void resaltapc(QPlainTextEdit* caja, int bloque, bool ver);
 
 }  // namespace picaro

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +27,7 @@
 
 #include "ui/accesibles.h"
 #include "ui/ajustes.h"
+#include "ui/cajafuente.h"
 #include "ui/iconos.h"
 #include "ui/mapa.h"
 #include "ui/panel.h"
@@ -100,10 +100,10 @@ void Estructura::conecta(const Fila& f, QWidget* w) {
             break;
         }
         case Tipo::texto:
-            connect(static_cast<QPlainTextEdit*>(w), &QPlainTextEdit::textChanged, this, [this, &o] { lanza(o); });
+            connect(static_cast<VistaTexto*>(w), &VistaTexto::cambiado, this, [this, &o] { lanza(o); });
             break;
         case Tipo::listado:
-            static_cast<QPlainTextEdit*>(w)->viewport()->installEventFilter(this);
+            static_cast<VistaTexto*>(w)->viewport()->installEventFilter(this);
             w->installEventFilter(this);
             break;
         case Tipo::lista: {
@@ -191,8 +191,8 @@ void Estructura::construye() {
         piezas_.push_back(w);
         filade_.emplace(w, &f);
     }
-    source_ = pieza<QPlainTextEdit>("source");
-    lst_ = pieza<QPlainTextEdit>("lst");
+    source_ = pieza<CajaFuente>("source");
+    lst_ = pieza<VistaTexto>("lst");
     mp_ = pieza<QListWidget>("MP");
     mdp_ = pieza<QListWidget>("MDP");
     re_ = pieza<QListWidget>("RE");
@@ -319,13 +319,13 @@ void Estructura::velocidadinicial() {
     sim_.ponvelocidad(velocidad_->currentIndex());
 }
 
-void Estructura::suena() { tocar(panelabierto_ && !terminado_ ? sim_.tono() : 0); }
+void Estructura::suena() { tocar(panelabierto_ && !terminado_ ? sim_.tonos() : std::vector<double>{}); }
 
-void Estructura::tocar(double hz) {
+void Estructura::tocar(std::vector<double> hz) {
     if (hz == sonando_) return;
     sonando_ = hz;
     if (alsonar) alsonar(hz);
-    else sonido_->tono(hz);
+    else sonido_->tonos(std::move(hz));
 }
 
 void Estructura::atras() {
@@ -459,14 +459,14 @@ void Estructura::closeEvent(QCloseEvent* e) {
         terminado_ = sigue;
     }
     if (terminado_) {
-        tocar(0);
+        tocar({});
         e->accept();
     } else e->ignore();
 }
 
 void Estructura::termina() {
     terminado_ = true;
-    tocar(0);
+    tocar({});
     // The program ends at once: a run in progress must unwind first.
     sim_.pic().ejecutando = false;
     close();
@@ -557,16 +557,12 @@ bool Estructura::eventFilter(QObject* objeto, QEvent* e) {
 }
 
 void Estructura::clicklistado() {
-    QTextCursor c = lst_->textCursor();
-    if (c.hasSelection()) {
-        c.clearSelection();
-        lst_->setTextCursor(c);
-    }
-    const QString t = lst_->toPlainText();
-    const int pos = c.position();
-    // The logic counts the characters of the CR LF text.
-    const int caret = pos + static_cast<int>(t.left(pos).count(QLatin1Char('\n')));
-    accion([&] { sim_.lstclick(caret, slineas(t)); });
+    if (lst_->haysel()) lst_->ponposicion(lst_->cursor());
+    // The logic reads the address at the start of the caret's line: that
+    // line is all it needs.
+    const int l = lst_->lineacursor();
+    const std::string linea = lst_->textolinea(l).toStdString();
+    accion([&] { sim_.lstclick(0, linea); });
 }
 
 }  // namespace picaro

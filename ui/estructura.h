@@ -19,7 +19,6 @@ class QComboBox;
 class QTimer;
 class QStyle;
 class QListWidget;
-class QPlainTextEdit;
 
 class QFileDialog;
 class QProgressDialog;
@@ -29,6 +28,8 @@ namespace picaro {
 
 class Mapa;
 class PanelPlaca;
+class CajaFuente;
+class VistaTexto;
 class Sonido;
 
 // The one window. It builds every control from its row of the table
@@ -50,9 +51,9 @@ public:
     // of showing a box or a dialog: the tests' way to play the user.
     std::function<Respuesta(const std::string& texto, Botones, bool derecha)> alpreguntar;
     std::function<std::string(const Dialogo&, bool guardar)> alelegirfichero;
-    // When set, the buzzer's pitch goes to it (each change, 0 for silence)
-    // instead of to the sound card.
-    std::function<void(double hz)> alsonar;
+    // When set, the buzzers' pitches go to it (each change, none for
+    // silence) instead of to the sound card.
+    std::function<void(const std::vector<double>& hz)> alsonar;
 
     // What the continuous run costs the window, for the benchmark.
     struct Cuentas {
@@ -94,6 +95,7 @@ public:
     int pasosentreeventos() override;
     void espera(int64_t microsegundos) override;
     const std::string& fuente() override;
+    bool hayfuente() override;
     bool ponfuente(std::string texto) override;
     bool ponlistado(std::string texto) override;
     bool avance(int porcentaje) override;
@@ -142,9 +144,9 @@ private:
     // The speed box: the run takes it at once, and the next start too.
     void cambiavelocidad();
     void velocidadinicial();
-    // The board's buzzer heard while the panel is open (see Simulador::tono).
+    // The board's buzzers heard while the panel is open (see Simulador::tonos).
     void suena();
-    void tocar(double hz);
+    void tocar(std::vector<double> hz);
 
     // Source editor commands and the source/listing switch.
     void copiar();
@@ -180,9 +182,6 @@ private:
     void respiro();
     void alzoom(QWidget& w) const;
     void columnasalzoom(QFileDialog& f) const;
-    // A long text goes into its box by pieces, with its progress and a
-    // Cancel button once it takes half a second; false when cancelled.
-    bool llena(QPlainTextEdit* caja, std::string_view texto);
     Respuesta pregunta(const std::string& texto, Botones botones, bool derecha);
 
     // Since the last message box of a run was answered.
@@ -227,8 +226,8 @@ private:
     bool hecha_ = false;              // the start-up is done
 
     // The controls the window's own code handles most.
-    QPlainTextEdit *source_, *lst_;
-    std::string fuentetexto_;                  // the text `fuente` last gave
+    CajaFuente* source_;
+    VistaTexto* lst_;
     std::unique_ptr<QProgressDialog> avance_;  // of an assembly under way
     QListWidget *mp_, *mdp_, *re_, *pil_;
     std::array<QListWidget*, 4> md_{};
@@ -240,7 +239,7 @@ private:
     PanelPlaca* panel_ = nullptr;
     bool panelabierto_ = false;
     std::unique_ptr<Sonido> sonido_;
-    double sonando_ = 0;  // the pitch asked for last
+    std::vector<double> sonando_;  // the pitches asked for last
 };
 
 }  // namespace picaro

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QShortcut>
 
 #include "disasm/formato.h"
@@ -35,7 +34,7 @@ private:
 }  // namespace
 
 void Estructura::depuracion() {
-    auto* caja = static_cast<CajaFuente*>(source_);
+    auto* caja = source_;
     caja->conbreak = [this](int linea) {
         const Origen& o = sim_.origen();
         if (!o.vigente()) return false;
@@ -48,7 +47,7 @@ void Estructura::depuracion() {
     connect(f9, &QShortcut::activated, this, [this, caja] {
         // In the listing, its caret's line: three heading lines, then one
         // line for each line of the source.
-        const int linea = lst_->isVisible() ? lst_->textCursor().blockNumber() - 2 : caja->lineacursor();
+        const int linea = lst_->isVisible() ? lst_->lineacursor() - 2 : caja->lineacursor();
         if (linea < 1) return;
         accion([this, linea] { sim_.breaklinea(linea); });
     });
@@ -71,7 +70,7 @@ void Estructura::depuracion() {
 }
 
 void Estructura::muestrafuente() {
-    auto* caja = static_cast<CajaFuente*>(source_);
+    auto* caja = source_;
     const int linea = sim_.lineapc();
     if (linea != caja->pc()) {
         caja->ponpc(linea);
@@ -83,7 +82,7 @@ void Estructura::muestrafuente() {
     if (linea == pclistado_ || (lst_->isHidden() && linea != 0)) return;
     pclistado_ = linea;
     // The listing has its three heading lines before the source's.
-    resaltapc(lst_, linea > 0 ? linea + 2 : -1, true);
+    lst_->resalta(linea > 0 ? linea + 2 : -1, true);
 }
 
 void Estructura::nombrafilas() {
@@ -114,7 +113,7 @@ void Estructura::nombrafilas() {
         }
         if (lista->item(i)->text() != qs(n)) lista->item(i)->setText(qs(n));
     }
-    static_cast<CajaFuente*>(source_)->repintamargen();
+    source_->repintamargen();
     ponnombres();
 }
 

@@ -6,11 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QToolButton>
 
 #include "disasm/formato.h"
@@ -111,17 +108,6 @@ void sinseleccion(QListWidget* l) {
     const QSignalBlocker bl(l);
     l->setCurrentRow(-1);
     l->clearSelection();
-}
-
-// Logic positions count the characters of the CR LF text; the box has LF.
-int posicionqt(const QString& texto, int pos) {
-    int u = 0;
-    qsizetype i = 0;
-    while (i < texto.size() && u < pos) {
-        u += texto[i] == QLatin1Char('\n') ? 2 : 1;
-        ++i;
-    }
-    return static_cast<int>(i);
 }
 
 }  // namespace
@@ -244,7 +230,7 @@ void Estructura::copiacontroles() {
 
 void Estructura::pintamapa() {
     mapa_->pinta(sim_.pic());
-    static_cast<CajaFuente*>(source_)->repintamargen();
+    source_->repintamargen();
     marcapend_ = -1;
     pendmarca_ = false;
 }
@@ -379,19 +365,24 @@ void Estructura::colocafilas(const Adaptacion& a) {
 
 void Estructura::pitido() { QApplication::beep(); }
 
-const std::string& Estructura::fuente() {
-    fuentetexto_ = slineas(source_->toPlainText());
-    return fuentetexto_;
-}
+const std::string& Estructura::fuente() { return source_->texto(); }
 
+bool Estructura::hayfuente() { return source_->tamano() > 0; }
+
+// The texts go into their boxes as they are: no copy, nothing laid out but
+// the lines in sight.
 bool Estructura::ponfuente(std::string texto) {
     const QSignalBlocker bl(source_);
-    return llena(source_, texto);
+    if (source_->pontexto(std::move(texto))) return true;
+    source_->pontexto({});
+    return false;
 }
 
 bool Estructura::ponlistado(std::string texto) {
     pclistado_ = -1;  // a new text: its line is shown afresh
-    return llena(lst_, texto);
+    if (lst_->pontexto(std::move(texto))) return true;
+    lst_->pontexto({});
+    return false;
 }
 
 bool Estructura::avance(int porcentaje) {
@@ -413,56 +404,24 @@ bool Estructura::avance(int porcentaje) {
     return !avance_->wasCanceled();
 }
 
-bool Estructura::llena(QPlainTextEdit* caja, std::string_view texto) {
-    constexpr size_t trozo = size_t{1} << 18;
-    if (texto.size() <= trozo) {
-        caja->setPlainText(qlineas(std::string(texto)));
-        return true;
-    }
-    vuelca();
-    QProgressDialog p(QStringLiteral("Cargando el texto..."), QStringLiteral("Cancelar"), 0,
-                      static_cast<int>(texto.size() / trozo) + 1, this);
-    alzoom(p);
-    p.setWindowTitle(QStringLiteral("Picaro"));
-    p.setWindowModality(Qt::ApplicationModal);
-    p.setMinimumDuration(500);
-    caja->clear();
-    // Pieces kept out of the undo history, which would hold them twice.
-    QTextDocument* d = caja->document();
-    d->setUndoRedoEnabled(false);
-    QTextCursor c(d);
-    size_t pos = 0;
-    for (int k = 1; pos < texto.size(); ++k) {
-        // Cut after a line end, so that none is split.
-        size_t fin = std::min(texto.size(), pos + trozo);
-        if (fin < texto.size()) {
-            const size_t salto = texto.find("\r\n", fin);
-            fin = salto == std::string_view::npos ? texto.size() : salto + 2;
-        }
-        c.movePosition(QTextCursor::End);
-        c.insertText(qlineas(std::string(texto.substr(pos, fin - pos))));
-        pos = fin;
-        p.setValue(k);
-        if (p.wasCanceled()) {
-            caja->clear();
-            break;
-        }
-    }
-    d->setUndoRedoEnabled(true);
-    caja->moveCursor(QTextCursor::Start);
-    return pos == texto.size() && !p.wasCanceled();
-}
-
 void Estructura::seleccionafuente(int inicio, int longitud) {
-    const QString t = source_->toPlainText();
-    QTextCursor c = source_->textCursor();
-    const int a = posicionqt(t, inicio);
-    c.setPosition(a);
-    c.setPosition(posicionqt(t, inicio + longitud), QTextCursor::KeepAnchor);
-    source_->setTextCursor(c);
-    source_->ensureCursorVisible();
+    // The logic counts UTF-16 units of the CR LF text; the box, bytes.
+    const std::string& t = source_->texto();
+    const auto byte = [&t](int64_t u, size_t& p) {
+        while (p < t.size() && u > 0) {
+            const auto b = static_cast<unsigned char>(t[p]);
+            u -= b >= 0xF0 ? 2 : 1;
+            ++p;
+            while (p < t.size() && (static_cast<unsigned char>(t[p]) & 0xC0) == 0x80) ++p;
+        }
+        return p;
+    };
+    size_t p = 0;
+    const size_t a = byte(inicio, p);
+    const size_t b = byte(longitud, p);
+    source_->ponseleccion(a, b);
+    source_->vercursor();
 }
-
 void Estructura::focofuente() { source_->setFocus(); }
 
 void Estructura::foco(const std::string& control) {

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
@@ -221,7 +220,7 @@ void Estructura::escala(double z) {
     }
     for (const auto& g : grupos) iguala(g);
     tabulasource(source_);
-    static_cast<CajaFuente*>(source_)->ponanchomargen(escalado(10, z));
+    source_->ponanchomargen(escalado(10, z));
     columnaslistado(lst_, z);
     const int car = QFontMetrics(mp_->font()).horizontalAdvance(QLatin1Char('0'));
     static_cast<Delegado*>(mp_->itemDelegate())->pontabs({5 * car, 9 * car});

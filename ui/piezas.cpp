@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -187,15 +186,12 @@ QListWidget* lista(QWidget* padre, const Fila& f) {
     return l;
 }
 
-template <class Caja = QPlainTextEdit>
-Caja* cajatexto(QWidget* padre) {
-    auto* t = new Caja(padre);
-    t->setLineWrapMode(QPlainTextEdit::NoWrap);
+// Tab moves through the window's controls (the view takes no Tab); blanks
+// come from the tab button, since the assembler takes no tab character as a
+// separator.
+VistaTexto* cajatexto(VistaTexto* t) {
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Tab moves through the window's controls; blanks come from the tab
-    // button, since the assembler takes no tab character as a separator.
-    t->setTabChangesFocus(true);
     return t;
 }
 
@@ -233,14 +229,10 @@ QWidget* nuevo(const Fila& f, QWidget* padre, const QString& texto) {
             return e;
         }
         case Tipo::texto: {
-            auto* t = cajatexto<CajaFuente>(padre);
-            new Resaltador(t->document());
-            return t;
+            return cajatexto(new CajaFuente(padre));
         }
         case Tipo::listado: {
-            auto* t = cajatexto(padre);
-            t->setReadOnly(true);
-            t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            auto* t = cajatexto(new VistaTexto(padre, false));
             t->hide();
             return t;
         }
@@ -327,15 +319,14 @@ QFont fuente(const Fila& f, const Controles& c, double z) {
 // scrolling: a label of up to eight characters, the longest mnemonic and an
 // operand of up to eight. The font is condensed before it is made smaller,
 // so that it stays as tall as it can.
-void columnaslistado(QPlainTextEdit* t, double z) {
+void columnaslistado(VistaTexto* t, double z) {
     // Column widths in characters; the half-character gaps keep the stops
     // past the widest text of each column.
     constexpr qreal codigo = 8, etiqueta = 9, mnemonico = 6, operando = 8, hueco = 0.5;
     constexpr qreal linea = codigo + etiqueta + mnemonico + operando + 3 * hueco;
-    t->document()->setDocumentMargin(2 * z);
+    t->ponmargen(2 * z);
     const qreal ancho = t->width() - 2 * t->frameWidth() -
-                        t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t) -
-                        2 * t->document()->documentMargin() - 1;
+                        t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t) - 2 * t->margen() - 1;
     QFont f = fuentefija(z);
     qreal car = 0;
     for (int px = escalado(11, z); px >= escalado(7, z); --px) {
@@ -350,17 +341,19 @@ void columnaslistado(QPlainTextEdit* t, double z) {
         if (car * linea <= ancho) break;
     }
     t->setFont(f);
-    QTextOption o = t->document()->defaultTextOption();
+    QTextOption o = t->opcion();
     qreal x = 0;
     QList<qreal> paradas;
     for (qreal c : {codigo, etiqueta, mnemonico, operando}) paradas << (x += (c + hueco) * car);
     o.setTabArray(paradas);
     o.setTabStopDistance(8 * car);
-    t->document()->setDefaultTextOption(o);
+    t->ponopcion(o);
 }
 
-void tabulasource(QPlainTextEdit* t) {
-    t->setTabStopDistance(QFontMetricsF(t->font()).horizontalAdvance(QLatin1Char(' ')) * 8);
+void tabulasource(VistaTexto* t) {
+    QTextOption o = t->opcion();
+    o.setTabStopDistance(QFontMetricsF(t->font()).horizontalAdvance(QLatin1Char(' ')) * 8);
+    t->ponopcion(o);
 }
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }

@@ -10,8 +10,11 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
+
+namespace picaro {
+class VistaTexto;
+}
 
 // Building blocks of the fixed layout: each control is made from its row of
 // the table, then placed and given its fonts at the window's zoom.
@@ -49,9 +52,9 @@ void iguala(const std::vector<QWidget*>& ws);
 
 // The listing in columns (address and code, label, mnemonic, operand,
 // comment), with tab stops and a fixed-pitch font sized for the box.
-void columnaslistado(QPlainTextEdit* caja, double z);
+void columnaslistado(VistaTexto* caja, double z);
 // Tab stops of eight blanks in the source box.
-void tabulasource(QPlainTextEdit* caja);
+void tabulasource(VistaTexto* caja);
 
 // Text conversions between the logic (UTF-8, CR LF line ends, CR as the line
 // break of messages) and Qt.

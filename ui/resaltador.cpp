@@ -10,7 +10,7 @@ bool esletra(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
 }  // namespace
 
-Resaltador::Resaltador(QTextDocument* documento) : QSyntaxHighlighter(documento) {
+Resaltador::Resaltador() {
     comentario_.setForeground(QColor(0x4F, 0x7F, 0x4F));
     comentario_.setFontItalic(true);
     etiqueta_.setForeground(QColor(0x8A, 0x2B, 0x8F));
@@ -28,15 +28,18 @@ bool Resaltador::esmnemonico(const QString& palabra) {
     return buscamnemonico(p.toStdString()) != nullptr;
 }
 
-void Resaltador::highlightBlock(const QString& texto) {
+void Resaltador::colorea(const QString& texto, QList<QTextLayout::FormatRange>& formatos) const {
+    const auto formato = [&](int inicio, int longitud, const QTextCharFormat& f) {
+        formatos.append({inicio, longitud, f});
+    };
     qsizetype fin = texto.indexOf(QLatin1Char(';'));
     if (fin < 0) fin = texto.size();
-    else setFormat(static_cast<int>(fin), static_cast<int>(texto.size() - fin), comentario_);
+    else formato(static_cast<int>(fin), static_cast<int>(texto.size() - fin), comentario_);
 
     qsizetype inicio = 0;
     const qsizetype dos = texto.left(fin).indexOf(QLatin1Char(':'));
     if (dos >= 0) {
-        setFormat(0, static_cast<int>(dos + 1), etiqueta_);
+        formato(0, static_cast<int>(dos + 1), etiqueta_);
         inicio = dos + 1;
     }
     for (qsizetype i = inicio; i < fin;) {
@@ -50,9 +53,9 @@ void Resaltador::highlightBlock(const QString& texto) {
         if (palabra[0].isDigit()) {
             bool hex = true;
             for (QChar c : palabra) hex = hex && (c.isDigit() || QStringLiteral("abcdefABCDEF").contains(c));
-            if (hex) setFormat(static_cast<int>(i), static_cast<int>(j - i), numero_);
+            if (hex) formato(static_cast<int>(i), static_cast<int>(j - i), numero_);
         } else if (esmnemonico(palabra)) {
-            setFormat(static_cast<int>(i), static_cast<int>(j - i), mnemonico_);
+            formato(static_cast<int>(i), static_cast<int>(j - i), mnemonico_);
         }
         i = j;
     }

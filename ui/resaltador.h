@@ -1,19 +1,19 @@
 #pragma once
-#include <QSyntaxHighlighter>
+#include <QList>
 #include <QTextCharFormat>
+#include <QTextLayout>
 
 namespace picaro {
 
 // Colours of the assembler source: comments, labels, mnemonics and
-// directives, numbers.
-class Resaltador : public QSyntaxHighlighter {
+// directives, numbers. A line's colours depend on that line alone, so that
+// the view colours each line as it paints it.
+class Resaltador {
 public:
-    explicit Resaltador(QTextDocument* documento);
+    Resaltador();
 
     static bool esmnemonico(const QString& palabra);
-
-protected:
-    void highlightBlock(const QString& texto) override;
+    void colorea(const QString& texto, QList<QTextLayout::FormatRange>& formatos) const;
 
 private:
     QTextCharFormat comentario_, etiqueta_, mnemonico_, numero_;

@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -31,15 +32,15 @@ Sonido::~Sonido() {
     if (hilo_.joinable()) hilo_.join();
 }
 
-void Sonido::tono(double hz) {
-    if (!(hz >= minimo && hz <= maximo)) hz = 0;
+void Sonido::tonos(std::vector<double> hz) {
+    std::erase_if(hz, [](double f) { return !(f >= minimo && f <= maximo); });
     {
         const std::lock_guard l(m_);
         if (hz == hz_) return;
-        hz_ = hz;
+        hz_ = std::move(hz);
         // Opening may take a while (a sound server that answers late): never
         // in the window's thread.
-        if (hz > 0 && !hilo_.joinable()) {
+        if (!hz_.empty() && !hilo_.joinable()) {
             snd_lib_error_set_handler(callado);
             hilo_ = std::thread(&Sonido::toca, this);
         }
@@ -49,7 +50,7 @@ void Sonido::tono(double hz) {
 
 double Sonido::pedido() const {
     const std::lock_guard l(m_);
-    return hz_;
+    return hz_.empty() ? 0 : hz_.front();
 }
 
 Sonido::Estado Sonido::estado() const {
@@ -73,18 +74,19 @@ void Sonido::toca() {
         return;
     }
     std::vector<int16_t> onda(trozo);
-    double fase = 0;  // in periods, kept across pieces and pitch changes
+    // In periods, one a voice, kept across pieces and pitch changes.
+    std::vector<double> fases;
     bool sonando = false;
     for (;;) {
-        double hz;
+        std::vector<double> hz;
         {
             std::unique_lock l(m_);
-            if (hz_ == 0 && sonando) {
+            if (hz_.empty() && sonando) {
                 // Silence at once, not after what is queued.
                 snd_pcm_drop(pcm);
                 sonando = false;
             }
-            cambio_.wait(l, [this] { return fin_ || hz_ > 0; });
+            cambio_.wait(l, [this] { return fin_ || !hz_.empty(); });
             if (fin_) break;
             hz = hz_;
         }
@@ -92,11 +94,16 @@ void Sonido::toca() {
             snd_pcm_prepare(pcm);
             sonando = true;
         }
-        const double paso = hz / muestreo;
+        fases.resize(hz.size());
+        // Each buzzer a square wave of its own, added: two sound as two.
         for (int16_t& s : onda) {
-            s = fase < 0.5 ? amplitud : static_cast<int16_t>(-amplitud);
-            fase += paso;
-            fase -= std::floor(fase);
+            int v = 0;
+            for (size_t i = 0; i < hz.size(); ++i) {
+                v += fases[i] < 0.5 ? amplitud : -amplitud;
+                fases[i] += hz[i] / muestreo;
+                fases[i] -= std::floor(fases[i]);
+            }
+            s = static_cast<int16_t>(std::clamp(v, -32767, 32767));
         }
         snd_pcm_sframes_t n = snd_pcm_writei(pcm, onda.data(), trozo);
         if (n < 0) n = snd_pcm_recover(pcm, static_cast<int>(n), 1);

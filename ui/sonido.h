@@ -1,11 +1,12 @@
 #pragma once
-// The buzzer's tone on the sound card: a square wave played by a thread of
+// The buzzers' tones on the sound card: square waves, mixed, played by a thread of
 // its own, the device opened at the first tone. Without a device that opens
 // (no sound card, a headless session) it stays silent and says nothing.
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace picaro {
 
@@ -18,9 +19,11 @@ public:
     Sonido(const Sonido&) = delete;
     Sonido& operator=(const Sonido&) = delete;
 
-    // The pitch to play from now on, in Hz; 0 (or one out of hearing) is silence.
-    void tono(double hz);
-    double pedido() const;
+    // The pitches to play from now on, in Hz, mixed: one for each buzzer that
+    // sounds; those out of hearing are left out, and none is silence.
+    void tonos(std::vector<double> hz);
+    void tono(double hz) { tonos({hz}); }
+    double pedido() const;  // the first pitch that sounds, 0 when silent
     Estado estado() const;
 
     static constexpr double minimo = 20, maximo = 20'000;  // Hz heard
@@ -31,7 +34,7 @@ private:
     const std::string dispositivo_;
     mutable std::mutex m_;
     std::condition_variable cambio_;
-    double hz_ = 0;
+    std::vector<double> hz_;
     bool fin_ = false;
     Estado estado_ = Estado::cerrado;
     std::thread hilo_;

@@ -22,42 +22,87 @@ void eco(ConSimulador& t) {
     t.desde(0);
 }
 
-constexpr const char* tablero =
-    "boton PULSA A0 cierra 0 rebote 5\n"
-    "serie TERM tx=B1 rx=A1 9600\n"
-    "led L B0\n"
-    "lcd LCD 16x2 rs=A2 e=A3 d4=B4 d5=B5 d6=B6 d7=B7\n";
+// A count written to ports B and C at every turn, read back from C: the
+// keypad's rows and the LCD's data lines and RS move all the time, mostly
+// while the board does not look at them (no key held, E low). Every eighth
+// turn port A counts: E rises or falls, the LED blinks; E falls on other
+// data than it rose on.
+void cuenta(ConSimulador& t) {
+    t.modelo("16C57");
+    t.programa({"MOVLW 0F0", "TRIS 7", "MOVLW 0", "TRIS 6", "MOVLW 0C", "TRIS 5", "INCF 10,1", "MOVF 10,W", "MOVWF 6",
+                "MOVWF 7", "MOVF 7,W", "MOVWF 11", "ANDLW 7", "BTFSC 3,2", "INCF 5,1", "GOTO 6"});
+    t.desde(0);
+}
 
-// The batches of the run stop where the board needs them (a port write, a
-// bounce edge, an RX bit): step by step and in batches the chip and the
-// board are the same at every point, user actions included.
+// A count as port B's TRIS and latch at every turn, read back: the pins go
+// in and out against the contacts, pulled when open, shorted when closed.
+void entraysale(ConSimulador& t) {
+    t.programa({"INCF 10,1", "MOVF 10,W", "TRIS 6", "MOVWF 6", "MOVF 6,W", "MOVWF 11", "GOTO 0"});
+    t.desde(0);
+}
+
+// The batches of the run stop where the board needs them (a port write it
+// would notice, a bounce edge, an RX bit): step by step and in batches the
+// chip and the board are the same at every point, user actions included.
 TEST(PlacaEnLaVentana, LasTandasDanLoMismoQueLosPasos) {
-    struct Uno : ConPlaca {
-        void TestBody() override {}
-    } a, b;
-    for (ConPlaca* t : {&a, &b}) {
-        eco(*t);
-        t->monta(tablero);
-    }
-    const auto actua = [](Simulador& s, int k) {
-        if (k == 1) s.placapulsa("PULSA");
-        if (k == 2) s.placaescribe("TERM", "OK");
-        if (k == 3) s.placasuelta("PULSA");
+    struct Caso {
+        void (*programa)(ConSimulador&);
+        const char* tablero;
+        void (*actua)(Simulador&, int parte);
+    } casos[] = {
+        {eco,
+         "boton PULSA A0 cierra 0 rebote 5\n"
+         "serie TERM tx=B1 rx=A1 9600\n"
+         "led L B0\n"
+         "lcd LCD 16x2 rs=A2 e=A3 d4=B4 d5=B5 d6=B6 d7=B7\n",
+         [](Simulador& s, int k) {
+             if (k == 1) s.placapulsa("PULSA");
+             if (k == 2) s.placaescribe("TERM", "OK");
+             if (k == 3) s.placasuelta("PULSA");
+         }},
+        {cuenta,
+         "teclado TEC filas=C0,C1,C2,C3 columnas=C4,C5,C6,C7\n"
+         "lcd LCD 16x2 rs=B3 e=A0 d4=B4 d5=B5 d6=B6 d7=B7\n"
+         "led L A1\n",
+         [](Simulador& s, int k) {
+             if (k == 1) s.placatecla("TEC", '5', true);
+             if (k == 2) s.placatecla("TEC", 'D', true);
+             if (k == 3) s.placatecla("TEC", '5', false);
+             if (k == 4) s.placatecla("TEC", 'D', false);
+         }},
+        {entraysale, "boton PULSA B0 cierra 0\ninterruptor SW B2 cierra 1\n",
+         [](Simulador& s, int k) {
+             if (k == 1) s.placapulsa("PULSA");
+             if (k == 2) s.placaconmuta("SW");
+             if (k == 3) s.placasuelta("PULSA");
+         }},
     };
-    for (int k = 0; k < 5; ++k) {
-        actua(a.s, k);
-        actua(b.s, k);
-        constexpr int tramo = 20000;
-        for (int i = 0; i < tramo; ++i) a.s.eje1();
-        EXPECT_EQ(b.s.avanzavarios(tramo), tramo);
-        b.s.sincroniza();
-        ASSERT_EQ(a.p, b.p) << "after part " << k;
-        EXPECT_EQ(textoplaca(*a.s.placa()), textoplaca(*b.s.placa())) << "after part " << k;
-        // Each part's record too: the edges it saw, at the times it saw them.
-        EXPECT_TRUE(*a.s.placa() == *b.s.placa()) << "after part " << k;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tablero);
+        struct Uno : ConPlaca {
+            void TestBody() override {}
+        } a, b;
+        for (ConPlaca* t : {&a, &b}) {
+            c.programa(*t);
+            t->monta(c.tablero);
+        }
+        for (int k = 0; k < 6; ++k) {
+            c.actua(a.s, k);
+            c.actua(b.s, k);
+            constexpr int tramo = 20000;
+            for (int i = 0; i < tramo; ++i) a.s.eje1();
+            EXPECT_EQ(b.s.avanzavarios(tramo), tramo);
+            b.s.sincroniza();
+            ASSERT_EQ(a.p, b.p) << "after part " << k;
+            EXPECT_EQ(textoplaca(*a.s.placa()), textoplaca(*b.s.placa())) << "after part " << k;
+            // Each part's record too: the edges it saw, at the times it saw them.
+            EXPECT_TRUE(*a.s.placa() == *b.s.placa()) << "after part " << k;
+        }
+        // The bytes went out on RX.
+        if (c.programa == eco) {
+            EXPECT_EQ(b.s.placa()->terminal(1)->pendiente, "");
+        }
     }
-    // The bytes went out on RX and the chip echoed them on TX.
-    EXPECT_EQ(b.s.placa()->terminal(1)->pendiente, "");
 }
 
 // A closed button against a pin the chip drives is a short: the board shows

@@ -2,10 +2,16 @@
 // shorts, the terminal on real pipes, and what is refused before anything runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/simulador.h"
+#include "app/ventana_falsa.h"
 #include "cli/encarpeta.h"
+#include "core/modelos.h"
+#include "placa/placa.h"
 
 namespace picaro {
 namespace {
@@ -150,6 +156,110 @@ TEST_F(Placa, ElVcdLlevaLosBytesDelTerminal) {
     const long t = std::stol(v.substr(almohadilla + 1));
     EXPECT_GT(t, 100 + 989);
     EXPECT_LT(t, 100 + 989 + 30);
+}
+
+// The window's continuous run at full speed, acting and looking between its
+// batches: each at the first instruction boundary at or past its cycle, as
+// picaro-cli applies a stimulus and ends --ciclos. A step takes at most two
+// cycles, so a batch of half the cycles left never passes that boundary.
+struct VentanaGuion : VentanaFalsa {
+    Simulador* s = nullptr;
+    std::vector<std::pair<int64_t, std::function<void()>>> guion;  // by cycle
+    size_t siguiente = 0;
+    int pasosentreeventos() override {
+        if (siguiente >= guion.size()) return 1;
+        const int64_t falta = guion[siguiente].first - s->pic().contciclos;
+        return static_cast<int>(std::clamp<int64_t>(falta / 2, 1, 997));
+    }
+    void procesaeventos() override {
+        while (siguiente < guion.size() && s->pic().contciclos >= guion[siguiente].first) guion[siguiente++].second();
+    }
+};
+
+// One board program of docs/placas, run in the window and by picaro-cli with
+// the same actions at the same cycles: at each look the same cycle count and
+// the same board, the LCD, the display, the LEDs and the terminal included.
+TEST_F(Placa, LaVentanaYPicaroCliVenLaMismaPlaca) {
+    const std::string ejemplos = PICARO_DATOS "/../../docs/placas/";
+    struct Accion {
+        int64_t ciclo;
+        std::string estimulo;  // the stimulus line without its cycle
+        std::function<void(Simulador&)> enventana;
+    };
+    struct Caso {
+        std::string nombre;
+        std::vector<Accion> acciones;
+        std::vector<int64_t> miradas;
+        std::string alfinal;  // a line of the board at the last look
+    } casos[] = {
+        // A key held from then on: the scan finds it and sends it, then waits.
+        {"teclado",
+         {{10000, "tecla TEC 5 3600000 ms", [](Simulador& s) { s.placatecla("TEC", '5', true); }}},
+         {9000, 10400, 11000, 30000},
+         "serie TERM \"5\""},
+        {"eco",
+         {{100, "escribe TERM \"HOLA\\r\\n\"", [](Simulador& s) { s.placaescribe("TERM", "HOLA\r\n"); }}},
+         {1500, 4001, 7000},
+         "serie TERM \"HOLA\\r\\n\""},
+        {"hola", {}, {15000, 21000, 40000, 60000}, "lcd LCD 1 \"HOLA MUNDO      \""},
+        // A press with its bounce, then one too short to count.
+        {"contador",
+         {{100000, "pulsa PULSA", [](Simulador& s) { s.placapulsa("PULSA"); }},
+          {200000, "suelta PULSA", [](Simulador& s) { s.placasuelta("PULSA"); }},
+          {300000, "pulsa PULSA", [](Simulador& s) { s.placapulsa("PULSA"); }},
+          {310000, "suelta PULSA", [](Simulador& s) { s.placasuelta("PULSA"); }}},
+         {102001, 150000, 250000, 305003, 400000},
+         "display DIG \"01\""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string fuente = ejemplos + c.nombre + ".asm", placa = ejemplos + c.nombre + ".placa";
+        std::string estimulo;
+        for (const Accion& a : c.acciones) estimulo += std::to_string(a.ciclo) + ' ' + a.estimulo + '\n';
+        prueba::escribe(ruta("e.estimulo"), estimulo);
+
+        // The window: the source loaded and assembled, the board loaded, POR, run.
+        VentanaGuion v;
+        Simulador s{v};
+        v.s = &s;
+        s.arranque();
+        s.eligemodelo(buscamodelo("16C54"));
+        v.rutasabrir = {fuente, placa};
+        s.cargarasm();
+        s.ensamblar();
+        ASSERT_TRUE(s.ultimoensamblado().correcto);
+        s.cargarplaca();
+        ASSERT_NE(s.placa(), nullptr);
+        s.por();
+        struct Vista {
+            int64_t ciclos;
+            std::string placa;
+        };
+        std::vector<Vista> vistas;
+        for (const Accion& a : c.acciones) v.guion.emplace_back(a.ciclo, [&s, &a] { a.enventana(s); });
+        for (const int64_t m : c.miradas)
+            v.guion.emplace_back(m, [&] { vistas.push_back({s.pic().contciclos, textoplaca(*s.placa())}); });
+        std::stable_sort(v.guion.begin(), v.guion.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        v.guion.emplace_back(c.miradas.back(), [&s] { s.ejecutar(); });
+        s.ejecutar();
+        ASSERT_EQ(vistas.size(), c.miradas.size());
+        EXPECT_NE(vistas.back().placa.find(c.alfinal + '\n'), std::string::npos) << vistas.back().placa;
+
+        // picaro-cli, once for each look.
+        for (size_t i = 0; i < c.miradas.size(); ++i) {
+            SCOPED_TRACE(c.miradas[i]);
+            std::vector<std::string> args{"run",     fuente, "-m", "16C54", "--ciclos", std::to_string(c.miradas[i]),
+                                          "--placa", placa};
+            if (!estimulo.empty()) args.insert(args.end(), {"--estimulo", "e.estimulo"});
+            const Proceso r = cli(args);
+            ASSERT_EQ(r.estado, 0) << r.err;
+            EXPECT_NE(r.out.find(" CICLOS=" + std::to_string(vistas[i].ciclos) + " "), std::string::npos) << r.out;
+            const size_t b3 = r.out.find("\nB3: ");
+            ASSERT_NE(b3, std::string::npos) << r.out;
+            EXPECT_EQ(r.out.substr(r.out.find('\n', b3 + 1) + 1), vistas[i].placa);
+        }
+    }
 }
 
 }  // namespace

@@ -287,6 +287,28 @@ TEST_F(UnaMarcha, DespertaresYSusBitsDeEstado) {
     }
 }
 
+// The board's time is the run's clock, cycles x 4 / FREC: across the
+// watchdog's resets, asleep with the watchdog and without it (time passes
+// to the next action), across MCLR and POR.
+TEST_F(UnaMarcha, LaPlacaVaConElRelojDeLaMarcha) {
+    for (const char* modelo : {"16C54", "12C508"})
+        for (const bool watchdog : {true, false}) {
+            SCOPED_TRACE(std::string(modelo) + (watchdog ? " con watchdog" : " sin watchdog"));
+            prepara(modelo, sucesos());
+            c->s.watchdog(watchdog);
+            const LecturaPlaca l = leeplaca("led L B2\n", c->p.modelo);
+            ASSERT_FALSE(l.error);
+            m->placa(l.esquema);
+            for (const int64_t t : {150, 450, 650, 900, 1200, 5000, 19000, 40000, 60000, 100000}) {
+                hastaciclo(t);
+                EXPECT_NEAR(c->s.placa()->ahora(), static_cast<double>(m->reloj()) * 1e-6, 1e-9) << t;
+            }
+            if (watchdog) {
+                EXPECT_GE(c->v.desbordes, 2);
+            }
+        }
+}
+
 TEST_F(UnaMarcha, LaAccionLlegaEnLaPrimeraFronteraDesdeSuCiclo) {
     // GOTO LAZO takes two cycles: an action due in its middle waits for it.
     prepara("16C54", {pin(101, 0, true)});

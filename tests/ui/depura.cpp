@@ -3,7 +3,6 @@
 // user's names, the chip's time and the stopwatch.
 #include <QListWidget>
 #include <QScrollBar>
-#include <QTextBlock>
 
 #include "ui/piezas.h"
 #include "usuario.h"
@@ -33,18 +32,17 @@ protected:
     // The highlighted line of a text box, from 0; -1 none.
     int resaltada(const char* caja) {
         QCoreApplication::processEvents();
-        const auto s = w<QPlainTextEdit>(caja)->extraSelections();
-        return s.isEmpty() ? -1 : s.first().cursor.blockNumber();
+        return w<VistaTexto>(caja)->resaltada();
     }
     // Line `linea` (from 1) of the source is where the user sees it.
     bool seve(int linea) {
-        auto* c = w<QPlainTextEdit>("source");
-        const QRect r = c->cursorRect(QTextCursor(c->document()->findBlockByNumber(linea - 1)));
+        auto* c = w<VistaTexto>("source");
+        const QRect r = c->rectangulo(c->iniciolinea(linea - 1));
         return c->viewport()->rect().contains(r.center());
     }
     QPoint enlinea(int linea) {
-        auto* c = w<QPlainTextEdit>("source");
-        return c->cursorRect(QTextCursor(c->document()->findBlockByNumber(linea - 1))).center();
+        auto* c = w<VistaTexto>("source");
+        return c->rectangulo(c->iniciolinea(linea - 1)).center();
     }
     void clicmargen(int linea) {
         QWidget* m = w("margenfuente");
@@ -72,7 +70,7 @@ TEST_F(Depura, LaLineaDelPCSeResaltaEnLaFuenteYEnElListado) {
     EXPECT_EQ(resaltada("lst"), 8 + 2);
     clicreal(w("sl0"));
     // An edit: no line is shown until the next assembly.
-    clicreal(w<QPlainTextEdit>("source")->viewport(), enlinea(2));
+    clicreal(w<VistaTexto>("source")->viewport(), enlinea(2));
     teclareal(Qt::Key_End);
     teclareal(Qt::Key_X);
     EXPECT_EQ(resaltada("source"), -1);
@@ -91,7 +89,7 @@ TEST_F(Depura, LaLineaDelPCSeMantieneALaVista) {
     std::string fuente = "        GOTO LEJOS\n";
     for (int i = 0; i < 200; ++i) fuente += "; relleno\n";
     fuente += "LEJOS:  NOP\n        GOTO 0\n";
-    w<QPlainTextEdit>("source")->setPlainText(QString::fromStdString(fuente));
+    escribe("source", fuente);
     pulsa("Ensamblar");
     clicreal(w("eje1"));  // 7FF, an empty cell, to 000
     clicreal(w("eje1"));  // GOTO LEJOS
@@ -118,7 +116,7 @@ TEST_F(Depura, UnBreakDesdeElMargenOConF9ParaLaCarrera) {
     clicmargen(2);
     EXPECT_TRUE(marcada(0));
     // F9 on the caret's line clears the one of line 7.
-    clicreal(w<QPlainTextEdit>("source")->viewport(), enlinea(7));
+    clicreal(w<VistaTexto>("source")->viewport(), enlinea(7));
     teclareal(Qt::Key_F9);
     QCoreApplication::processEvents();
     EXPECT_FALSE(marcada(3));
@@ -131,10 +129,8 @@ TEST_F(Depura, UnBreakDesdeElMargenOConF9ParaLaCarrera) {
     EXPECT_TRUE(preguntas.empty());
     // In the listing, F9 takes the listing's line.
     clicreal(w("sl1"));
-    auto* lst = w<QPlainTextEdit>("lst");
-    lst->setFocus();
-    QTextCursor cur(lst->document()->findBlockByNumber(6 + 2));
-    lst->setTextCursor(cur);
+    auto* lst = w<VistaTexto>("lst");
+    clicreal(lst->viewport(), lst->rectangulo(lst->iniciolinea(6 + 2)).center());
     teclareal(Qt::Key_F9);
     QCoreApplication::processEvents();
     EXPECT_TRUE(marcada(2));
@@ -150,7 +146,7 @@ TEST_F(Depura, UnBreakDesdeElMargenOConF9ParaLaCarrera) {
     ASSERT_EQ(preguntas.size(), 1u);
     EXPECT_EQ(preguntas[0].texto, "No hay ninguna instrucción en esta línea ni en las siguientes.");
     preguntas.clear();
-    clicreal(w<QPlainTextEdit>("source")->viewport(), enlinea(10));
+    clicreal(w<VistaTexto>("source")->viewport(), enlinea(10));
     teclareal(Qt::Key_End);
     teclareal(Qt::Key_Return);
     teclareal(Qt::Key_Semicolon);
@@ -214,7 +210,7 @@ TEST_F(Depura, LosNombresOcupanLosBancosQueFaltan) {
     } casos[] = {{"16C54", true, 426}, {"12C509", true, 457}, {"16C57", false, 0}};
     for (const auto& c : casos) {
         eligemodelo(c.modelo);
-        w<QPlainTextEdit>("source")->clear();
+        borratexto("source");
         ensambla("A: EQU 10\nB: EQU 1F\n CLRF A\n CLRF B\n");
         QCoreApplication::processEvents();
         QWidget* n = w("nomdatos");

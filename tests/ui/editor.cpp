@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextLayout>
 
 #include "usuario.h"
@@ -15,14 +14,14 @@ namespace {
 
 class Editor : public Usuario {
 protected:
-    QPlainTextEdit* fuente() { return w<QPlainTextEdit>("source"); }
+    // Positions as a screen reader counts them: characters of the text with
+    // LF line ends.
+    VistaTexto* fuente() { return w<VistaTexto>("source"); }
     void selecciona(int inicio, int fin) {
-        QTextCursor c = fuente()->textCursor();
-        c.setPosition(inicio);
-        c.setPosition(fin, QTextCursor::KeepAnchor);
-        fuente()->setTextCursor(c);
+        fuente()->ponseleccion(fuente()->deaccesible(inicio), fuente()->deaccesible(fin));
     }
-    int caret() { return fuente()->textCursor().position(); }
+    int caret() { return fuente()->aaccesible(fuente()->cursor()); }
+    std::string seleccion() { return fuente()->seleccion().toStdString(); }
     QClipboard* portapapeles() { return QGuiApplication::clipboard(); }
 
     // A source loaded from a file: not modified.
@@ -47,7 +46,7 @@ TEST_F(Editor, PegarReemplazaLaSeleccionYDejaElCursorTrasLoPegado) {
     pulsa("Pegar");
     EXPECT_EQ(texto("source"), "MOVLABCW 05");
     EXPECT_EQ(caret(), 7);
-    EXPECT_FALSE(fuente()->textCursor().hasSelection());
+    EXPECT_FALSE(fuente()->haysel());
 
     selecciona(0, 4);
     portapapeles()->clear();
@@ -61,12 +60,12 @@ TEST_F(Editor, LosComandosPasanDelCaracter32767) {
     std::string larga;
     for (int i = 0; i < 6000; ++i) larga += "  NOP ; 1234\r\n";
     carga(larga + "FIN");
-    const int fin = static_cast<int>(fuente()->toPlainText().size());
+    const int fin = static_cast<int>(fuente()->textoplano().size());
     ASSERT_GT(fin, 65536);
     portapapeles()->setText("ABC");
     selecciona(fin - 3, fin);
     pulsa("Pegar");
-    EXPECT_TRUE(fuente()->toPlainText().endsWith("\nABC"));
+    EXPECT_TRUE(fuente()->textoplano().endsWith("\nABC"));
     EXPECT_EQ(caret(), fin);
     pulsa("tab");
     EXPECT_EQ(caret(), fin + 15);
@@ -80,10 +79,10 @@ TEST_F(Editor, UnErrorTrasElCaracter32767SeleccionaSuLinea) {
     std::string larga;
     for (int i = 0; i < 3000; ++i) larga += "X" + std::to_string(i) + ": EQU 1 ; relleno relleno\r\n";
     carga(larga + "  NOP\r\n  MOVLW\r\n  NOP");
-    ASSERT_GT(fuente()->toPlainText().size(), 65536);
+    ASSERT_GT(fuente()->textoplano().size(), 65536);
     pulsa("Ensamblar");
     ASSERT_EQ(preguntas.size(), 1u);
-    EXPECT_EQ(fuente()->textCursor().selectedText().toStdString(), "  MOVLW");
+    EXPECT_EQ(seleccion(), "  MOVLW");
 }
 
 // The Tab key leaves the source for the next control, as everywhere in the
@@ -107,8 +106,8 @@ TEST_F(Editor, CopiarConYSinSeleccion) {
     selecciona(1, 6);
     pulsa("Copiar");
     EXPECT_EQ(portapapeles()->text().toStdString(), "OP\nSL");
-    EXPECT_EQ(fuente()->textCursor().selectionStart(), 1);
-    EXPECT_EQ(fuente()->textCursor().selectionEnd(), 6);
+    EXPECT_EQ(fuente()->aaccesible(fuente()->selinicio()), 1);
+    EXPECT_EQ(fuente()->aaccesible(fuente()->selfin()), 6);
     EXPECT_EQ(texto("source"), "NOP\nSLEEP");
 }
 
@@ -144,7 +143,7 @@ TEST_F(Editor, TabuladorConSeleccionSoloMueveElCursor) {
     pulsa("tab");
     EXPECT_EQ(texto("source"), "MOVLW 05 ; a long enough line");
     EXPECT_EQ(caret(), 17);
-    EXPECT_FALSE(fuente()->textCursor().hasSelection());
+    EXPECT_FALSE(fuente()->haysel());
     EXPECT_FALSE(sim().modasm());
     selecciona(25, 28);
     pulsa("tab");
@@ -165,27 +164,23 @@ TEST_F(Editor, FuenteYListadoSeAlternan) {
 TEST_F(Editor, UnClicEnElListadoLlevaALaDireccion) {
     ensambla("  NOP\n  MOVLW 0A\nX: GOTO X\n");
     w<QRadioButton>("sl1")->click();
-    auto* lst = w<QPlainTextEdit>("lst");
-    const QString t = lst->toPlainText();
+    auto* lst = w<VistaTexto>("lst");
+    const QString t = lst->textoplano();
     const qsizetype linea = t.indexOf(QStringLiteral("\n002"));
     ASSERT_GE(linea, 0) << t.toStdString();
-    QTextCursor c = lst->textCursor();
-    c.setPosition(static_cast<int>(linea + 5));
-    lst->setTextCursor(c);
-    clic(lst->viewport(), lst->cursorRect().center());
+    const size_t p = lst->deaccesible(static_cast<int>(linea + 5));
+    clicreal(lst->viewport(), lst->rectangulo(p).center());
     EXPECT_EQ(texto("direc"), "002");
     EXPECT_EQ(texto("INS"), "GOTO 002");
     EXPECT_EQ(texto("codop"), "A02");
 
     // The arrow keys move to another line, and so to its address.
-    tecla(lst, Qt::Key_Up);
+    teclareal(Qt::Key_Up);
     EXPECT_EQ(texto("direc"), "001");
     EXPECT_EQ(texto("INS"), "MOVLW 0A");
 
     // A header line names no address.
-    c.setPosition(0);
-    lst->setTextCursor(c);
-    clic(lst->viewport(), lst->cursorRect().center());
+    clicreal(lst->viewport(), lst->rectangulo(0).center());
     EXPECT_EQ(texto("direc"), "001");
 }
 
@@ -203,18 +198,24 @@ TEST_F(Editor, ElListadoSeLeeSinDesplazarse) {
         "        ORG 7FF\n"
         "        GOTO LAZO\n");
     clicreal(w("sl1"));
-    auto* lst = w<QPlainTextEdit>("lst");
+    auto* lst = w<VistaTexto>("lst");
     ASSERT_TRUE(lst->isVisible());
     QCoreApplication::processEvents();
-    EXPECT_NE(lst->toPlainText().indexOf(QStringLiteral("\n000  2F0\tCONTADOR:\tDECFSZ\tCUENTA,1\n")), -1);
-    const int borde = lst->viewport()->width() - static_cast<int>(lst->document()->documentMargin());
+    EXPECT_NE(lst->textoplano().indexOf(QStringLiteral("\n000  2F0\tCONTADOR:\tDECFSZ\tCUENTA,1\n")), -1);
+    const int borde = lst->viewport()->width() - static_cast<int>(lst->margen());
     std::vector<qreal> mnemonicos;
     int lineas = 0;
-    for (QTextBlock b = lst->document()->begin(); b.isValid(); b = b.next()) {
-        const QString t = b.text();
+    for (int k = 0; k < lst->lineas(); ++k) {
+        const QString t = lst->textolinea(k);
         if (t.size() < 3 || !t[0].isDigit()) continue;
         ++lineas;
-        QTextLine l = b.layout()->lineAt(0);
+        // Laid out as the view lays its lines out.
+        QTextLayout lay(t, lst->font());
+        lay.setTextOption(lst->opcion());
+        lay.beginLayout();
+        QTextLine l = lay.createLine();
+        l.setLineWidth(1e7);
+        lay.endLayout();
         ASSERT_TRUE(l.isValid()) << t.toStdString();
         const qsizetype comentario = t.indexOf(QLatin1Char(';'));
         const int fin = static_cast<int>(comentario < 0 ? t.size() : comentario - 1);

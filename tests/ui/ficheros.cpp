@@ -10,7 +10,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 #include <fstream>
@@ -233,9 +232,8 @@ TEST_F(Ficheros, UnaFuenteLatin1EditadaSeGuardaEnLatin1) {
     pulsa("cargarasm");
     QCoreApplication::processEvents();
     EXPECT_EQ(texto("source"), "; canción ñandú\n        NOP");
-    auto* fuente = w<QPlainTextEdit>("source");
-    clicreal(fuente);
-    fuente->moveCursor(QTextCursor::End);
+    clicreal(w("source"));
+    teclareal(Qt::Key_End, Qt::ControlModifier);
     escribereal(" x");
     EXPECT_TRUE(sim().modasm());
     rutas = {ruta};
@@ -270,8 +268,10 @@ TEST_F(Ficheros, LaFuenteRegeneradaEscribeLosDatosYVuelveALaMismaMemoria) {
     EXPECT_EQ(texto("source"), "          ORG 000\n          MOVLW 05\n          DW 001\n          DW 041\n");
     // DW is coloured as the other directives and the mnemonics are.
     const auto color = [&](int linea) {
-        const QTextBlock b = w<QPlainTextEdit>("source")->document()->findBlockByNumber(linea);
-        for (const QTextLayout::FormatRange& f : b.layout()->formats())
+        auto* fuente = w<VistaTexto>("source");
+        QList<QTextLayout::FormatRange> formatos;
+        fuente->colores(fuente->textolinea(linea), formatos);
+        for (const QTextLayout::FormatRange& f : formatos)
             if (f.start == 10) return f.format.foreground().color().name().toStdString();
         return std::string("(sin color)");
     };
@@ -332,13 +332,15 @@ TEST_F(Ficheros, UnaFuenteDeGpasmSeConvierteYSuHexSeCarga) {
 namespace picaro::prueba {
 namespace {
 
-// A large source fills its box with its progress shown and a Cancel button:
-// the window serves events meanwhile; Cancel leaves nothing loaded, and an
-// assembly cancelled while its listing fills leaves program memory as it was.
-TEST_F(Ficheros, UnaFuenteGrandeMuestraSuProgresoYSePuedeCancelar) {
+// A large source goes into its box whole, without a copy into another form;
+// an assembly that takes long shows its progress with a Cancel button and
+// the window serves events meanwhile: Cancel leaves program memory as it
+// was.
+TEST_F(Ficheros, UnaFuenteGrandeSeCargaYSuEnsambladoSePuedeCancelar) {
     ASSERT_TRUE(dir.isValid());
+    // A million symbols keep the assembler busy for well over half a second.
     std::string fuente = "        MOVLW 3F\r\n";
-    while (fuente.size() < (12u << 20)) fuente += "; una línea de comentario de un programa muy largo, como tantas\r\n";
+    for (int i = 0; i < 1000000; ++i) fuente += "SIMBOLO" + std::to_string(i) + ": EQU 1 ; línea\r\n";
     fuente += "        GOTO 0";
     {
         std::ofstream f(en("grande.asm"), std::ios::binary);
@@ -365,27 +367,17 @@ TEST_F(Ficheros, UnaFuenteGrandeMuestraSuProgresoYSePuedeCancelar) {
         });
     };
 
-    Vista carga;
-    vigila(carga, true);
     rutas.push_back(en("grande.asm"));
     pulsa("cargarasm");
-    EXPECT_TRUE(carga.visto);
-    EXPECT_EQ(carga.boton.toStdString(), "Cancelar");
-    EXPECT_EQ(texto("source"), "");
-    EXPECT_EQ(texto("FILASM"), "[sin nombre]");
-
-    Vista otra;
-    vigila(otra, false);
-    rutas.push_back(en("grande.asm"));
-    pulsa("cargarasm");
-    EXPECT_TRUE(otra.visto);
     EXPECT_EQ(texto("FILASM"), "grande.asm");
     EXPECT_EQ(v->fuente(), fuente);
+    EXPECT_FALSE(sim().modasm());
 
     Vista ensamblado;
     vigila(ensamblado, true);
     pulsa("Ensamblar");
     EXPECT_TRUE(ensamblado.visto);
+    EXPECT_EQ(ensamblado.boton.toStdString(), "Cancelar");
     EXPECT_EQ(sim().pic().memprog[0], vacia) << "the cancelled assembly stored nothing";
     pulsa("Ensamblar");
     EXPECT_EQ(sim().pic().memprog[0], 0xC3F);

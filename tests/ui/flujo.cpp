@@ -302,7 +302,7 @@ TEST_F(Flujo, PararTrasElMensajeDelWatchdogParaAlMomento) {
 // A command served during a run shows its box at once, serving nothing
 // else inside it, even right after another box of the run.
 TEST_F(Flujo, ElMensajeDeUnaOrdenDuranteLaEjecucionNoEspera) {
-    w<QPlainTextEdit>("source")->clear();
+    borratexto("source");
     escribe("source", "        MOVLW\n");
     int avisos = 0;
     bool servido = false;
@@ -357,13 +357,13 @@ TEST_F(Flujo, FinTerminaSinLaSecuenciaDeCierre) {
 }
 
 TEST_F(Flujo, ErrorDeEnsambladoSeleccionaLaLinea) {
-    auto* fuente = w<QPlainTextEdit>("source");
-    fuente->clear();
+    auto* fuente = w<VistaTexto>("source");
+    borratexto("source");
     escribe("source", "        NOP\n        MOVLW\n        NOP\n");
     pulsa("Ensamblar");
     ASSERT_EQ(preguntas.size(), 1u);
     EXPECT_EQ(preguntas[0].texto, "Instrucción incorrecta.");
-    EXPECT_EQ(fuente->textCursor().selectedText().toStdString(), "        MOVLW");
+    EXPECT_EQ(fuente->seleccion().toStdString(), "        MOVLW");
 }
 
 }  // namespace

@@ -413,7 +413,10 @@ class Zumbido : public Panel {
 protected:
     void SetUp() override {
         Panel::SetUp();
-        v->alsonar = [this](double hz) { tonos.push_back(hz); };
+        v->alsonar = [this](const std::vector<double>& hz) {
+            tonos.push_back(hz.empty() ? 0 : hz.front());
+            acordes.push_back(hz);
+        };
         // B0 toggled every 4 cycles: at 32 kHz, 8000 cycles a second, 1000 Hz.
         ensambla(
             "INICIO: MOVLW 00\n"
@@ -443,7 +446,8 @@ protected:
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         QCoreApplication::processEvents();
     }
-    std::vector<double> tonos;  // each change asked for
+    std::vector<double> tonos;                 // each change asked for: the first pitch, 0 for none
+    std::vector<std::vector<double>> acordes;  // and all of them
 };
 
 // Heard only in real time, while the run goes and the panel is open; silent
@@ -495,6 +499,45 @@ TEST_F(Zumbido, CambiarDeVelocidadOCerrarElPanelLoCalla) {
     EXPECT_NEAR(tonos[tras.size()], 1000, 1);
     EXPECT_EQ(tonos.back(), 0);
     EXPECT_FALSE(v->panelabierto());
+}
+
+// Two buzzers that sound are heard together, each at its own pitch.
+TEST_F(Zumbido, DosZumbadoresSuenanALaVez) {
+    // B0 toggled every 4 cycles (1000 Hz at 32 kHz), B1 every 8 (500 Hz),
+    // typed over the program of the others.
+    clicreal(w("source"));
+    teclareal(Qt::Key_A, Qt::ControlModifier);
+    ensambla(
+        "INICIO: MOVLW 00\n"
+        "        TRIS 06\n"
+        "LAZO:   MOVLW 01\n"
+        "        XORWF 06,1\n"
+        "        MOVLW 03\n"
+        "        NOP\n"
+        "        NOP\n"
+        "        XORWF 06,1\n"
+        "        GOTO LAZO\n"
+        "        ORG 7FF\n"
+        "        GOTO INICIO\n");
+    ASSERT_EQ(sim().pic().memprog[7], 0x1A6) << (preguntas.empty() ? "" : preguntas.back().texto);
+    placa("zumbador AGUDO B0\nzumbador GRAVE B1\n");
+    ASSERT_EQ(sim().esquema().piezas.size(), 2U) << (preguntas.empty() ? "" : preguntas.back().texto);
+    EXPECT_EQ(sim().esquema().piezas[1].nombre, "GRAVE");
+    velocidad("Tiempo real");
+    acordes.clear();
+    corre(400);
+    ASSERT_GE(acordes.size(), 2U);
+    EXPECT_TRUE(acordes.back().empty());  // the stop silences both
+    const std::vector<double>& juntos = acordes[acordes.size() - 2];
+    std::string visto;
+    for (const auto& a : acordes) {
+        visto += "[";
+        for (double h : a) visto += std::to_string(h) + " ";
+        visto += "]";
+    }
+    ASSERT_EQ(juntos.size(), 2U) << visto;
+    EXPECT_NEAR(juntos[0], 1000, 1);
+    EXPECT_NEAR(juntos[1], 500, 1);
 }
 
 }  // namespace

@@ -156,8 +156,8 @@ TEST_F(Usuario, LasTeclasDeAccesoPulsanElBoton) {
     tecla(w("source"), Qt::Key_R, {}, Qt::AltModifier);
     EXPECT_EQ(sim().pic().pc(), 0x7FF);
     EXPECT_EQ(texto("ciclos"), "0");
-    auto* fuente = w<QPlainTextEdit>("source");
-    fuente->moveCursor(QTextCursor::End);
+    QWidget* fuente = w("source");
+    tecla(fuente, Qt::Key_End, {}, Qt::ControlModifier);
     tecla(fuente, Qt::Key_Greater, {}, Qt::AltModifier);
     EXPECT_EQ(texto("source"), "  NOP\n  ORG 7FF\n  GOTO 0\n" + std::string(15, ' '));
     // A disabled button takes no key.

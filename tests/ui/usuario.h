@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +24,7 @@
 
 #include "ui/estructura.h"
 #include "ui/idioma.h"
+#include "ui/vistatexto.h"
 
 namespace picaro::prueba {
 
@@ -111,7 +111,7 @@ protected:
         if (auto* l = qobject_cast<QLabel*>(x)) return l->text().toStdString();
         if (auto* b = qobject_cast<QAbstractButton*>(x)) return b->text().toStdString();
         if (auto* e = qobject_cast<QLineEdit*>(x)) return e->text().toStdString();
-        if (auto* t = qobject_cast<QPlainTextEdit*>(x)) return t->toPlainText().toStdString();
+        if (auto* t = qobject_cast<VistaTexto*>(x)) return t->textoplano().toStdString();
         return {};
     }
 
@@ -210,6 +210,14 @@ protected:
         ASSERT_GE(pos, 0) << modelo;
         c->setCurrentIndex(pos);
         emit c->activated(pos);
+    }
+
+    // Empties a text box as a user does: all selected, then Delete.
+    void borratexto(const char* nombre) {
+        QWidget* x = w(nombre);
+        x->setFocus();
+        tecla(x, Qt::Key_A, {}, Qt::ControlModifier);
+        tecla(x, Qt::Key_Delete);
     }
 
     // Types a program into `source` and assembles it with "--->".
