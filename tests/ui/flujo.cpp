@@ -127,11 +127,18 @@ TEST_F(Flujo, LaCuentaDeCiclosSeMuestraEnteraYCabe) {
 }
 
 TEST_F(Flujo, PararDetieneLaEjecucionContinua) {
-    QTimer::singleShot(150, v.get(), [this] {
+    // Parar once the run has gone some way: on a loaded machine 150 ms may
+    // hold only a few batches.
+    QTimer reloj;
+    reloj.setInterval(50);
+    QObject::connect(&reloj, &QTimer::timeout, v.get(), [this, &reloj] {
+        if (sim().pic().contciclos <= 1000) return;
+        reloj.stop();
         EXPECT_EQ(texto("ejecutar"), "&Parar");
         EXPECT_FALSE(w("eje1")->isEnabled());
         pulsa("ejecutar");
     });
+    QTimer::singleShot(150, &reloj, [&reloj] { reloj.start(); });
     pulsa("ejecutar");  // returns when the run has stopped
     EXPECT_FALSE(sim().pic().ejecutando);
     EXPECT_EQ(texto("ejecutar"), "Ejecu&tar");
