@@ -64,10 +64,14 @@ paginas() {
   local p salida
   for p in "$tmp"/deb/usr/share/man/man1/*.1.gz; do
     echo "$(basename "$p")"
-    zcat "$p" >"$tmp/pagina"
-    salida=$(groff -ww -man -Tutf8 "$tmp/pagina" 2>&1 >/dev/null)
+    # Named as installed: mandoc checks the section against the last dot of
+    # the path, which a temporary folder's random name may hold.
+    local pagina
+    pagina="$tmp/$(basename "$p" .gz)"
+    zcat "$p" >"$pagina"
+    salida=$(groff -ww -man -Tutf8 "$pagina" 2>&1 >/dev/null)
     [ -z "$salida" ] || { echo "$salida"; return 1; }
-    salida=$(mandoc -T lint -W all "$tmp/pagina" 2>&1)
+    salida=$(mandoc -T lint -W all "$pagina" 2>&1)
     [ -z "$salida" ] || { echo "$salida"; return 1; }
     salida=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$p" 2>&1 >/dev/null)
     [ -z "$salida" ] || { echo "$salida"; return 1; }
