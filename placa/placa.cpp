@@ -351,7 +351,9 @@ uint8_t Placa::segmentos(const Pieza& p, size_t digito) const {
     return m;
 }
 
-void Placa::observa(double t) {
+void Placa::observa(double t) { observa(t, 0); }
+
+void Placa::observa(double t, int vueltas) {
     bool relee = false;
     for (size_t i = 0; i < estados_.size(); ++i) {
         const Pieza& p = esquema_.piezas[i];
@@ -422,8 +424,10 @@ void Placa::observa(double t) {
     }
     if (relee) {
         // The controller may have started or stopped driving the data lines.
+        // Wired back to its own E (through a key held, say), that can flip E
+        // again at once: a few rounds, then the levels as they stand.
         resuelve();
-        observa(t);
+        if (vueltas < 8) observa(t, vueltas + 1);
     }
 }
 

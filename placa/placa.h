@@ -194,6 +194,7 @@ private:
     void calculaatentos();
     void resuelve();
     void observa(double t);
+    void observa(double t, int vueltas);
     static void integra(Estado& s, const Pieza& p, double hasta);
     void muestrea(Estado& s, const Pieza& p, double hasta);
     void cambiacontacto(size_t i, bool pulsado);
